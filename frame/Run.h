@@ -1,0 +1,46 @@
+// One run of the reader: the machine it runs on, the issue's tables and every
+// piece of program-wide state, reset to its start values. No globals: tests
+// run the program many times in one process.
+#pragma once
+
+#include "archive/ArchiveState.h"
+#include "archive/Tables.h"
+#include "frame/FrameState.h"
+#include "machine/Machine.h"
+#include "music/MusicState.h"
+#include "screen/ScreenState.h"
+#include "ui/UiState.h"
+
+namespace zp {
+
+struct Run;
+
+// Calls from lower layers up into higher ones, set by the program's entry.
+struct RunHooks {
+  // The orderly exit (ExitProgram); never returns (it ends in DosExit).
+  void (*exitProgram)(Run&) = nullptr;
+  // Places inline picture `letter` of the open article (DrawString's 0xFD code).
+  void (*placeInlinePicture)(Run&, uint8_t letter) = nullptr;
+};
+
+struct Run {
+  Run(machine::Machine& m, const IssueTables& t) : machine(m), tables(t) {}
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  machine::Machine& machine;
+  const IssueTables& tables;
+  RunHooks hooks;
+  ArchiveState archive;
+  ScreenState screen;
+  UiState ui;
+  MusicState music;
+  FrameState frame;
+
+  [[noreturn]] void ExitProgram() {
+    hooks.exitProgram(*this);
+    machine.DosExit(0);  // not reached: the hook ends the run itself
+  }
+};
+
+}  // namespace zp

@@ -1,0 +1,23 @@
+// Mouse, software pointer, button bar and input events.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/UiState.h"
+
+namespace zp {
+
+struct Run;
+
+extern const PointerShape NormalPointer;
+extern const PointerShape SaveModePointer;
+
+void InitMouse(Run& run);
+uint16_t PollMouse(Run& run);
+UiEvent ReadUiEvent(Run& run);
+void DrawButtonNormal(Run& run, int button);   // 1-6
+void DrawButtonPressed(Run& run, int button);  // 1-6
+void DrawButtonBar(Run& run);
+void ClearToBackground(Run& run);
+
+}  // namespace zp

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace zp {
+struct Run;
+void RunMusicMenu(Run& run);
+}  // namespace zp

@@ -1,0 +1,17 @@
+// Full-screen PCX picture viewer.
+#pragma once
+
+#include <cstdint>
+
+namespace zp {
+
+struct Run;
+
+void ShowPicture(Run& run, uint32_t offset);
+void ShowTimedPicture(Run& run, uint32_t offset);
+void ShowFirstStartPicture(Run& run);
+void ShowSecondStartPicture(Run& run);
+// Decoder write callback; `param` is the Run.
+void DrawPcxChunk(const uint8_t* chunk, uint16_t& size, void* param);
+
+}  // namespace zp

@@ -1,0 +1,66 @@
+// Run state of the user interface: pointer and events, contents status line,
+// picture viewer, article reader.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "archive/Tables.h"
+
+namespace zp {
+
+using UiEvent = uint16_t;  // low byte the code, high byte the entry index
+inline constexpr uint8_t kEntryClick = 0;
+inline constexpr uint8_t kPreviousButton = 1;
+inline constexpr uint8_t kNextButton = 2;
+inline constexpr uint8_t kMenuButton = 3;
+inline constexpr uint8_t kMusicButton = 4;
+inline constexpr uint8_t kSaveButton = 5;
+inline constexpr uint8_t kExitButton = 6;
+inline constexpr UiEvent kNoEvent = 0xFF;
+
+using PointerShape = std::array<uint8_t, 256>;  // 16 rows of 16 palette indices, 0 transparent
+
+enum class PcxExpecting : uint8_t { Code, Value };
+
+struct PcxDrawState {
+  uint16_t screenOffset = 0;
+  uint16_t bank = 0;
+  PcxExpecting expecting = PcxExpecting::Code;
+  uint8_t runCount = 0;
+  bool headerPending = true;
+  uint16_t chunkLength = 0;
+  uint16_t previousChunkLength = 0;
+  uint16_t clearFromRow = 0;
+};
+
+inline constexpr std::size_t kMaxReaderPages = 50;
+
+struct ReaderState {
+  std::array<uint16_t, kMaxReaderPages> pageStarts{};  // offsets into ArticleTextArea
+  uint16_t currentPage = 0;
+  uint16_t lastPage = 0;
+  uint8_t nextRow = 0;
+  uint8_t lineBytes = 0;
+};
+
+struct UiState {
+  // Pointer and events
+  uint16_t pointerX = 0;  // PointerX
+  uint16_t pointerY = 0;  // PointerY
+  const PointerShape* pointerShape = nullptr;  // PointerShape; null means NormalPointer
+  std::array<uint8_t, 256> saveUnder{};        // SaveUnder
+  bool saveUnderStale = true;                  // SaveUnderStale
+  uint16_t clickButton = 0;                    // ClickButton
+  // Contents page
+  std::array<uint8_t, 38> statusLine{};  // StatusLine (37 characters and 0x00); filled at start
+  // Picture viewer
+  PcxDrawState pcx;
+  std::array<uint8_t, kPaletteSize> paletteAssembly{};  // PaletteAssembly
+  // Article reader
+  const ContentsEntry* openArticleEntry = nullptr;  // OpenArticleEntry
+  ReaderState reader;
+  std::array<uint8_t, 47> readerStatusText{};  // ReaderStatusText (46 characters and 0x00)
+};
+
+}  // namespace zp
