@@ -59,6 +59,11 @@ struct IssueTables {
   std::array<ContentsEntry, kContentsRecords> contents{};  // 8 pages, then 13 spare records
   std::vector<InlinePictureRecord> inlinePictures;          // InlinePictureTable
   Palette masterPalette{};
+  // The music menu's issue texts (code page 437, space padded). They are not
+  // part of tables.bin: the table block carries them after the tables.bin bytes.
+  std::array<uint8_t, 8> tune1Title{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::array<uint8_t, 12> tune2Title{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::array<uint8_t, 25> composerCredit{};  // filled with spaces by the builder
 
   const ContentsEntry& Entry(unsigned page, unsigned index) const {
     return contents[page * kEntriesPerPage + index];
