@@ -1,0 +1,13 @@
+// PNG files of display images.
+#pragma once
+
+#include <filesystem>
+
+#include "front/display/DisplayImage.h"
+
+namespace zp::front {
+
+// Writes the image as an 8-bit RGB PNG; false when the file cannot be written.
+bool WritePng(const std::filesystem::path& path, const DisplayImage& image);
+
+}  // namespace zp::front
