@@ -24,6 +24,7 @@ struct ArchiveState {
   uint16_t textCount = 0;     // fill counter of ArticleTextArea
   uint16_t pictureCount = 0;  // fill counter of InlinePictureArea
   bool areaOverflow = false;  // a decoded item outgrew its area
+  bool outputFailed = false;  // a write to the output file failed or was cut short
 
   uint8_t* ArticleTextArea() { return workBuffer.data() + kArticleTextAreaStart; }
   uint8_t* InlinePictureArea() { return workBuffer.data() + kInlinePictureAreaStart; }

@@ -1,0 +1,126 @@
+// Reading items from the archive: open and position, then decode into a file,
+// into ArticleTextArea or into InlinePictureArea.
+#include "archive/Extraction.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "dcl/Decoder.h"
+#include "frame/Run.h"
+
+namespace zp {
+namespace {
+
+// Largest decoded item that fits each area with its 0xFF terminator.
+constexpr std::size_t kTextLimit = kArticleTextAreaSize - 1;        // 65,525
+constexpr std::size_t kPictureLimit = kInlinePictureAreaSize - 1;   // 64,989
+
+Run& RunOf(void* param) { return *static_cast<Run*>(param); }
+
+// Copies a chunk to area + count and stores 0xFF behind it. A chunk that
+// would pass the area's end is not written: the decoding is failed instead.
+void AppendToArea(Run& run, uint8_t* area, uint16_t& count, std::size_t limit,
+                  const uint8_t* buffer, uint16_t size) {
+  ArchiveState& a = run.archive;
+  if (a.areaOverflow) return;
+  if (static_cast<std::size_t>(count) + size > limit) {
+    a.areaOverflow = true;
+    return;
+  }
+  std::memcpy(area + count, buffer, size);
+  count = static_cast<uint16_t>(count + size);
+  area[count] = 0xFF;
+}
+
+void AppendToTextArea(const uint8_t* buffer, uint16_t& size, void* param) {
+  Run& run = RunOf(param);
+  AppendToArea(run, run.archive.ArticleTextArea(), run.archive.textCount, kTextLimit, buffer,
+               size);
+}
+
+void AppendToPictureArea(const uint8_t* buffer, uint16_t& size, void* param) {
+  Run& run = RunOf(param);
+  AppendToArea(run, run.archive.InlinePictureArea(), run.archive.pictureCount, kPictureLimit,
+               buffer, size);
+}
+
+// A write that fails or is cut short (a full disk) stops the writing; the
+// caller ends the program once the decoder has returned.
+void WriteToFile(const uint8_t* buffer, uint16_t& size, void* param) {
+  Run& run = RunOf(param);
+  ArchiveState& a = run.archive;
+  if (a.outputFailed) return;
+  const auto written = run.machine.DosWrite(a.outputHandle, buffer, size);
+  if (!written || *written != size) a.outputFailed = true;
+}
+
+// A name from the contents table must stay in the current directory.
+bool IsPlainFileName(const char* name) {
+  const std::string_view n(name);
+  if (n.empty() || n == "." || n == "..") return false;
+  return n.find_first_of("/\\:") == std::string_view::npos;
+}
+
+// Decodes the stream at `offset` into one of the two memory areas.
+void DecodeIntoArea(Run& run, uint32_t offset, uint16_t& count, dcl::WriteFunction write) {
+  ArchiveState& a = run.archive;
+  count = 0;
+  a.areaOverflow = false;
+  OpenArchiveAt(run, offset);
+  const uint16_t result = dcl::DecodeStream(ReadArchive, write, a.decoderWorkArea, &run);
+  CloseArchive(run);
+  if (result != 0 || a.areaOverflow) run.ExitProgram();
+}
+
+}  // namespace
+
+void OpenArchiveAt(Run& run, uint32_t offset) {
+  const auto handle = run.machine.DosOpen(kProgramFileName);
+  if (!handle) run.ExitProgram();
+  run.archive.archiveHandle = *handle;
+  run.machine.DosSeek(*handle, run.tables.offsets.archiveStartFromEnd, machine::SeekOrigin::End);
+  // The seek distance is signed: an offset past 2 GB goes in two steps.
+  constexpr uint32_t kStep = 0x7FFFFFFF;
+  if (offset > kStep) {
+    run.machine.DosSeek(*handle, static_cast<int32_t>(kStep), machine::SeekOrigin::Current);
+    offset -= kStep;
+  }
+  run.machine.DosSeek(*handle, static_cast<int32_t>(offset), machine::SeekOrigin::Current);
+}
+
+void CloseArchive(Run& run) { run.machine.DosClose(run.archive.archiveHandle); }
+
+// A failed read counts as the end of the input; the decoder then reports the
+// stream as incomplete.
+unsigned ReadArchive(uint8_t* buffer, uint16_t& size, void* param) {
+  Run& run = RunOf(param);
+  const auto got = run.machine.DosRead(run.archive.archiveHandle, buffer, size);
+  return got ? *got : 0;
+}
+
+void ExtractItemToFile(Run& run, const char* name, uint32_t offset) {
+  ArchiveState& a = run.archive;
+  OpenArchiveAt(run, offset);
+  const auto output =
+      IsPlainFileName(name) ? run.machine.DosCreate(name) : std::optional<uint16_t>{};
+  if (!output) {
+    CloseArchive(run);
+    run.ExitProgram();
+  }
+  a.outputHandle = *output;
+  a.outputFailed = false;
+  const uint16_t result = dcl::DecodeStream(ReadArchive, WriteToFile, a.decoderWorkArea, &run);
+  CloseArchive(run);
+  run.machine.DosClose(a.outputHandle);
+  if (result != 0 || a.outputFailed) run.ExitProgram();
+}
+
+void DecodeArticleText(Run& run, uint32_t offset) {
+  DecodeIntoArea(run, offset, run.archive.textCount, AppendToTextArea);
+}
+
+void DecodeInlinePicture(Run& run, uint32_t offset) {
+  DecodeIntoArea(run, offset, run.archive.pictureCount, AppendToPictureArea);
+}
+
+}  // namespace zp

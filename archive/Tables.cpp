@@ -1,0 +1,166 @@
+// Byte layouts of the issue tables and of the table block in the reader image.
+#include "archive/Tables.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zp {
+namespace {
+
+void Put16(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+void Put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+uint32_t Get32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+constexpr std::size_t kFixedTablesSize =
+    kArchiveOffsetsSize + kContentsRecords * kContentsEntrySize + kPaletteSize;
+
+// The block's marker, kept XOR-ed with kMarkerMask so that this copy never
+// matches the block itself when an image is searched.
+constexpr uint8_t kMarkerMask = 0xA5;
+constexpr std::array<uint8_t, kTableBlockMarkerSize> kMaskedMarker = [] {
+  constexpr char plain[] = "zp51:TABLEBLOCK!";
+  std::array<uint8_t, kTableBlockMarkerSize> masked{};
+  for (std::size_t i = 0; i < kTableBlockMarkerSize; ++i)
+    masked[i] = static_cast<uint8_t>(plain[i]) ^ kMarkerMask;
+  return masked;
+}();
+
+// Block: marker | 32-bit length n | n bytes of tables.bin | the music menu's
+// texts (tune 1 title, tune 2 title, composer credit).
+constexpr std::size_t kBlockHeaderSize = kTableBlockMarkerSize + 4;
+constexpr std::size_t kMusicTextsSize = 8 + 12 + 25;
+
+// Position of the first marker in the image, or npos.
+std::size_t FindMarker(std::span<const uint8_t> image) {
+  const std::size_t n = kTableBlockMarkerSize;
+  if (image.size() < n) return std::string::npos;
+  const uint8_t first = kMaskedMarker[0] ^ kMarkerMask;
+  for (std::size_t i = 0; i + n <= image.size(); ++i) {
+    if (image[i] != first) continue;
+    std::size_t k = 1;
+    while (k < n && image[i + k] == (kMaskedMarker[k] ^ kMarkerMask)) ++k;
+    if (k == n) return i;
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+void WriteContentsEntry(const ContentsEntry& entry, uint8_t* out44) {
+  std::memcpy(out44, entry.title.data(), entry.title.size());
+  out44[31] = entry.titleEnd;
+  out44[32] = entry.marker;
+  out44[33] = entry.kind;
+  Put32(out44 + 34, entry.offset);
+  Put32(out44 + 38, entry.storedLength);
+  Put16(out44 + 42, entry.pictureRef);
+}
+
+ContentsEntry ReadContentsEntry(const uint8_t* in44) {
+  ContentsEntry entry;
+  std::memcpy(entry.title.data(), in44, entry.title.size());
+  entry.titleEnd = in44[31];
+  entry.marker = in44[32];
+  entry.kind = in44[33];
+  entry.offset = Get32(in44 + 34);
+  entry.storedLength = Get32(in44 + 38);
+  entry.pictureRef = Get16(in44 + 42);
+  return entry;
+}
+
+std::vector<uint8_t> SerializeTables(const IssueTables& tables) {
+  std::vector<uint8_t> out(kFixedTablesSize + tables.inlinePictures.size() * kInlineRecordSize);
+  uint8_t* p = out.data();
+  const ArchiveOffsets& o = tables.offsets;
+  const uint32_t values[6] = {static_cast<uint32_t>(o.archiveStartFromEnd), o.startPicture2,
+                              o.musicModule1, o.musicModule2, o.startPicture1,
+                              o.backgroundPicture};
+  for (uint32_t v : values) {
+    Put32(p, v);
+    p += 4;
+  }
+  for (const ContentsEntry& entry : tables.contents) {
+    WriteContentsEntry(entry, p);
+    p += kContentsEntrySize;
+  }
+  for (const InlinePictureRecord& record : tables.inlinePictures) {
+    Put32(p, record.offset);
+    Put32(p + 4, record.storedLength);
+    p += kInlineRecordSize;
+  }
+  std::memcpy(p, tables.masterPalette.data(), kPaletteSize);
+  return out;
+}
+
+std::optional<IssueTables> ParseTables(std::span<const uint8_t> bytes) {
+  if (bytes.size() < kFixedTablesSize) return std::nullopt;
+  const std::size_t inlineBytes = bytes.size() - kFixedTablesSize;
+  if (inlineBytes % kInlineRecordSize != 0) return std::nullopt;
+  IssueTables tables;
+  const uint8_t* p = bytes.data();
+  tables.offsets.archiveStartFromEnd = static_cast<int32_t>(Get32(p));
+  tables.offsets.startPicture2 = Get32(p + 4);
+  tables.offsets.musicModule1 = Get32(p + 8);
+  tables.offsets.musicModule2 = Get32(p + 12);
+  tables.offsets.startPicture1 = Get32(p + 16);
+  tables.offsets.backgroundPicture = Get32(p + 20);
+  p += kArchiveOffsetsSize;
+  for (ContentsEntry& entry : tables.contents) {
+    entry = ReadContentsEntry(p);
+    p += kContentsEntrySize;
+  }
+  tables.inlinePictures.resize(inlineBytes / kInlineRecordSize);
+  for (InlinePictureRecord& record : tables.inlinePictures) {
+    record.offset = Get32(p);
+    record.storedLength = Get32(p + 4);
+    p += kInlineRecordSize;
+  }
+  std::memcpy(tables.masterPalette.data(), p, kPaletteSize);
+  return tables;
+}
+
+std::optional<IssueTables> FindTablesInImage(std::span<const uint8_t> image) {
+  const std::size_t at = FindMarker(image);
+  if (at == std::string::npos || image.size() - at < kTableBlockCapacity) return std::nullopt;
+  const uint8_t* block = image.data() + at;
+  const uint32_t length = Get32(block + kTableBlockMarkerSize);
+  if (length > kTableBlockCapacity - kBlockHeaderSize - kMusicTextsSize) return std::nullopt;
+  std::optional<IssueTables> tables = ParseTables(image.subspan(at + kBlockHeaderSize, length));
+  if (!tables) return std::nullopt;
+  const uint8_t* texts = block + kBlockHeaderSize + length;
+  std::memcpy(tables->tune1Title.data(), texts, tables->tune1Title.size());
+  texts += tables->tune1Title.size();
+  std::memcpy(tables->tune2Title.data(), texts, tables->tune2Title.size());
+  texts += tables->tune2Title.size();
+  std::memcpy(tables->composerCredit.data(), texts, tables->composerCredit.size());
+  return tables;
+}
+
+bool PatchTablesInImage(std::vector<uint8_t>& image, const IssueTables& tables) {
+  const std::size_t at = FindMarker(image);
+  if (at == std::string::npos || image.size() - at < kTableBlockCapacity) return false;
+  std::vector<uint8_t> bytes = SerializeTables(tables);
+  if (bytes.size() > kTableBlockCapacity - kBlockHeaderSize - kMusicTextsSize) return false;
+  uint8_t* block = image.data() + at;
+  Put32(block + kTableBlockMarkerSize, static_cast<uint32_t>(bytes.size()));
+  bytes.insert(bytes.end(), tables.tune1Title.begin(), tables.tune1Title.end());
+  bytes.insert(bytes.end(), tables.tune2Title.begin(), tables.tune2Title.end());
+  bytes.insert(bytes.end(), tables.composerCredit.begin(), tables.composerCredit.end());
+  std::fill(block + kBlockHeaderSize, block + kTableBlockCapacity, 0);
+  std::copy(bytes.begin(), bytes.end(), block + kBlockHeaderSize);
+  return true;
+}
+
+}  // namespace zp
