@@ -1,0 +1,318 @@
+#include "front/sdl/SdlFront.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "front/display/Png.h"
+
+namespace zp::front {
+namespace {
+
+constexpr int kLogicalWidth = 640;
+constexpr int kLogicalHeight = 480;
+
+uint64_t WallNs() {
+  static_assert(sizeof(Uint64) == 8);
+  const Uint64 counter = SDL_GetPerformanceCounter();
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  return static_cast<uint64_t>(static_cast<long double>(counter) * 1e9L / frequency);
+}
+
+uint64_t ConsoleHash(const machine::Console& console) {
+  uint64_t hash = 1469598103934665603ull;
+  for (int row = 0; row < console.Rows(); ++row) {
+    for (int column = 0; column < console.Columns(); ++column) {
+      hash = (hash ^ console.CharAt(row, column)) * 1099511628211ull;
+      hash = (hash ^ console.AttributeAt(row, column)) * 1099511628211ull;
+    }
+  }
+  return hash;
+}
+
+int LargestScaleThatFits() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  // Leave room for the window's frame.
+  const int scale = std::min((usable.w - 32) / kLogicalWidth, (usable.h - 64) / kLogicalHeight);
+  return std::max(1, scale);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlFront> SdlFront::Create(const WindowOptions& options, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<SdlFront> front(new SdlFront());
+  const int scale = options.scale > 0 ? options.scale : LargestScaleThatFits();
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  front->window_ = SDL_CreateWindow("ZEPHYRILLON #51", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    kLogicalWidth * scale, kLogicalHeight * scale, flags);
+  if (!front->window_) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  front->renderer_ = SDL_CreateRenderer(front->window_, -1,
+                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!front->renderer_) front->renderer_ = SDL_CreateRenderer(front->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!front->renderer_) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(front->window_, kLogicalWidth / 2, kLogicalHeight / 2);
+  SDL_StartTextInput();
+  return front;
+}
+
+SdlFront::~SdlFront() {
+  if (sharpTexture_) SDL_DestroyTexture(sharpTexture_);
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlFront::OnFrame(machine::Machine& machine) {
+  if (DisplayChanged(machine) || needsPresent_) Present(machine);
+
+  // Pace virtual time to the wall clock. A program that fell behind (a long
+  // decode) is not made to race: the anchor moves instead.
+  const uint64_t frameNs = static_cast<uint64_t>(1e9 / machine.RefreshHz());
+  const uint64_t now = WallNs();
+  if (!anchored_) {
+    anchorVirtualNs_ = machine.NowNs();
+    anchorWallNs_ = now;
+    anchored_ = true;
+  }
+  uint64_t due = anchorWallNs_ + (machine.NowNs() - anchorVirtualNs_);
+  if (now > due + frameNs) {
+    anchorVirtualNs_ = machine.NowNs();
+    anchorWallNs_ = now;
+    due = now;
+  }
+  SDL_Event event;
+  for (;;) {
+    const uint64_t t = WallNs();
+    if (t >= due) break;
+    const int waitMs = static_cast<int>((due - t + 999999) / 1000000);
+    if (SDL_WaitEventTimeout(&event, waitMs)) HandleEvent(machine, event);
+  }
+  while (SDL_PollEvent(&event)) HandleEvent(machine, event);
+  if (needsPresent_) Present(machine);
+}
+
+bool SdlFront::DisplayChanged(const machine::Machine& machine) {
+  bool changed = machine.VideoMode() != shownMode_ || machine.DisplayOn() != shownDisplayOn_;
+  const uint16_t mode = machine.VideoMode();
+  if (mode == 0x03 || mode == 0x12) {
+    const uint64_t hash = ConsoleHash(machine.TextConsole());
+    changed = changed || hash != shownConsole_;
+    shownConsole_ = hash;
+  } else {
+    const auto& memory = machine.DisplayMemory();
+    if (shownMemory_.size() != memory.size() ||
+        std::memcmp(shownMemory_.data(), memory.data(), memory.size()) != 0 ||
+        std::memcmp(shownDac_.data(), machine.Dac().data(), shownDac_.size()) != 0) {
+      changed = true;
+      shownMemory_.assign(memory.begin(), memory.end());
+      shownDac_ = machine.Dac();
+    }
+  }
+  shownMode_ = mode;
+  shownDisplayOn_ = machine.DisplayOn();
+  return changed;
+}
+
+SDL_Texture* SdlFront::TextureFor(int width, int height) {
+  if (texture_ && textureWidth_ == width && textureHeight_ == height) return texture_;
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               width, height);
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  textureWidth_ = width;
+  textureHeight_ = height;
+  return texture_;
+}
+
+SDL_Rect SdlFront::PictureRect() const {
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  const int scale = std::min(outputWidth / kLogicalWidth, outputHeight / kLogicalHeight);
+  int width, height;
+  if (scale >= 1) {
+    width = kLogicalWidth * scale;
+    height = kLogicalHeight * scale;
+  } else {  // a window smaller than 1x: fit, keeping the aspect
+    width = std::min(outputWidth, outputHeight * kLogicalWidth / kLogicalHeight);
+    height = width * kLogicalHeight / kLogicalWidth;
+  }
+  return SDL_Rect{(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+}
+
+void SdlFront::Present(const machine::Machine& machine) {
+  needsPresent_ = false;
+  ComposeDisplay(machine, image_);
+  SDL_Texture* texture = TextureFor(image_.width, image_.height);
+  if (!texture) return;
+  SDL_UpdateTexture(texture, nullptr, image_.argb.data(), image_.width * 4);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect dest = PictureRect();
+  const bool integral = dest.w % image_.width == 0 && dest.h % image_.height == 0;
+  if (integral || !SDL_RenderTargetSupported(renderer_)) {
+    SDL_RenderCopy(renderer_, texture, nullptr, &dest);
+  } else {
+    // Sharp 4:3: nearest to an integer multiple at least the size of the
+    // picture area, then one smooth step down to it.
+    const int w = image_.width * ((dest.w + image_.width - 1) / image_.width);
+    const int h = image_.height * ((dest.h + image_.height - 1) / image_.height);
+    if (!sharpTexture_ || sharpWidth_ != w || sharpHeight_ != h) {
+      if (sharpTexture_) SDL_DestroyTexture(sharpTexture_);
+      sharpTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      SDL_SetTextureScaleMode(sharpTexture_, SDL_ScaleModeLinear);
+      sharpWidth_ = w;
+      sharpHeight_ = h;
+    }
+    SDL_SetRenderTarget(renderer_, sharpTexture_);
+    SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, sharpTexture_, nullptr, &dest);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlFront::UpdatePointer(machine::Machine& machine, int windowX, int windowY) {
+  int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  if (windowWidth <= 0 || windowHeight <= 0) return;
+  // Window points to output pixels (HiDPI), then to the 640x480 picture.
+  const double px = static_cast<double>(windowX) * outputWidth / windowWidth;
+  const double py = static_cast<double>(windowY) * outputHeight / windowHeight;
+  const SDL_Rect dest = PictureRect();
+  const bool inside = px >= dest.x && py >= dest.y && px < dest.x + dest.w && py < dest.y + dest.h;
+  if (inside != cursorHidden_) {
+    SDL_ShowCursor(inside ? SDL_DISABLE : SDL_ENABLE);
+    cursorHidden_ = inside;
+  }
+  int x = static_cast<int>((px - dest.x) * kLogicalWidth / dest.w);
+  int y = static_cast<int>((py - dest.y) * kLogicalHeight / dest.h);
+  x = std::clamp(x, 0, kLogicalWidth - 1);
+  y = std::clamp(y, 0, kLogicalHeight - 1);
+  machine.SetMousePixel(x, y);
+}
+
+void SdlFront::HandleEvent(machine::Machine& machine, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:  // the close button, and SIGTERM / SIGINT through SDL
+      machine.RequestClose();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) machine.RequestClose();
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE && cursorHidden_) {
+        SDL_ShowCursor(SDL_ENABLE);
+        cursorHidden_ = false;
+      }
+      needsPresent_ = true;
+      break;
+    case SDL_MOUSEMOTION:
+      UpdatePointer(machine, event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      UpdatePointer(machine, event.button.x, event.button.y);
+      uint16_t bit = 0;
+      if (event.button.button == SDL_BUTTON_LEFT) bit = 1;
+      if (event.button.button == SDL_BUTTON_RIGHT) bit = 2;
+      if (event.button.button == SDL_BUTTON_MIDDLE) bit = 4;
+      buttons_ = event.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
+      machine.SetMouseButtons(buttons_);
+      break;
+    }
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = event.key.keysym.sym;
+      const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+      if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+        if (!event.key.repeat) ToggleFullscreen();
+      } else if (key == SDLK_F12) {
+        if (!event.key.repeat) SaveScreenshot(machine);
+      } else if (key == SDLK_ESCAPE) {
+        machine.PushKey(0x011B);
+      } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+        machine.PushKey(0x1C0D);
+      } else if (key == SDLK_BACKSPACE) {
+        machine.PushKey(0x0E08);
+      }
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      // Printable ASCII reaches the keyboard services as typed.
+      for (const char* p = event.text.text; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c < 0x7F) machine.PushKey(c);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlFront::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  needsPresent_ = true;
+}
+
+void SdlFront::SaveScreenshot(const machine::Machine& machine) {
+  DisplayImage image;
+  ComposeDisplay(machine, image);
+  image = DoubleToWidth640(image);
+  for (; screenshotNumber_ < 1000; ++screenshotNumber_) {
+    char name[32];
+    std::snprintf(name, sizeof name, "zp51-shot-%03d.png", screenshotNumber_);
+    std::error_code ec;
+    if (std::filesystem::exists(name, ec)) continue;
+    if (!WritePng(name, image)) std::fprintf(stderr, "ZP#51.EXE: cannot write %s\n", name);
+    ++screenshotNumber_;
+    return;
+  }
+}
+
+bool AudioOutput::Open(machine::ModulePlayer* player) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want{};
+  want.freq = machine::kAudioRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.userdata = player;
+  want.callback = [](void* userdata, Uint8* stream, int length) {
+    static_cast<machine::ModulePlayer*>(userdata)->Render(reinterpret_cast<int16_t*>(stream),
+                                                          static_cast<std::size_t>(length) / 4);
+  };
+  SDL_AudioSpec have{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void AudioOutput::Close() {
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+AudioOutput::~AudioOutput() { Close(); }
+
+}  // namespace zp::front

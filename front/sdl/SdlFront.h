@@ -1,0 +1,82 @@
+// The reader's window: shows the display as the program set it, takes the
+// mouse and keyboard into the machine, and paces virtual time to real time.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "front/display/DisplayImage.h"
+#include "machine/Machine.h"
+
+namespace zp::front {
+
+struct WindowOptions {
+  int scale = 0;  // 0: the largest integer scale that fits the screen
+  bool fullscreen = false;
+};
+
+class SdlFront final : public machine::Front {
+ public:
+  // nullptr and a message when no display can be opened.
+  static std::unique_ptr<SdlFront> Create(const WindowOptions& options, std::string& error);
+  ~SdlFront() override;
+
+  void OnFrame(machine::Machine& machine) override;
+
+ private:
+  SdlFront() = default;
+  void HandleEvent(machine::Machine& machine, const SDL_Event& event);
+  bool DisplayChanged(const machine::Machine& machine);
+  void Present(const machine::Machine& machine);
+  SDL_Rect PictureRect() const;
+  void UpdatePointer(machine::Machine& machine, int windowX, int windowY);
+  void SaveScreenshot(const machine::Machine& machine);
+  void ToggleFullscreen();
+  SDL_Texture* TextureFor(int width, int height);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;      // the mode's own resolution
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  SDL_Texture* sharpTexture_ = nullptr;  // integer-scaled copy for the 4:3 modes
+  int sharpWidth_ = 0;
+  int sharpHeight_ = 0;
+
+  // Change detection: the state last shown.
+  std::vector<uint8_t> shownMemory_;
+  std::array<uint8_t, 768> shownDac_{};
+  uint16_t shownMode_ = 0xFFFF;
+  bool shownDisplayOn_ = false;
+  uint64_t shownConsole_ = 0;
+  bool needsPresent_ = true;
+  DisplayImage image_;
+
+  // Pacing: virtual nanoseconds at the anchor, and the wall time of it.
+  uint64_t anchorVirtualNs_ = 0;
+  uint64_t anchorWallNs_ = 0;
+  bool anchored_ = false;
+
+  uint16_t buttons_ = 0;
+  bool cursorHidden_ = false;
+  bool closeSeen_ = false;
+  int screenshotNumber_ = 0;
+};
+
+// Opens the audio device for the machine's player; false when there is none.
+class AudioOutput {
+ public:
+  bool Open(machine::ModulePlayer* player);
+  ~AudioOutput();
+  void Close();
+
+ private:
+  SDL_AudioDeviceID device_ = 0;
+};
+
+}  // namespace zp::front
