@@ -33,4 +33,21 @@ struct ScreenCursor {
   }
 };
 
+// Rectangles of w x h pixels with the top-left corner at (x, y), walked as the
+// drawing primitives walk the screen: SelectBank before every access, the
+// offset carried into the bank, 640 - w between rows. Pixels that fall beyond
+// the last bank (4) are neither written nor read. `pixels` holds the rectangle
+// row by row, `stride` bytes from one row to the next.
+
+// Copies the rectangle from `pixels` onto the screen; with skipZero, source
+// bytes of 0 leave the screen pixel as it is (transparent).
+void PutRectangle(Run& run, uint32_t x, uint32_t y, uint32_t w, uint32_t h, const uint8_t* pixels,
+                  uint32_t stride, bool skipZero = false);
+// Copies the rectangle from the screen into `pixels`; pixels beyond the last
+// bank read as 0.
+void GetRectangle(Run& run, uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint8_t* pixels,
+                  uint32_t stride);
+// Fills the rectangle with one colour.
+void FillRectangle(Run& run, uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint8_t colour);
+
 }  // namespace zp
