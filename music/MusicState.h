@@ -11,6 +11,7 @@ struct MusicState {
   bool moduleLoaded = false;    // ModuleBlock exists
   uint16_t moduleSegment = 0;   // ModuleBlock's DOS segment
   uint16_t moduleParagraphs = 0;
+  uint32_t moduleSize = 0;      // bytes of the module file in ModuleBlock
 };
 
 }  // namespace zp

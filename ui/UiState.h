@@ -32,6 +32,7 @@ struct PcxDrawState {
   uint16_t chunkLength = 0;
   uint16_t previousChunkLength = 0;
   uint16_t clearFromRow = 0;
+  uint16_t headerBytesLeft = 128;  // header bytes still to skip (a first chunk shorter than it)
 };
 
 inline constexpr std::size_t kMaxReaderPages = 50;

@@ -1,0 +1,15 @@
+// The module player over libopenmpt: plays an S3M module from the bytes of
+// the program's module block, fades by the block's global-volume byte.
+#pragma once
+
+#include <memory>
+
+#include "machine/ModulePlayer.h"
+
+namespace zp::machine {
+
+// soundAvailable: an audio device (or a sink such as the WAV writer) takes
+// the output. Without one PlayerInit reports 0xFFFF and Render is silent.
+std::unique_ptr<ModulePlayer> MakeOpenmptPlayer(bool soundAvailable);
+
+}  // namespace zp::machine
