@@ -1,0 +1,153 @@
+// ZP#51.CFG: reading it at every start, and the first-run setup that writes it.
+#include "frame/Configuration.h"
+
+#include <string>
+
+#include "archive/Extraction.h"
+#include "frame/Run.h"
+#include "screen/Chipset.h"
+
+namespace zp {
+namespace {
+
+constexpr char kConfigName[] = "ZP#51.CFG";
+constexpr char kModule1Name[] = "ZP_51_1.S3M";
+constexpr char kModule2Name[] = "ZP_51_2.S3M";
+constexpr uint16_t kTextMode3 = 0x0003;
+constexpr uint8_t kDisplayCombinationSupported = 0x1A;
+
+// Code page 437 texts, each ended by '$' for the print-string service.
+constexpr char kUnpackHeading[] = "\r\nA zen\x82k kicsomagol\xA0sa:\r\n$";
+constexpr char kModule1Line[] = "1. modul  .......$";
+constexpr char kModule2Line[] = "2. modul  .......$";
+constexpr char kModuleDone[] = " OK!\r\n$";
+constexpr char kNoVgaMessage[] =
+    "\r\nHov\xA0 rejtetted el a VGA k\xA0rty\xA0"
+    "d? Nem tal\xA0lom!!!\r\n"
+    "Haszn\xA0ld a karakteres olvas\xA2t:  VUVUDUZA.EXE\r\n$";
+
+void Print(Run& run, const char* text) {
+  run.machine.DosPrintString(reinterpret_cast<const uint8_t*>(text));
+}
+
+uint16_t Le16(const std::array<uint8_t, 9>& r, std::size_t at) {
+  return static_cast<uint16_t>(r[at] | r[at + 1] << 8);
+}
+
+void PutLe16(std::array<uint8_t, 9>& r, std::size_t at, uint16_t v) {
+  r[at] = static_cast<uint8_t>(v & 0xFF);
+  r[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+bool FileExists(Run& run, const char* name) {
+  const auto handle = run.machine.DosOpen(name);
+  if (!handle) return false;
+  run.machine.DosClose(*handle);
+  return true;
+}
+
+// The boxed title and the music question, in code page 437 with CR LF line ends.
+std::string SetupText() {
+  const std::string indent(14, ' ');
+  const std::string rule(49, '\xC4');
+  std::string text;
+  text += indent + "\xDA" + rule + "\xBF\r\n";
+  text += indent + "\xB3" + std::string(18, ' ') + "ZEPHYRILLON" + std::string(20, ' ') + "\xB3\r\n";
+  text += indent + "\xB3" + std::string(21, ' ') + "SETUP" + std::string(23, ' ') + "\xB3\r\n";
+  text += indent + "\xC0" + rule + "\xD9\r\n";
+  text += "\r\n\r\n";
+  text += std::string(31, ' ') + "AKARSZ ZEN\x90T? (I/N)\r\n";
+  text += '$';
+  return text;
+}
+
+// Waits for i/I or n/N; every other key is ignored.
+void AskForMusic(Run& run) {
+  for (;;) {
+    const int key = run.machine.BiosReadKey();
+    if (key < 0) {  // the window was closed: end as Esc in the chipset menu does
+      run.machine.BiosSetMode(kTextMode3, 0);
+      run.machine.DosExit(0);
+    }
+    const char c = static_cast<char>(key & 0xFF);
+    if (c == 'i' || c == 'I') {
+      run.music.musicEnabled = 1;
+      run.music.musicPlaying = 0;
+      return;
+    }
+    if (c == 'n' || c == 'N') {
+      run.music.musicEnabled = 0;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void ReadConfiguration(Run& run) {
+  machine::Machine& m = run.machine;
+  auto& record = run.frame.configRecord;
+  record.fill(0);
+  const auto handle = m.DosOpen(kConfigName);
+  if (!handle) {
+    FirstRunSetup(run);
+    return;
+  }
+  m.DosRead(*handle, record.data(), static_cast<uint16_t>(record.size()));  // a short file leaves zeros
+  m.DosClose(*handle);
+
+  run.music.musicEnabled = Le16(record, 0);
+  run.screen.chipset = record[2];  // taken as read, also above 21
+  run.screen.modeWords = {Le16(record, 3), Le16(record, 5), Le16(record, 7)};
+  run.music.musicPlaying = 0;
+
+  CheckVga(run);
+  if (!FileExists(run, kModule1Name) || !FileExists(run, kModule2Name)) UnpackMusicModules(run);
+}
+
+void FirstRunSetup(Run& run) {
+  machine::Machine& m = run.machine;
+  m.BiosSetMode(kTextMode3, 0);
+  const std::string text = SetupText();
+  m.DosPrintString(std::string_view(text));
+  AskForMusic(run);
+  m.BiosSetMode(kTextMode3, 0);
+  UnpackMusicModules(run);
+  CheckVga(run);
+  ChooseChipset(run);
+  SaveConfiguration(run);
+}
+
+void CheckVga(Run& run) {
+  if (run.machine.BiosDisplayCombination() == kDisplayCombinationSupported) return;
+  Print(run, kNoVgaMessage);
+  run.machine.DosExit(1);
+}
+
+void UnpackMusicModules(Run& run) {
+  const ArchiveOffsets& offsets = run.tables.offsets;
+  run.machine.BiosSetMode(kTextMode3, 0);
+  Print(run, kUnpackHeading);
+  Print(run, kModule1Line);
+  ExtractItemToFile(run, kModule1Name, offsets.musicModule1);
+  Print(run, kModuleDone);
+  Print(run, kModule2Line);
+  ExtractItemToFile(run, kModule2Name, offsets.musicModule2);
+  Print(run, kModuleDone);
+}
+
+void SaveConfiguration(Run& run) {
+  machine::Machine& m = run.machine;
+  auto& record = run.frame.configRecord;
+  PutLe16(record, 0, run.music.musicEnabled);
+  record[2] = run.screen.chipset;
+  PutLe16(record, 3, run.screen.modeWords[0]);
+  PutLe16(record, 5, run.screen.modeWords[1]);
+  PutLe16(record, 7, run.screen.modeWords[2]);
+  const auto handle = m.DosCreate(kConfigName);
+  if (!handle) run.ExitProgram();
+  m.DosWrite(*handle, record.data(), static_cast<uint16_t>(record.size()));
+  m.DosClose(*handle);
+}
+
+}  // namespace zp

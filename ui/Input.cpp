@@ -1,0 +1,140 @@
+// Mouse start-up, the software pointer, the button bar and the input reader.
+#include "ui/Input.h"
+
+#include <algorithm>
+
+#include "frame/Run.h"
+#include "screen/BackgroundStore.h"
+#include "screen/Screen.h"
+#include "ui/ButtonArt.h"
+#include "ui/PointerDraw.h"
+
+namespace zp {
+namespace {
+
+constexpr uint16_t kMouseXMax = 1247;
+constexpr uint16_t kMouseYMax = 944;
+constexpr uint16_t kPointerXMax = kMouseXMax / 2;  // 623
+constexpr uint16_t kPointerYMax = kMouseYMax / 2;  // 472
+constexpr uint32_t kPointerSize = 16;
+
+constexpr uint16_t kContentsAreaBottom = 416;  // first row below the contents grid
+constexpr uint16_t kButtonBandBottom = 464;
+
+// Code page 437, ended by '$' for the print-string service.
+constexpr char kNoMouseMessage[] =
+    "\r\nNincs eg\x82r! (Lehet, hogy van, de nem tal\xA0lom!) \r\n"
+    "Haszn\xA0lj MICROSOFT kompatibilis egeret!$";
+
+// Event codes by the button's place on the bar: the fourth (the disk) saves,
+// the fifth (ZENE) opens the music menu.
+constexpr uint8_t kButtonEvents[kButtonCount] = {kPreviousButton, kNextButton, kMenuButton,
+                                                 kSaveButton,     kMusicButton, kExitButton};
+
+const PointerShape& CurrentShape(const Run& run) {
+  return run.ui.pointerShape ? *run.ui.pointerShape : NormalPointer;
+}
+
+void ExitIfClosed(Run& run) {
+  if (run.machine.CloseRequested()) run.ExitProgram();
+}
+
+// The button (1-6) whose columns hold x, or 0.
+int ButtonAt(uint16_t x) {
+  for (int b = 1; b <= kButtonCount; ++b) {
+    const uint32_t left = ButtonLeft(b);
+    if (x >= left && x <= left + kButtonWidth - 1) return b;
+  }
+  return 0;
+}
+
+void DrawButtonImage(Run& run, int button, const ButtonImage* image) {
+  if (!image) return;
+  PutRectangle(run, ButtonLeft(button), kButtonTop, kButtonWidth, kButtonHeight, image->data(),
+               kButtonWidth);
+}
+
+}  // namespace
+
+void InitMouse(Run& run) {
+  machine::Machine& m = run.machine;
+  if (m.MouseReset() != 0xFFFF) {
+    m.DosPrintString(reinterpret_cast<const uint8_t*>(kNoMouseMessage));
+    m.BiosReadKey();
+    run.ExitProgram();
+  }
+  m.MouseShow();
+  m.MouseSetXRange(0, kMouseXMax);
+  m.MouseSetYRange(0, kMouseYMax);
+}
+
+void MovePointerTo(Run& run, uint16_t x, uint16_t y) {
+  UiState& ui = run.ui;
+  if (ui.saveUnderStale) {
+    ui.saveUnderStale = false;
+  } else {
+    PutRectangle(run, ui.pointerX, ui.pointerY, kPointerSize, kPointerSize, ui.saveUnder.data(),
+                 kPointerSize);
+  }
+  GetRectangle(run, x, y, kPointerSize, kPointerSize, ui.saveUnder.data(), kPointerSize);
+  ui.pointerX = x;
+  ui.pointerY = y;
+  PutRectangle(run, x, y, kPointerSize, kPointerSize, CurrentShape(run).data(), kPointerSize,
+               /*skipZero=*/true);
+}
+
+uint16_t PollMouse(Run& run) {
+  const machine::MouseState state = run.machine.MouseRead();
+  ExitIfClosed(run);
+  // The driver keeps the position within the ranges set by InitMouse; the
+  // clamp keeps the pointer box on the screen memory whatever it reports.
+  const uint16_t x = std::min<uint16_t>(state.x / 2, kPointerXMax);
+  const uint16_t y = std::min<uint16_t>(state.y / 2, kPointerYMax);
+  if (x != run.ui.pointerX || y != run.ui.pointerY) MovePointerTo(run, x, y);
+  return state.buttons;
+}
+
+UiEvent ReadUiEvent(Run& run) {
+  uint16_t b = 0;
+  do {
+    b = PollMouse(run) & 3;
+  } while (b != 1 && b != 2);
+  run.ui.clickButton = b;
+  const uint16_t x = run.ui.pointerX;
+  const uint16_t y = run.ui.pointerY;
+
+  if (y < kContentsAreaBottom) {
+    const uint16_t column = x / 8;
+    const uint16_t row = y / 16;
+    if (column < 1 || column > 78 || row < 6 || row > 26) return kNoEvent;
+    const uint16_t index = column <= 39 ? row - 6 : row - 6 + 20;
+    return static_cast<UiEvent>(index << 8 | kEntryClick);
+  }
+  if (y > kButtonBandBottom) return kNoEvent;
+  const int button = ButtonAt(x);
+  if (button == 0) return kNoEvent;
+
+  DrawButtonPressed(run, button);
+  while ((run.machine.MouseRead().buttons & 3) == run.ui.clickButton) ExitIfClosed(run);
+  ExitIfClosed(run);
+  DrawButtonNormal(run, button);
+  return kButtonEvents[button - 1];
+}
+
+void DrawButtonNormal(Run& run, int button) { DrawButtonImage(run, button, NormalButtonImage(button)); }
+
+void DrawButtonPressed(Run& run, int button) {
+  DrawButtonImage(run, button, PressedButtonImage(button));
+}
+
+void DrawButtonBar(Run& run) {
+  InvalidateBank(run);
+  for (int b = 1; b <= kButtonCount; ++b) DrawButtonNormal(run, b);
+}
+
+void ClearToBackground(Run& run) {
+  run.ui.saveUnderStale = true;
+  RestoreBackground(run);
+}
+
+}  // namespace zp
