@@ -213,8 +213,35 @@ class Machine {
   uint64_t InputPolls() const { return inputPolls_; }
   uint32_t CurrentBank() const { return bank_; }
 
+  // Tells the adapter which chipset's bank registers the program drives
+  // (0-21, the chipset codes of the set-up menu). The window then follows
+  // exactly that chipset's registers, whose ports other chipsets use with
+  // other meanings. Without a hint the adapter follows whichever chipset's
+  // register was written last. Any other value clears the hint.
+  void SetChipsetHint(uint8_t code);
+  // The BIOS mode number last set (the chipset's own number, or the VESA one).
+  uint16_t BiosMode() const;
+  // Rows of the display in the current mode (480, 400 or 200 for graphics,
+  // 25 or 30 text rows for the text modes).
+  int DisplayRows() const;
+  uint8_t DacMask() const;
+
  private:
-  // (implementation state; see Machine.cpp)
+  void AdvanceTo(uint64_t ns);
+  void AdvanceBy(uint64_t ns) { AdvanceTo(nowNs_ + ns); }
+  void Trace(const std::string& line);
+  bool Tracing() const { return static_cast<bool>(trace_); }
+  void BankRegisterWritten(int bankRegister);
+  void RecomputeBank();
+  void SetBank(uint32_t bank);
+  void WritePort(uint16_t port, uint8_t value);
+  uint8_t ReadPort(uint16_t port);
+  void ConsoleOut(uint8_t c);
+  uint8_t ReadInputStatus();
+  void ApplyMode(uint16_t biosMode, int kind, int rows);
+  int WaitForKey();
+
+  // (implementation state; see MachineImpl.h)
   struct Impl;
   MachineConfig config_;
   Front* front_ = nullptr;

@@ -1,0 +1,199 @@
+// DOS files in the current directory, and the DOS text services.
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "machine/MachineImpl.h"
+
+namespace zp::machine {
+namespace {
+
+bool PlainName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name) {
+    if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
+  }
+  return true;
+}
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+// The existing regular file whose name matches without regard to case.
+std::optional<std::filesystem::path> FindFile(const std::filesystem::path& directory,
+                                              std::string_view name) {
+  std::error_code error;
+  const auto exact = directory / std::string(name);
+  if (std::filesystem::is_regular_file(exact, error)) return exact;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+    const std::string candidate = entry.path().filename().string();
+    if (SameName(candidate, name) && entry.is_regular_file(error)) return entry.path();
+  }
+  return std::nullopt;
+}
+
+uint16_t FreeHandle(const std::map<uint16_t, OpenFile>& files) {
+  uint16_t handle = 5;
+  while (files.count(handle)) ++handle;
+  return handle;
+}
+
+}  // namespace
+
+std::optional<uint16_t> Machine::DosOpen(std::string_view name) {
+  std::optional<uint16_t> result;
+  if (PlainName(name) && impl_->files.size() < 250) {
+    if (auto path = FindFile(config_.directory, name)) {
+      if (std::FILE* file = std::fopen(path->c_str(), "rb")) {
+        result = FreeHandle(impl_->files);
+        impl_->files[*result] = OpenFile{file, false};
+      }
+    }
+  }
+  if (trace_) {
+    Trace("dos open " + std::string(name) + " -> " + (result ? std::to_string(*result) : "fail"));
+  }
+  return result;
+}
+
+std::optional<uint16_t> Machine::DosCreate(std::string_view name) {
+  std::optional<uint16_t> result;
+  if (PlainName(name) && impl_->files.size() < 250) {
+    // A file of the same name in another case is the same file to DOS.
+    auto path = FindFile(config_.directory, name);
+    const auto target = path ? *path : config_.directory / std::string(name);
+    std::error_code error;
+    if (!std::filesystem::is_directory(target, error)) {
+      if (std::FILE* file = std::fopen(target.c_str(), "w+b")) {
+        result = FreeHandle(impl_->files);
+        impl_->files[*result] = OpenFile{file, true};
+      }
+    }
+  }
+  if (trace_) {
+    Trace("dos create " + std::string(name) + " -> " + (result ? std::to_string(*result) : "fail"));
+  }
+  return result;
+}
+
+std::optional<uint16_t> Machine::DosRead(uint16_t handle, uint8_t* buffer, uint16_t count) {
+  std::optional<uint16_t> result;
+  auto it = impl_->files.find(handle);
+  if (it != impl_->files.end() && (buffer || count == 0)) {
+    const std::size_t got = count ? std::fread(buffer, 1, count, it->second.file) : 0;
+    if (!std::ferror(it->second.file)) result = static_cast<uint16_t>(got);
+    std::clearerr(it->second.file);
+  }
+  if (trace_) {
+    Trace("dos read " + std::to_string(handle) + " " + std::to_string(count) + " -> " +
+          (result ? std::to_string(*result) : "fail"));
+  }
+  return result;
+}
+
+std::optional<uint16_t> Machine::DosWrite(uint16_t handle, const uint8_t* buffer, uint16_t count) {
+  std::optional<uint16_t> result;
+  if (handle == 1 || handle == 2) {
+    for (uint16_t i = 0; i < count && buffer; ++i) ConsoleOut(buffer[i]);
+    result = buffer ? count : 0;
+  } else if (auto it = impl_->files.find(handle);
+             it != impl_->files.end() && it->second.writable && (buffer || count == 0)) {
+    const std::size_t put = count ? std::fwrite(buffer, 1, count, it->second.file) : 0;
+    if (!std::ferror(it->second.file)) result = static_cast<uint16_t>(put);
+    std::clearerr(it->second.file);
+  }
+  if (trace_) {
+    Trace("dos write " + std::to_string(handle) + " " + std::to_string(count) + " -> " +
+          (result ? std::to_string(*result) : "fail"));
+  }
+  return result;
+}
+
+std::optional<uint32_t> Machine::DosSeek(uint16_t handle, int32_t distance, SeekOrigin origin) {
+  std::optional<uint32_t> result;
+  auto it = impl_->files.find(handle);
+  if (it != impl_->files.end()) {
+    std::FILE* file = it->second.file;
+    int64_t base = 0;
+    if (origin == SeekOrigin::Current) {
+      base = std::ftell(file);
+    } else if (origin == SeekOrigin::End) {
+      const long here = std::ftell(file);
+      std::fseek(file, 0, SEEK_END);
+      base = std::ftell(file);
+      std::fseek(file, here, SEEK_SET);
+    }
+    const int64_t target = base + distance;
+    if (base >= 0 && target >= 0 && target <= int64_t{0xFFFFFFFF} &&
+        std::fseek(file, static_cast<long>(target), SEEK_SET) == 0) {
+      result = static_cast<uint32_t>(target);
+    }
+  }
+  if (trace_) {
+    Trace("dos seek " + std::to_string(handle) + " " + std::to_string(distance) + " " +
+          std::to_string(static_cast<int>(origin)) + " -> " +
+          (result ? std::to_string(*result) : "fail"));
+  }
+  return result;
+}
+
+bool Machine::DosClose(uint16_t handle) {
+  auto it = impl_->files.find(handle);
+  const bool ok = it != impl_->files.end();
+  if (ok) {
+    std::fclose(it->second.file);
+    impl_->files.erase(it);
+  }
+  if (trace_) Trace("dos close " + std::to_string(handle) + (ok ? "" : " -> fail"));
+  return ok;
+}
+
+void Machine::DosPrintString(const uint8_t* text) {
+  if (trace_) Trace("dos print");
+  if (!text) return;
+  // A string without its '$' stops after 64 KB, the most one segment holds.
+  for (uint32_t i = 0; i < 0x10000 && text[i] != '$'; ++i) ConsoleOut(text[i]);
+}
+
+void Machine::DosPrintString(std::string_view text) {
+  if (trace_) Trace("dos print");
+  for (char c : text) {
+    if (c == '$') break;
+    ConsoleOut(static_cast<uint8_t>(c));
+  }
+}
+
+void Machine::DosWriteChar(uint8_t c) {
+  if (trace_) Trace("dos putc " + Hex(c, 2));
+  ConsoleOut(c);
+}
+
+void Machine::ConsoleOut(uint8_t c) { console_.Write(c, 0x07); }
+
+int Machine::DosReadKey() {
+  if (trace_) Trace("dos getkey");
+  if (impl_->pendingScan >= 0) {
+    const int scan = impl_->pendingScan;
+    impl_->pendingScan = -1;
+    return scan;
+  }
+  const int key = WaitForKey();
+  if (key < 0) return -1;
+  const int ascii = key & 0xFF;
+  if (ascii == 0) impl_->pendingScan = (key >> 8) & 0xFF;
+  return ascii;
+}
+
+void Machine::DosExit(int code) {
+  if (trace_) Trace("dos exit " + std::to_string(code));
+  throw ProgramExit{code};
+}
+
+}  // namespace zp::machine

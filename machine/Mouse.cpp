@@ -1,0 +1,82 @@
+// The mouse driver (interrupt 33h): two driver units per screen pixel.
+#include <algorithm>
+
+#include "machine/MachineImpl.h"
+
+namespace zp::machine {
+namespace {
+
+void Clamp(MachineState& s) {
+  s.mouseX = std::clamp(s.mouseX, s.minX, s.maxX);
+  s.mouseY = std::clamp(s.mouseY, s.minY, s.maxY);
+}
+
+}  // namespace
+
+uint16_t Machine::MouseReset() {
+  if (trace_) Trace("int33 ax=0000");
+  if (!config_.hasMouse) return 0;
+  auto& s = *impl_;
+  // The driver's defaults: a 640x200 range, the pointer hidden in the middle.
+  s.minX = 0;
+  s.maxX = 639;
+  s.minY = 0;
+  s.maxY = 199;
+  s.mouseX = 320;
+  s.mouseY = 100;
+  s.cursorShown = -1;
+  return 0xFFFF;
+}
+
+void Machine::MouseShow() {
+  if (trace_) Trace("int33 ax=0001");
+  if (impl_->cursorShown < 0) ++impl_->cursorShown;
+}
+
+void Machine::MouseHide() {
+  if (trace_) Trace("int33 ax=0002");
+  --impl_->cursorShown;
+}
+
+MouseState Machine::MouseRead() {
+  if (trace_) Trace("int33 ax=0003");
+  ++inputPolls_;
+  AdvanceToNextFrame();
+  const auto& s = *impl_;
+  if (!config_.hasMouse) return MouseState{0, 0, 0};
+  return MouseState{s.buttons, static_cast<uint16_t>(s.mouseX), static_cast<uint16_t>(s.mouseY)};
+}
+
+void Machine::MouseSetPosition(uint16_t x, uint16_t y) {
+  if (trace_) Trace("int33 ax=0004 cx=" + Hex(x, 4) + " dx=" + Hex(y, 4));
+  impl_->mouseX = static_cast<int16_t>(x);
+  impl_->mouseY = static_cast<int16_t>(y);
+  Clamp(*impl_);
+}
+
+void Machine::MouseSetXRange(uint16_t min, uint16_t max) {
+  if (trace_) Trace("int33 ax=0007 cx=" + Hex(min, 4) + " dx=" + Hex(max, 4));
+  auto& s = *impl_;
+  s.minX = std::min<int16_t>(static_cast<int16_t>(min), static_cast<int16_t>(max));
+  s.maxX = std::max<int16_t>(static_cast<int16_t>(min), static_cast<int16_t>(max));
+  Clamp(s);
+}
+
+void Machine::MouseSetYRange(uint16_t min, uint16_t max) {
+  if (trace_) Trace("int33 ax=0008 cx=" + Hex(min, 4) + " dx=" + Hex(max, 4));
+  auto& s = *impl_;
+  s.minY = std::min<int16_t>(static_cast<int16_t>(min), static_cast<int16_t>(max));
+  s.maxY = std::max<int16_t>(static_cast<int16_t>(min), static_cast<int16_t>(max));
+  Clamp(s);
+}
+
+void Machine::SetMousePixel(int x, int y) {
+  auto& s = *impl_;
+  s.mouseX = std::clamp(x, -16384, 16383) * 2;
+  s.mouseY = std::clamp(y, -16384, 16383) * 2;
+  Clamp(s);
+}
+
+void Machine::SetMouseButtons(uint16_t buttons) { impl_->buttons = buttons & 0x07; }
+
+}  // namespace zp::machine
