@@ -1,0 +1,266 @@
+#include "tools/demo/art/InlinePictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/demo/art/Painters.h"
+#include "tools/demo/art/ReaderPalette.h"
+#include "tools/demo/art/StrokeFont.h"
+
+namespace zp::demo::art {
+
+const std::vector<InlineRecipe>& InlineRecipes() {
+  using K = InlineKind;
+  static const std::vector<InlineRecipe> recipes = {
+      {"inline/cel01a.cel", 200, 120, K::Hills, nullptr},   {"inline/cel01b.cel", 96, 64, K::Note, nullptr},
+      {"inline/cel02a.cel", 160, 100, K::Plasma, nullptr},  {"inline/cel02b.cel", 64, 48, K::Badge, "ÚJ!"},
+      {"inline/cel03a.cel", 320, 200, K::Fractal, nullptr}, {"inline/cel03b.cel", 120, 80, K::Sphere, nullptr},
+      {"inline/cel04a.cel", 128, 96, K::Disk, nullptr},     {nullptr, 15, 11, K::Star, nullptr},
+      {"inline/cel05a.cel", 15, 11, K::Star, nullptr},      {"inline/cel05b.cel", 180, 110, K::Sunset, nullptr},
+      {"inline/cel06a.cel", 64, 48, K::Sphere, nullptr},    {"inline/cel06b.cel", 64, 48, K::Rings, nullptr},
+      {"inline/cel07a.cel", 240, 150, K::Hills, nullptr},   {"inline/cel07b.cel", 100, 75, K::Badge, "TIPP"},
+      {"inline/cel08a.cel", 80, 60, K::Note, nullptr},      {"inline/cel08b.cel", 144, 96, K::Plasma, nullptr},
+      {"inline/cel09a.cel", 200, 100, K::Badge, "JÁTÉK"},   {nullptr, 15, 11, K::Star, nullptr},
+      {"inline/cel10a.cel", 112, 84, K::Rings, nullptr},    {"inline/cel10b.cel", 96, 96, K::Star, nullptr},
+      {"inline/cel11a.cel", 176, 132, K::Sunset, nullptr},  {"inline/cel11b.cel", 64, 64, K::Disk, nullptr},
+      {"inline/cel12a.cel", 256, 160, K::Fractal, nullptr}, {"inline/cel12b.cel", 80, 48, K::Badge, "51"},
+      {"inline/cel13a.cel", 140, 100, K::Sphere, nullptr},  {nullptr, 15, 11, K::Star, nullptr},
+      {"inline/cel14a.cel", 96, 72, K::Plasma, nullptr},    {"inline/cel14b.cel", 192, 120, K::Hills, nullptr},
+      {"inline/cel15a.cel", 300, 180, K::Sunset, nullptr},  {"inline/cel15b.cel", 48, 48, K::Note, nullptr},
+      {"inline/cel16a.cel", 72, 54, K::Badge, "HÍR"},       {"inline/cel16b.cel", 160, 90, K::Rings, nullptr},
+      {"inline/cel17a.cel", 120, 120, K::Star, nullptr},    {nullptr, 15, 11, K::Star, nullptr},
+      {"inline/cel18a.cel", 200, 150, K::Fractal, nullptr}, {"inline/cel18b.cel", 88, 66, K::Disk, nullptr},
+      {"inline/cel19a.cel", 150, 90, K::Hills, nullptr},    {"inline/cel19b.cel", 32, 24, K::Badge, "!"},
+  };
+  return recipes;
+}
+
+namespace {
+
+void Frame(RgbImage& img, Colour c) {
+  for (int x = 0; x < img.width; ++x) {
+    img.At(x, 0) = c;
+    img.At(x, img.height - 1) = c;
+  }
+  for (int y = 0; y < img.height; ++y) {
+    img.At(0, y) = c;
+    img.At(img.width - 1, y) = c;
+  }
+}
+
+RgbImage Hills(int w, int h, uint32_t seed) {
+  RgbImage img(w, h);
+  PaintSky(img, h * 6 / 10, Hex(0x1A1A1A), Hex(0x8A8A8A), Hex(0xE0E0E0));
+  PaintGlow(img, w * 0.3f, h * 0.35f, h * 0.12f, Hex(0xFFFFFF), 0.8f);
+  for (int i = 0; i < 4; ++i) {
+    const float t = i / 3.0f;
+    const Colour c = Mix(Hex(0xA8A8A8), Hex(0x101010), t);
+    for (int x = 0; x < w; ++x) {
+      const float n = Fbm(x * (4.0f + 3 * t) / w + i * 7.0f, 0.3f, seed + i, 4);
+      const float top = h * (0.45f + 0.15f * t) - h * 0.3f * (n - 0.4f);
+      for (int y = std::max(0, static_cast<int>(top)); y < h; ++y) img.Blend(x, y, c, Clamp01(y + 1.0f - top));
+    }
+  }
+  Frame(img, Hex(0x000000));
+  return img;
+}
+
+RgbImage Sphere(int w, int h) {
+  RgbImage img(w, h);
+  PaintSky(img, h, Hex(0x08040A), Hex(0x180A0A), Hex(0x2A1212));
+  const float cx = w * 0.5f, cy = h * 0.5f, r = std::min(w, h) * 0.42f;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const float nx = (x + 0.5f - cx) / r, ny = (y + 0.5f - cy) / r;
+      const float d2 = nx * nx + ny * ny;
+      if (d2 >= 1) continue;
+      const float nz = std::sqrt(1 - d2);
+      const float l = std::max(0.0f, -0.5f * nx - 0.55f * ny + 0.67f * nz);
+      const float spec = std::pow(std::max(0.0f, l), 24.0f);
+      const Colour c = Add(Scale(Hex(0xF0A020), 0.1f + 0.9f * l), Scale(Hex(0xFFFFE0), spec));
+      img.Blend(x, y, c, Clamp01((1 - std::sqrt(d2)) * r));
+    }
+  }
+  return img;
+}
+
+RgbImage Plasma(int w, int h) {
+  RgbImage img(w, h);
+  const std::vector<GradientStop> stops = {{0.0f, Hex(0x140820)}, {0.4f, Hex(0x6A3A98)}, {0.7f, Hex(0xE8C8FF)},
+                                           {1.0f, Hex(0x140820)}};
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const float fx = x * 64.0f / w, fy = y * 48.0f / h;
+      const float v = std::sin(fx * 0.21f) + std::sin(fy * 0.27f + fx * 0.09f) + std::sin(std::hypot(fx - 40, fy - 20) * 0.3f);
+      const float t = (v + 3) / 6;
+      img.At(x, y) = EvalGradient(stops, t - std::floor(t));
+    }
+  }
+  return img;
+}
+
+RgbImage Badge(int w, int h, const char* label) {
+  RgbImage img(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const float t = static_cast<float>(y) / h;
+      img.At(x, y) = Mix(Hex(0x6A2A2A), Hex(0x2A1010), t);
+    }
+  }
+  Mask m(w, h);
+  const float unit = std::min(h / 9.0f, w / (TextWidth(label ? label : "", 1.0f) + 2.0f));
+  DrawTextCentred(m, label ? label : "", w * 0.5f, (h - unit * 6) * 0.5f, unit, 1.1f);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const float t = static_cast<float>(y) / h;
+      img.Blend(x + 1, y + 1, Hex(0x000000), m.At(x, y) * 0.7f);
+      img.Blend(x, y, Mix(Hex(0xFFF0A0), Hex(0xE09020), t), m.At(x, y));
+    }
+  }
+  Frame(img, Hex(0xE09020));
+  return img;
+}
+
+RgbImage Fractal(int w, int h) {
+  RgbImage img(w, h);
+  const double scale = 2.8 / w;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const double cx = -0.65 + (x - w / 2.0) * scale, cy = (y - h / 2.0) * scale;
+      double zx = 0, zy = 0;
+      int i = 0;
+      for (; i < 120 && zx * zx + zy * zy < 16; ++i) {
+        const double t = zx * zx - zy * zy + cx;
+        zy = 2 * zx * zy + cy;
+        zx = t;
+      }
+      if (i == 120) {
+        img.At(x, y) = Hex(0x000000);
+      } else {
+        const float v = std::sqrt(static_cast<float>(i) / 120.0f);
+        img.At(x, y) = Mix(Hex(0x041030), Hex(0xD0F0FF), v);
+      }
+    }
+  }
+  return img;
+}
+
+RgbImage Sunset(int w, int h) {
+  RgbImage img(w, h);
+  const int horizon = h * 62 / 100;
+  PaintSky(img, horizon, Hex(0x061438), Hex(0x3A6AA0), Hex(0xF0C060));
+  const float sx = w * 0.62f, sy = horizon - h * 0.08f, sr = h * 0.14f;
+  for (int y = 0; y < horizon; ++y)
+    for (int x = 0; x < w; ++x) img.Blend(x, y, Hex(0xFFF0A0), Clamp01(sr - std::hypot(x - sx, y - sy)));
+  for (int y = horizon; y < h; ++y) {
+    const float t = static_cast<float>(y - horizon) / (h - horizon);
+    for (int x = 0; x < w; ++x) {
+      Colour c = Mix(Hex(0x3A5A8A), Hex(0x061030), t);
+      if (std::sin(y * 1.3f + x * 0.05f) > 0.3f && std::fabs(x - sx) < sr * (1.2f + 2 * t)) c = Hex(0xF0C060);
+      img.At(x, y) = c;
+    }
+  }
+  return img;
+}
+
+RgbImage Rings(int w, int h) {
+  RgbImage img(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const float d = std::hypot(x - w * 0.5f, (y - h * 0.5f) * 1.2f);
+      const float v = 0.5f + 0.5f * std::cos(d * 0.35f);
+      img.At(x, y) = Scale(Hex(0xFFFFFF), v * Clamp01(1.2f - d / (w * 0.6f)));
+    }
+  }
+  return img;
+}
+
+RgbImage Note(int w, int h) {
+  RgbImage img(w, h);
+  PaintSky(img, h, Hex(0x061438), Hex(0x0C2A5A), Hex(0x183A6A));
+  const float u = h / 10.0f;
+  auto disc = [&](float cx, float cy, float rx, float ry) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
+        img.Blend(x, y, Hex(0xFFD060), Clamp01((1 - std::sqrt(dx * dx + dy * dy)) * rx));
+      }
+  };
+  const float x1 = w * 0.5f - 1.8f * u, x2 = w * 0.5f + 2.2f * u;
+  disc(x1, 7.2f * u, 1.3f * u, 0.95f * u);
+  disc(x2, 6.4f * u, 1.3f * u, 0.95f * u);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float fx = x + 0.5f, fy = y + 0.5f;
+      const bool stem1 = fx > x1 + 0.9f * u && fx < x1 + 1.35f * u && fy > 2.4f * u && fy < 7.2f * u;
+      const bool stem2 = fx > x2 + 0.9f * u && fx < x2 + 1.35f * u && fy > 1.6f * u && fy < 6.4f * u;
+      const float beamTop = 2.4f * u - (fx - x1) * 0.8f / 4.0f;
+      const bool beam = fx > x1 + 0.9f * u && fx < x2 + 1.35f * u && fy > beamTop && fy < beamTop + 0.9f * u;
+      if (stem1 || stem2 || beam) img.At(x, y) = Hex(0xFFD060);
+    }
+  return img;
+}
+
+RgbImage Disk(int w, int h) {
+  RgbImage img(w, h);
+  PaintSky(img, h, Hex(0x303030), Hex(0x202020), Hex(0x101010));
+  const int s = std::min(w, h) * 8 / 10;
+  const int x0 = (w - s) / 2, y0 = (h - s) / 2;
+  for (int y = 0; y < s; ++y) {
+    for (int x = 0; x < s; ++x) {
+      Colour c = Hex(0x1A3A7A);
+      if (y < s * 4 / 10 && x > s * 2 / 10 && x < s * 8 / 10) c = Hex(0xB8B8B8);
+      if (y < s * 4 / 10 && x > s * 6 / 10 && x < s * 7 / 10 && y > s / 20) c = Hex(0x1A3A7A);
+      if (y > s * 55 / 100 && x > s * 15 / 100 && x < s * 85 / 100 && y < s * 97 / 100) c = Hex(0xF0F0F0);
+      if (y > s * 65 / 100 && y < s * 95 / 100 && x > s * 20 / 100 && x < s * 80 / 100 && (y * 10 / s) % 1 == 0 &&
+          ((y - s * 65 / 100) % std::max(2, s / 12)) == 0)
+        c = Hex(0x5A6A9A);
+      if (x + y > 2 * s - s / 8) continue;
+      img.At(x0 + x, y0 + y) = c;
+    }
+  }
+  return img;
+}
+
+RgbImage Star(int w, int h) {
+  RgbImage img(w, h);
+  PaintSky(img, h, Hex(0x1A0A2A), Hex(0x2A0A3A), Hex(0x3A1040));
+  const float cx = w * 0.5f, cy = h * 0.52f, r = std::min(w, h) * 0.46f;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+      const float a = std::atan2(dy, dx) + 1.5707963f;
+      const float k = std::cos(std::fmod(a + 6.2831853f * 10, 1.2566371f) - 0.6283185f);
+      const float edge = r * (0.45f + 0.55f * std::pow(std::max(0.0f, k), 14.0f));
+      const float d = std::hypot(dx, dy);
+      img.Blend(x, y, Mix(Hex(0xFFF4B0), Hex(0xE08A20), Clamp01(d / r)), Clamp01(edge - d + 0.5f));
+    }
+  }
+  return img;
+}
+
+}  // namespace
+
+std::vector<uint8_t> PaintInline(const InlineRecipe& recipe, uint32_t seed) {
+  const int w = recipe.width, h = recipe.height;
+  const std::vector<uint8_t> greys = GreyEntries();
+  const std::vector<uint8_t> warm = WarmEntries();
+  const std::vector<uint8_t> gold = RangeEntries(kGoldFirst, kGoldLast);
+  const std::vector<uint8_t> blue = RangeEntries(kBlueFirst, kBlueLast);
+  const std::vector<uint8_t> purple = RangeEntries(kPurpleFirst, kPurpleLast);
+  switch (recipe.kind) {
+    case InlineKind::Hills: return MapToReaderPalette(Hills(w, h, seed), greys);
+    case InlineKind::Sphere: return MapToReaderPalette(Sphere(w, h), Join(Join(gold, warm), {0x01}));
+    case InlineKind::Plasma: return MapToReaderPalette(Plasma(w, h), Join(purple, greys));
+    case InlineKind::Badge: return MapToReaderPalette(Badge(w, h, recipe.label), Join(gold, warm));
+    case InlineKind::Fractal: return MapToReaderPalette(Fractal(w, h), Join(blue, {0x01}));
+    case InlineKind::Sunset: return MapToReaderPalette(Sunset(w, h), Join(blue, gold));
+    case InlineKind::Rings: return MapToReaderPalette(Rings(w, h), greys);
+    case InlineKind::Note: return MapToReaderPalette(Note(w, h), Join(blue, gold));
+    case InlineKind::Disk: return MapToReaderPalette(Disk(w, h), Join(greys, blue));
+    case InlineKind::Star: return MapToReaderPalette(Star(w, h), Join(Join(gold, purple), warm));
+  }
+  return std::vector<uint8_t>(static_cast<std::size_t>(w) * h, 0x01);
+}
+
+}  // namespace zp::demo::art
