@@ -38,27 +38,33 @@ std::vector<uint8_t> RandomBytes(std::size_t size, uint32_t seed) {
 
 std::vector<uint8_t> ArticleText(std::size_t size, uint32_t seed) {
   Rng rng(seed);
-  // Syllables with accented vowels in code page 437 (0xA0 a-acute, 0x82
-  // e-acute, 0xA1 i-acute, 0xA2 o-acute, 0x94 o-umlaut, 0xA3 u-acute, 0x81
-  // u-umlaut).
+  // Stems built from syllables with accented vowels in code page 437 (0xA0
+  // a-acute, 0x82 e-acute, 0xA1 i-acute, 0xA2 o-acute, 0x94 o-umlaut, 0xA3
+  // u-acute, 0x81 u-umlaut), inflected with common suffixes.
   static const char* const kOnsets[] = {"", "b", "cs", "d", "f", "g", "gy", "h", "j", "k", "l",
                                         "m", "n", "ny", "p", "r", "s", "sz", "t", "v", "z", "zs"};
   static const char* const kVowels[] = {"a", "e", "i", "o", "u", "\xA0", "\x82", "\xA1",
                                         "\xA2", "\x94", "\xA3", "\x81", "a", "e", "e", "o"};
   static const char* const kCodas[] = {"", "", "", "n", "k", "t", "l", "r", "s", "sz", "gy", "tt", "ll"};
-  std::vector<std::string> words;
-  for (int w = 0; w < 900; ++w) {
+  static const char* const kSuffixes[] = {"", "", "", "", "ban", "ben", "nak", "nek", "ok", "ek",
+                                          "ak", "t", "at", "et", "val", "vel", "r\xA2l", "r\x94l",
+                                          "hoz", "b\xA2l", "ra", "re", "s\xA0g", "i", "k", "nek",
+                                          "kat", "ket", "b\xA0n", "j\xA0t", "ja", "je", "ik"};
+  static const char* const kCommon[] = {"a", "az", "\x82s", "hogy", "nem", "is", "egy", "meg",
+                                        "de", "van", "volt", "csak", "m\xA0r", "m\x82g", "ha",
+                                        "mint", "vagy", "el", "ki", "be", "fel", "ez", "azt",
+                                        "amely", "pedig", "sem", "nagyon", "minden", "ut\xA0n"};
+  std::vector<std::string> stems;
+  for (int w = 0; w < 4000; ++w) {
     std::string word;
-    const unsigned syllables = 1 + rng.Below(4);
+    const unsigned syllables = 1 + rng.Below(3);
     for (unsigned s = 0; s < syllables; ++s) {
       word += kOnsets[rng.Below(std::size(kOnsets))];
       word += kVowels[rng.Below(std::size(kVowels))];
       word += kCodas[rng.Below(std::size(kCodas))];
     }
-    words.push_back(word);
+    stems.push_back(word);
   }
-  static const char* const kCommon[] = {"a", "az", "\x82s", "hogy", "nem", "is", "egy", "meg",
-                                        "de", "van", "volt", "csak", "m\xA0r", "m\x82g", "ha"};
   std::string text;
   std::string line;
   bool sentenceStart = true;
@@ -69,21 +75,25 @@ std::vector<uint8_t> ArticleText(std::size_t size, uint32_t seed) {
   };
   while (text.size() < size) {
     std::string word;
-    if (rng.Below(3) == 0) {
+    if (rng.Below(10) < 3) {
       word = kCommon[rng.Below(std::size(kCommon))];
     } else {
       // Zipf-like choice: small indices are much more frequent.
       const double u = (rng.Next() % 100000) / 100000.0;
-      word = words[static_cast<std::size_t>(std::pow(u, 2.5) * words.size())];
+      word = stems[static_cast<std::size_t>(std::pow(u, 3.0) * stems.size())];
+      word += kSuffixes[rng.Below(std::size(kSuffixes))];
     }
     if (sentenceStart && !word.empty() && word[0] >= 'a' && word[0] <= 'z') word[0] ^= 0x20;
     sentenceStart = false;
-    const unsigned punct = rng.Below(20);
-    if (punct == 0) {
+    const unsigned punct = rng.Below(24);
+    if (punct < 2) {
       word += ".";
       sentenceStart = true;
-    } else if (punct == 1) {
+    } else if (punct < 4) {
       word += ",";
+    } else if (punct == 4) {
+      word += "?";
+      sentenceStart = true;
     }
     if (line.size() + 1 + word.size() > 76) flushLine();
     if (!line.empty()) line += ' ';
@@ -105,13 +115,16 @@ std::vector<uint8_t> PcxPicture(uint32_t seed) {
   for (unsigned y = 0; y < kH; ++y) {
     for (unsigned x = 0; x < kW; ++x) {
       uint8_t c;
-      if (y < 90) {
+      if (y < 8) {
         c = 17;
-      } else if (y < 200) {
+      } else if (y < 60) {
         c = static_cast<uint8_t>(32 + (x / 20) + ((rng.Below(4) == 0) ? 1 : 0));
       } else {
-        const double v = 96 + 40 * std::sin(x * 0.031) * std::cos(y * 0.027);
-        c = static_cast<uint8_t>(v + rng.Below(9));
+        // Photographic area: smooth shading plus sensor noise, with
+        // occasional sharp edges.
+        const double v = 135 + 60 * std::sin(x * 0.031) * std::cos(y * 0.027) +
+                         ((x / 37 + y / 29) % 5 == 0 ? 50 : 0);
+        c = static_cast<uint8_t>(v + rng.Below(13));
       }
       image[y * kW + x] = c;
     }
