@@ -1,0 +1,34 @@
+// Article texts: UTF-8 with {{ }} highlights and [[A]] picture codes, to the
+// reader's text format.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zp::issue {
+
+inline constexpr std::size_t kMaxDrawnPerLine = 78;
+inline constexpr std::size_t kMaxArticleLines = 999;  // 50 pages of 20 lines
+
+// Where a picture code stands: the reader draws the picture at
+// x = 8 * (bytes of the line before its CR + 3), y = 16 * (6 + line % 20).
+struct PictureCode {
+  int letter = 0;         // 0 for A, 1 for B
+  int line = 0;           // 1-based source line
+  std::size_t lineIndex;  // 0-based line of the article
+  std::size_t lineBytes;  // bytes of the line before its CR
+};
+
+struct ArticleText {
+  std::vector<uint8_t> bytes;  // CR LF line ends, final 0x1A
+  std::vector<PictureCode> codes;
+  // Output size after each line (line n at index n - 1), for size messages.
+  std::vector<std::size_t> lineEnds;
+};
+
+// Converts `utf8` (read from `file`, named in messages) and checks every
+// line. Picture codes are refused unless `hasPictures`. Throws IssueError.
+ArticleText ConvertArticle(const std::string& utf8, const std::string& file, bool hasPictures);
+
+}  // namespace zp::issue

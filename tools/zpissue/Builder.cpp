@@ -1,0 +1,286 @@
+#include "tools/zpissue/Builder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "dcl/Encoder.h"
+#include "tools/zpissue/ArticleText.h"
+#include "tools/zpissue/Images.h"
+#include "tools/zpissue/IssueError.h"
+#include "tools/zpissue/IssueSource.h"
+
+namespace zp::issue {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr unsigned kDictionary = 4096;
+
+std::vector<uint8_t> ReadBytes(const fs::path& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  if (!ok || fs::is_directory(path)) {
+    ok = false;
+    return {};
+  }
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string WithThousands(std::size_t n) {
+  const std::string digits = std::to_string(n);
+  std::string s;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) s += ',';
+    s += digits[i];
+  }
+  return s;
+}
+
+// 15x11 stand-in for an inline picture slot that the text never names.
+std::vector<uint8_t> PlaceholderCel(const Palette& master) {
+  constexpr int w = 15, h = 11;
+  std::vector<uint8_t> pixels(w * h, 0x18);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (x == 0 || y == 0 || x == w - 1 || y == h - 1) pixels[y * w + x] = 0x47;
+  return EncodeCel(w, h, pixels, master);
+}
+
+class Builder {
+ public:
+  explicit Builder(const fs::path& dir) : source_(ReadIssueSource(dir)) {}
+
+  BuiltIssue Build() {
+    const std::vector<uint8_t> background = Background(source_.background);
+    out_.tables.masterPalette = BuildMasterPalette(
+        std::span(background).subspan(kIffColourMapAt, 768));
+    const std::vector<uint8_t> start1 = FullPicture(source_.start1, false);
+    const std::vector<uint8_t> start2 = FullPicture(source_.start2, false);
+    const std::vector<uint8_t> module1 = Module(source_.module1);
+    const std::vector<uint8_t> module2 = Module(source_.module2);
+
+    for (std::size_t i = 0; i < source_.entries.size(); ++i)
+      out_.tables.contents[i] = StoreEntry(source_.entries[i]);
+    for (std::size_t i = kContentsEntries; i < kContentsRecords; ++i) {
+      ContentsEntry& spare = out_.tables.contents[i];
+      spare.title.fill(i + 1 == kContentsRecords ? 0x1A : ' ');
+      spare.offset = Here();
+    }
+    ArchiveOffsets& o = out_.tables.offsets;
+    o.startPicture2 = Store(start2, dcl::LiteralMode::Binary);
+    o.musicModule1 = Store(module1, dcl::LiteralMode::Binary);
+    o.musicModule2 = Store(module2, dcl::LiteralMode::Binary);
+    o.startPicture1 = Store(start1, dcl::LiteralMode::Binary);
+    o.backgroundPicture = Here();
+    out_.archive.insert(out_.archive.end(), background.begin(), background.end());
+    o.archiveStartFromEnd = -static_cast<int32_t>(out_.archive.size());
+    out_.tables.tune1Title = source_.tune1Title;
+    out_.tables.tune2Title = source_.tune2Title;
+    out_.tables.composerCredit = source_.composerCredit;
+    return std::move(out_);
+  }
+
+ private:
+  [[noreturn]] static void Fail(const SourceRef& ref, const std::string& message) {
+    throw IssueError(kIssueListName, ref.line, ref.path + ": " + message);
+  }
+
+  std::vector<uint8_t> Read(const SourceRef& ref) {
+    bool ok = false;
+    std::vector<uint8_t> bytes = ReadBytes(source_.dir / ref.path, ok);
+    if (!ok) Fail(ref, "cannot be read");
+    return bytes;
+  }
+
+  uint32_t Here() const { return static_cast<uint32_t>(out_.archive.size()); }
+
+  // Appends one compressed stream; returns its offset.
+  uint32_t Store(std::span<const uint8_t> item, dcl::LiteralMode mode, uint32_t* length = nullptr) {
+    const uint32_t at = Here();
+    const std::vector<uint8_t> stream = dcl::Implode(item, mode, kDictionary);
+    out_.archive.insert(out_.archive.end(), stream.begin(), stream.end());
+    if (length) *length = static_cast<uint32_t>(stream.size());
+    return at;
+  }
+
+  ContentsEntry StoreEntry(const SourceEntry& e) {
+    ContentsEntry entry;
+    entry.title = e.title;
+    entry.kind = e.kind;
+    switch (e.type) {
+      case EntryType::Article: {
+        const ArticleText text = Article(e);
+        std::vector<std::vector<uint8_t>> pictures;
+        if (e.hasPictures) pictures = InlinePictures(e, text);
+        entry.offset = Store(text.bytes, dcl::LiteralMode::Ascii, &entry.storedLength);
+        if (e.hasPictures) {
+          entry.pictureRef = static_cast<uint16_t>(out_.tables.inlinePictures.size() + 1);
+          for (const auto& picture : pictures) {
+            InlinePictureRecord record;
+            record.offset = Store(picture, dcl::LiteralMode::Binary, &record.storedLength);
+            out_.tables.inlinePictures.push_back(record);
+          }
+        }
+        break;
+      }
+      case EntryType::Picture:
+        entry.offset = Store(FullPicture(e.file, true), dcl::LiteralMode::Binary, &entry.storedLength);
+        break;
+      case EntryType::File:
+        entry.offset = Store(Read(e.file), dcl::LiteralMode::Binary, &entry.storedLength);
+        break;
+      case EntryType::Heading:
+      case EntryType::OtherKind:
+        entry.offset = Here();
+        break;
+    }
+    return entry;
+  }
+
+  ArticleText Article(const SourceEntry& e) {
+    const std::vector<uint8_t> raw = Read(e.file);
+    ArticleText text = ConvertArticle(std::string(raw.begin(), raw.end()), e.file.path, e.hasPictures);
+    const std::size_t limit = e.hasPictures ? kMaxIllustratedArticleBytes : kMaxArticleBytes;
+    if (text.bytes.size() > limit) {
+      std::size_t line = 0;
+      while (line + 1 < text.lineEnds.size() && text.lineEnds[line] <= limit) ++line;
+      throw IssueError(e.file.path, static_cast<int>(line + 1),
+                       "the article grows past " + WithThousands(limit) + " bytes" +
+                           (e.hasPictures ? " (the limit of an article with pictures)" : "") +
+                           "; it is " + WithThousands(text.bytes.size()));
+    }
+    if (e.hasPictures && text.codes.empty())
+      throw IssueError(kIssueListName, e.line, e.file.path + ": an article with pictures names none of them ([[A]] or [[B]])");
+    return text;
+  }
+
+  std::vector<std::vector<uint8_t>> InlinePictures(const SourceEntry& e, const ArticleText& text) {
+    std::vector<std::vector<uint8_t>> pictures;
+    for (int k = 0; k < 2; ++k) {
+      const char letter = static_cast<char>('A' + k);
+      const auto named = std::find_if(text.codes.begin(), text.codes.end(),
+                                      [&](const PictureCode& c) { return c.letter == k; });
+      if (!e.pictures[k]) {
+        if (named != text.codes.end())
+          throw IssueError(e.file.path, named->line,
+                           std::string("picture ") + letter + " is named here but its slot is '-'");
+        pictures.push_back(PlaceholderCel(out_.tables.masterPalette));
+        continue;
+      }
+      pictures.push_back(InlinePicture(*e.pictures[k]));
+      const auto [w, h] = CelSize(pictures.back());
+      for (const PictureCode& code : text.codes) {
+        if (code.letter != k) continue;
+        const std::size_t x = 8 * (code.lineBytes + 3);
+        const std::size_t y = 16 * (6 + code.lineIndex % 20);
+        if (x + w > 640 || y + h > 480)
+          throw IssueError(e.file.path, code.line,
+                           std::string("picture ") + letter + " (" + std::to_string(w) + "x" +
+                               std::to_string(h) + ") drawn at x " + std::to_string(x) + ", y " +
+                               std::to_string(y) + " reaches past the screen's edge");
+      }
+    }
+    return pictures;
+  }
+
+  std::vector<uint8_t> InlinePicture(const SourceRef& ref) {
+    std::vector<uint8_t> cel = Read(ref);
+    if (IsPngFile(cel)) {
+      std::string error;
+      const auto png = ReadPng(source_.dir / ref.path, error);
+      if (!png) Fail(ref, error);
+      if (png->width > 640 || png->height > 480) Fail(ref, "larger than the screen");
+      const Palette& master = out_.tables.masterPalette;
+      cel = EncodeCel(png->width, png->height, MapToPalette(png->rgb, master), master);
+    } else if (const std::string error = CheckCel(cel); !error.empty()) {
+      Fail(ref, error);
+    }
+    if (cel.size() > kMaxInlinePictureBytes)
+      Fail(ref, "an inline picture of " + WithThousands(cel.size()) + " bytes; at most " +
+                    WithThousands(kMaxInlinePictureBytes) + " fit the reader's picture area");
+    return cel;
+  }
+
+  std::vector<uint8_t> FullPicture(const SourceRef& ref, bool allowSmall) {
+    std::vector<uint8_t> bytes = Read(ref);
+    if (IsPngFile(bytes)) {
+      std::string error;
+      const auto png = ReadPng(source_.dir / ref.path, error);
+      if (!png) Fail(ref, error);
+      const bool large = png->width == 640 && png->height == 480;
+      const bool small = png->width == 320 && png->height == 200;
+      if (!large && !(small && allowSmall))
+        Fail(ref, "is " + std::to_string(png->width) + "x" + std::to_string(png->height) +
+                      (allowSmall ? ", not 640x480 or 320x200" : ", not 640x480"));
+      IndexedImage image;
+      if (png->indexed && png->palette.size() <= 256) {
+        image.width = png->width;
+        image.height = png->height;
+        image.pixels = png->indices;
+        for (std::size_t i = 0; i < png->palette.size(); ++i)
+          std::copy(png->palette[i].begin(), png->palette[i].end(), image.palette.begin() + 3 * i);
+      } else {
+        image = ReduceColours(png->width, png->height, png->rgb);
+      }
+      return EncodePcx(image);
+    }
+    if (const std::string error = CheckPcx(bytes, allowSmall); !error.empty()) Fail(ref, error);
+    return bytes;
+  }
+
+  std::vector<uint8_t> Background(const SourceRef& ref) {
+    std::vector<uint8_t> bytes = Read(ref);
+    if (IsPngFile(bytes)) {
+      std::string error;
+      const auto png = ReadPng(source_.dir / ref.path, error);
+      if (!png) Fail(ref, error);
+      if (png->width != 640 || png->height != 480)
+        Fail(ref, "is " + std::to_string(png->width) + "x" + std::to_string(png->height) +
+                      ", not 640x480");
+      if (!png->indexed)
+        Fail(ref, "a background PNG must have a palette: its indices are the reader's colours");
+      std::vector<uint8_t> colourMap(768, 0);
+      for (std::size_t i = 0; i < png->palette.size() && i < 256; ++i)
+        std::copy(png->palette[i].begin(), png->palette[i].end(), colourMap.begin() + 3 * i);
+      return EncodeIff(png->indices, colourMap);
+    }
+    if (const std::string error = CheckIff(bytes); !error.empty()) Fail(ref, error);
+    return bytes;
+  }
+
+  std::vector<uint8_t> Module(const SourceRef& ref) {
+    std::vector<uint8_t> bytes = Read(ref);
+    if (bytes.empty()) Fail(ref, "an empty music module");
+    return bytes;
+  }
+
+  IssueSource source_;
+  BuiltIssue out_;
+};
+
+}  // namespace
+
+BuiltIssue BuildIssue(const fs::path& sourceDir) { return Builder(sourceDir).Build(); }
+
+void WriteBuiltIssue(const BuiltIssue& issue, const fs::path& readerPath, const fs::path& outDir) {
+  bool ok = false;
+  std::vector<uint8_t> image = ReadBytes(readerPath, ok);
+  if (!ok) throw std::runtime_error(readerPath.string() + ": the reader cannot be read");
+  if (!PatchTablesInImage(image, issue.tables))
+    throw std::runtime_error(readerPath.string() + ": no table block (not the reader executable?)");
+  image.insert(image.end(), issue.archive.begin(), issue.archive.end());
+  fs::create_directories(outDir);
+  const auto write = [](const fs::path& path, std::span<const uint8_t> bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) throw std::runtime_error(path.string() + ": cannot be written");
+  };
+  const fs::path exe = outDir / "ZP#51.EXE";
+  write(exe, image);
+  fs::permissions(exe, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                  fs::perm_options::add);
+  write(outDir / "tables.bin", SerializeTables(issue.tables));
+}
+
+}  // namespace zp::issue

@@ -1,0 +1,203 @@
+#include "tools/zpissue/Commands.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "archive/Tables.h"
+#include "dcl/Encoder.h"
+#include "tools/zpissue/Builder.h"
+#include "tools/zpissue/Encoding.h"
+#include "tools/zpissue/IssueError.h"
+
+namespace zp::issue {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kUsage[] =
+    "usage: zpissue build SRC OUT [--reader PATH]\n"
+    "       zpissue implode [--ascii] [--dict 1024|2048|4096] IN OUT\n"
+    "       zpissue explode IN OUT\n"
+    "       zpissue list DIR\n";
+
+bool ReadFile(const fs::path& path, std::vector<uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in || fs::is_directory(path)) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out.flush());
+}
+
+int Usage(std::ostream& err) {
+  err << kUsage;
+  return 2;
+}
+
+int Build(const std::vector<std::string>& args, const fs::path& self, std::ostream& err) {
+  std::vector<std::string> positional;
+  fs::path reader = self.parent_path() / "zp51-reader";
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--reader" && i + 1 < args.size()) {
+      reader = args[++i];
+    } else {
+      positional.push_back(args[i]);
+    }
+  }
+  if (positional.size() != 2) return Usage(err);
+  const fs::path src = positional[0];
+  try {
+    const BuiltIssue issue = BuildIssue(src);
+    WriteBuiltIssue(issue, reader, positional[1]);
+  } catch (const IssueError& e) {
+    err << (src / e.File()).string() << ":" << e.Line() << ": "
+        << std::string(e.what()).substr(e.File().size() + std::to_string(e.Line()).size() + 3)
+        << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    err << "zpissue: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int Implode(const std::vector<std::string>& args, std::ostream& err) {
+  dcl::LiteralMode mode = dcl::LiteralMode::Binary;
+  unsigned dict = 4096;
+  std::vector<std::string> positional;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--ascii") {
+      mode = dcl::LiteralMode::Ascii;
+    } else if (args[i] == "--dict" && i + 1 < args.size()) {
+      const std::string& v = args[++i];
+      if (v != "1024" && v != "2048" && v != "4096") return Usage(err);
+      dict = static_cast<unsigned>(std::stoul(v));
+    } else {
+      positional.push_back(args[i]);
+    }
+  }
+  if (positional.size() != 2) return Usage(err);
+  std::vector<uint8_t> input;
+  if (!ReadFile(positional[0], input)) {
+    err << positional[0] << ": cannot be read\n";
+    return 1;
+  }
+  if (!WriteFile(positional[1], dcl::Implode(input, mode, dict))) {
+    err << positional[1] << ": cannot be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+int Explode(const std::vector<std::string>& args, std::ostream& err) {
+  if (args.size() != 3) return Usage(err);
+  std::vector<uint8_t> input, output;
+  if (!ReadFile(args[1], input)) {
+    err << args[1] << ": cannot be read\n";
+    return 1;
+  }
+  if (const uint16_t result = dcl::Explode(input, output); result != 0) {
+    err << args[1] << ": not a complete compressed stream (decoder result " << result << ")\n";
+    return 1;
+  }
+  if (!WriteFile(args[2], output)) {
+    err << args[2] << ": cannot be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+const char* KindName(uint8_t kind) {
+  switch (kind) {
+    case 0: return "heading";
+    case 1: return "article";
+    case 2: return "picture";
+    case 3: return "file";
+    default: return "other";
+  }
+}
+
+// Decoded size of the stream at `offset`, or -1 when it does not decode.
+long DecodedSize(std::span<const uint8_t> archive, uint32_t offset) {
+  if (offset >= archive.size()) return -1;
+  std::vector<uint8_t> output;
+  if (dcl::Explode(archive.subspan(offset), output) != 0) return -1;
+  return static_cast<long>(output.size());
+}
+
+int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 2) return Usage(err);
+  const fs::path dir = args[1];
+  std::vector<uint8_t> tableBytes, exe;
+  if (!ReadFile(dir / "tables.bin", tableBytes) || !ReadFile(dir / "ZP#51.EXE", exe)) {
+    err << dir.string() << ": needs tables.bin and ZP#51.EXE\n";
+    return 1;
+  }
+  const auto tables = ParseTables(tableBytes);
+  if (!tables) {
+    err << (dir / "tables.bin").string() << ": not a table file\n";
+    return 1;
+  }
+  const int64_t start = static_cast<int64_t>(exe.size()) + tables->offsets.archiveStartFromEnd;
+  if (tables->offsets.archiveStartFromEnd > 0 || start < 0) {
+    err << (dir / "ZP#51.EXE").string() << ": the archive does not fit the file\n";
+    return 1;
+  }
+  const std::span<const uint8_t> archive = std::span(exe).subspan(static_cast<std::size_t>(start));
+  char line[160];
+  const auto sizes = [&](uint32_t offset, uint32_t stored) {
+    std::snprintf(line, sizeof line, " offset %u stored %u decoded %ld", offset, stored,
+                  DecodedSize(archive, offset));
+    return std::string(line);
+  };
+  out << "archive " << archive.size() << " bytes at " << start << " of " << exe.size() << "\n";
+  const ArchiveOffsets& o = tables->offsets;
+  out << "startPicture2" << sizes(o.startPicture2, o.musicModule1 - o.startPicture2) << "\n";
+  out << "musicModule1" << sizes(o.musicModule1, o.musicModule2 - o.musicModule1) << "\n";
+  out << "musicModule2" << sizes(o.musicModule2, o.startPicture1 - o.musicModule2) << "\n";
+  out << "startPicture1" << sizes(o.startPicture1, o.backgroundPicture - o.startPicture1) << "\n";
+  out << "backgroundPicture offset " << o.backgroundPicture << " size "
+      << (archive.size() - std::min<std::size_t>(archive.size(), o.backgroundPicture)) << "\n";
+  for (std::size_t i = 0; i < kContentsEntries; ++i) {
+    const ContentsEntry& e = tables->contents[i];
+    const bool blank = e.kind == 0 && std::all_of(e.title.begin(), e.title.end(),
+                                                  [](uint8_t b) { return b == ' '; });
+    if (blank) continue;
+    std::snprintf(line, sizeof line, "%03zu page %zu index %2zu %-7s kind %3u ", i,
+                  i / kEntriesPerPage + 1, i % kEntriesPerPage, KindName(e.kind), e.kind);
+    out << line << "\"" << DecodeToUtf8(e.title) << "\"";
+    if (e.kind >= 1 && e.kind <= 3) out << sizes(e.offset, e.storedLength);
+    if (e.kind == 1 && e.pictureRef != 0) {
+      out << " pictureRef " << e.pictureRef;
+      for (unsigned k = 0; k < 2; ++k) {
+        const std::size_t r = e.pictureRef - 1 + k;
+        if (r >= tables->inlinePictures.size()) continue;
+        const InlinePictureRecord& p = tables->inlinePictures[r];
+        out << "\n    picture " << static_cast<char>('A' + k) << sizes(p.offset, p.storedLength);
+      }
+    }
+    out << "\n";
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunCommand(const std::vector<std::string>& args, const fs::path& self, std::ostream& out,
+               std::ostream& err) {
+  if (args.empty()) return Usage(err);
+  const std::string& command = args[0];
+  if (command == "build") return Build(args, self, err);
+  if (command == "implode") return Implode(args, err);
+  if (command == "explode") return Explode(args, err);
+  if (command == "list") return List(args, out, err);
+  return Usage(err);
+}
+
+}  // namespace zp::issue
