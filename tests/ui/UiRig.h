@@ -1,0 +1,116 @@
+// A virtual machine, a hand-made issue and a run of the program for the user
+// interface and frame tests, with mouse input given frame by frame.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <algorithm>
+#include <functional>
+#include <unistd.h>
+
+#include "frame/Program.h"
+#include "frame/Run.h"
+#include "machine/Machine.h"
+#include "screen/Video.h"
+
+namespace zp::test {
+
+// Each mouse read takes the next queued mouse state (other waits, such as
+// retrace pauses, take none); when the queue is empty the mouse stays as it
+// is. `onPoll` runs at each read before the step is applied.
+struct MouseScript : machine::Front {
+  struct Step {
+    int x;
+    int y;
+    uint16_t buttons;
+  };
+  std::deque<Step> steps;
+  std::function<void(machine::Machine&)> onPoll;
+  uint64_t lastPolls = 0;
+  void OnFrame(machine::Machine& m) override {
+    if (m.InputPolls() == lastPolls) return;
+    lastPolls = m.InputPolls();
+    if (onPoll) onPoll(m);
+    if (steps.empty()) return;
+    const Step s = steps.front();
+    steps.pop_front();
+    m.SetMousePixel(s.x, s.y);
+    m.SetMouseButtons(s.buttons);
+  }
+  // A press at (x, y) with `buttons`, held for one more read, then released.
+  void Click(int x, int y, uint16_t buttons = 1) {
+    steps.push_back({x, y, buttons});
+    steps.push_back({x, y, buttons});
+    steps.push_back({x, y, 0});
+  }
+};
+
+// A fresh temporary directory, removed at the end.
+struct TempDir {
+  TempDir() {
+    static int counter = 0;
+    path = std::filesystem::temp_directory_path() /
+           ("zp51-ui-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~TempDir() { std::filesystem::remove_all(path); }
+  std::filesystem::path path;
+};
+
+inline void SetTitle(ContentsEntry& entry, std::string_view text) {
+  entry.title.fill(' ');
+  std::memcpy(entry.title.data(), text.data(), std::min(text.size(), entry.title.size()));
+}
+
+struct UiRig {
+  explicit UiRig(bool graphics = true,
+                 const std::function<void(machine::MachineConfig&)>& adjust = nullptr) {
+    machine::MachineConfig config;
+    if (adjust) adjust(config);
+    config.directory = dir.path;
+    config.echoStdout = false;
+    machine = std::make_unique<machine::Machine>(config);
+    machine->SetFront(&mouse);
+    machine->TextConsole().SetSink([this](std::string_view text) { console += text; });
+    tables = std::make_unique<IssueTables>();
+    for (auto& e : tables->contents) SetTitle(e, "");
+    run = std::make_unique<Run>(*machine, *tables);
+    run->hooks.exitProgram = ExitProgram;
+    std::memcpy(run->ui.statusLine.data(), "ZEPHYRILLON #51            page 01/08", 38);
+    if (graphics) {
+      run->screen.chipset = 1;  // VESA
+      run->screen.modeWords = ChipsetModeTable[1];
+      SetVideoMode(*run, 0);
+    }
+  }
+  ~UiRig() { machine->SetFront(nullptr); }
+
+  uint8_t Pixel(uint32_t x, uint32_t y) const { return machine->DisplayMemory()[640 * y + x]; }
+
+  // Runs `body` until the program takes an exit; returns its exit code, or
+  // -1 when `body` returned by itself.
+  template <typename F>
+  int UntilExit(F body) {
+    try {
+      body();
+    } catch (const machine::ProgramExit& e) {
+      return e.code;
+    }
+    return -1;
+  }
+
+  std::string console;  // everything written to the text screen, UTF-8
+  TempDir dir;
+  MouseScript mouse;
+  std::unique_ptr<machine::Machine> machine;
+  std::unique_ptr<IssueTables> tables;
+  std::unique_ptr<Run> run;
+};
+
+}  // namespace zp::test
