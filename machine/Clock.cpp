@@ -7,8 +7,8 @@
 
 namespace zp::machine {
 
-uint64_t FramePeriodNs(ModeKind kind) {
-  const bool sixty = kind == ModeKind::Text30 || kind == ModeKind::Linear640;
+uint64_t FramePeriodNs(ModeKind kind, int rows) {
+  const bool sixty = kind == ModeKind::Text30 || (kind == ModeKind::Linear640 && rows == 480);
   return sixty ? 1'000'000'000ull / 60 : 1'000'000'000ull / 70;
 }
 

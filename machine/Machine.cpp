@@ -45,7 +45,7 @@ Machine::Machine(MachineConfig config)
       left -= piece;
     }
   }
-  impl_->periodNs = FramePeriodNs(impl_->kind);
+  impl_->periodNs = FramePeriodNs(impl_->kind, impl_->displayRows);
   impl_->nextFrameNs = impl_->periodNs;
   console_.Reset(80, 25);
   if (config_.echoStdout) {

@@ -111,7 +111,7 @@ enum BankRegister : int {
   kRegPort3D6, kRegGc45, kRegMisc,
 };
 
-uint64_t FramePeriodNs(ModeKind kind);
+uint64_t FramePeriodNs(ModeKind kind, int rows);
 // Puts the VGA and chipset registers in their state after a mode set.
 void ResetRegisters(MachineState& state);
 // Bank a chipset's registers select, -1 when that chipset cannot tell.

@@ -48,7 +48,7 @@ void Machine::ApplyMode(uint16_t biosMode, int kind, int rows) {
   s.biosMode = biosMode;
   s.kind = static_cast<ModeKind>(kind);
   s.displayRows = rows;
-  s.periodNs = FramePeriodNs(s.kind);
+  s.periodNs = FramePeriodNs(s.kind, rows);
   ResetRegisters(s);
   bank_ = 0;
   displayOn_ = true;
