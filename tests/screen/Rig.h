@@ -1,0 +1,78 @@
+// A virtual machine and a run of the program for the screen tests.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/Run.h"
+#include "machine/Machine.h"
+#include "screen/Video.h"
+
+namespace zp::test {
+
+// Thrown by the exit hook: the run took the orderly exit.
+struct OrderlyExit {};
+
+inline machine::MachineConfig QuietConfig() {
+  machine::MachineConfig config;
+  config.echoStdout = false;
+  config.maxFrames = 100000;  // a wait that never ends fails the test instead of hanging
+  return config;
+}
+
+struct Rig {
+  explicit Rig(machine::MachineConfig config = QuietConfig())
+      : machine(std::make_unique<machine::Machine>(std::move(config))),
+        tables(std::make_unique<IssueTables>()),
+        run(std::make_unique<Run>(*machine, *tables)) {
+    run->hooks.exitProgram = [](Run&) { throw OrderlyExit{}; };
+    machine->TextConsole().SetSink([this](std::string_view text) { console += text; });
+  }
+
+  // Records every trace line from now on.
+  void StartTrace() {
+    trace.clear();
+    machine->SetTrace([this](std::string_view line) { trace.emplace_back(line); });
+  }
+  void StopTrace() { machine->SetTrace(nullptr); }
+
+  // Uses a chipset as the set-up menu would leave it, then sets 640x480.
+  void UseChipset(uint8_t code) {
+    run->screen.chipset = code;
+    run->screen.modeWords = ChipsetModeTable[code < kChipsetCount ? code : 0];
+    SetVideoMode(*run, 0);
+  }
+
+  // The port writes in the trace, a 16-bit write as its two bytes.
+  std::vector<std::pair<uint16_t, uint8_t>> PortWrites() const {
+    std::vector<std::pair<uint16_t, uint8_t>> writes;
+    for (const std::string& line : trace) {
+      unsigned port = 0, value = 0;
+      if (std::sscanf(line.c_str(), "out %x %x", &port, &value) == 2) {
+        writes.push_back({uint16_t(port), uint8_t(value)});
+      } else if (std::sscanf(line.c_str(), "outw %x %x", &port, &value) == 2) {
+        writes.push_back({uint16_t(port), uint8_t(value)});
+        writes.push_back({uint16_t(port + 1), uint8_t(value >> 8)});
+      }
+    }
+    return writes;
+  }
+  // Trace lines that start with the prefix.
+  std::vector<std::string> Lines(std::string_view prefix) const {
+    std::vector<std::string> lines;
+    for (const std::string& line : trace)
+      if (line.starts_with(prefix)) lines.push_back(line);
+    return lines;
+  }
+
+  std::unique_ptr<machine::Machine> machine;
+  std::unique_ptr<IssueTables> tables;
+  std::unique_ptr<Run> run;
+  std::vector<std::string> trace;
+  std::string console;  // everything written to the text screen, UTF-8
+};
+
+}  // namespace zp::test
