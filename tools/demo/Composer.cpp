@@ -1,0 +1,355 @@
+#include "tools/demo/Composer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+#include "tools/demo/Prng.h"
+#include "tools/demo/TextUtil.h"
+
+namespace zp::demo {
+namespace {
+
+using Unit = std::vector<std::string>;
+using Pool = std::vector<Unit>;
+
+// Picks units of one pool in a shuffled order, reshuffling when all are used.
+class Deck {
+ public:
+  Deck(const Pool* pool, Prng& prng) : pool_(pool), prng_(prng) {}
+  bool Empty() const { return pool_ == nullptr; }
+  const Unit& Draw() {
+    if (order_.empty() || next_ == order_.size()) {
+      order_.resize(pool_->size());
+      for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+      prng_.Shuffle(order_);
+      next_ = 0;
+    }
+    return (*pool_)[order_[next_++]];
+  }
+
+ private:
+  const Pool* pool_;
+  Prng& prng_;
+  std::vector<size_t> order_;
+  size_t next_ = 0;
+};
+
+std::string StripMarkup(std::string_view s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (i + 1 < s.size() && ((s[i] == '{' && s[i + 1] == '{') || (s[i] == '}' && s[i + 1] == '}'))) {
+      ++i;
+      continue;
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+std::string Join(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) {
+    if (!out.empty()) out += ' ';
+    out += p;
+  }
+  return out;
+}
+
+class Writer {
+ public:
+  Writer(const Material& material, const PlannedArticle& article)
+      : material_(material), article_(article), prng_(HashString(article.title) ^ 0x51ull) {
+    auto it = material.topics.find(article.topic);
+    if (it == material.topics.end()) throw std::runtime_error("no corpus for topic " + article.topic);
+    corpus_ = &it->second;
+  }
+
+  ComposedArticle Compose(const InlineSlot slots[2]) {
+    Header();
+    const bool exact = article_.exactLines > 0;
+    const int target = exact ? 0 : TargetBytes();
+    if (exact) {
+      return ComposeExact();
+    }
+    // The first picture stands at the top, beside the opening; the second a
+    // few paragraphs further.
+    const int secondPictureBlock = 3 + static_cast<int>(prng_.Below(3));
+    int pictureStep = 0;
+    int blockCount = 0;
+    const int pictureBlocks = (slots[0].used ? 1 : 0) + (slots[1].used ? 1 : 0);
+    while (true) {
+      const bool morePictures = pictureStep < pictureBlocks;
+      if (!morePictures && DecodedSize(lines_) + 40 >= target && blockCount > 0) break;
+      Unit block = NextBlock(blockCount);
+      ++blockCount;
+      if (morePictures && blockCount >= (pictureStep == 0 ? 1 : secondPictureBlock)) {
+        int k = slots[0].used ? pictureStep : 1;
+        if (pictureStep == 1) k = 1;
+        block = Picture(static_cast<char>('A' + k), slots[k], block);
+        ++pictureStep;
+      }
+      AddParagraphs(block);
+    }
+    if (Pool const* zaro = corpus_->Pool("zaro"); zaro && DecodedSize(lines_) > 1500) {
+      AddParagraphs(Expand(zaro->at(prng_.Below(zaro->size()))));
+    }
+    Signature();
+    return {lines_};
+  }
+
+ private:
+  // Exactly article_.exactLines lines: whole blocks while they fit, blank
+  // lines, and the signature as the last line.
+  ComposedArticle ComposeExact() {
+    const size_t want = static_cast<size_t>(article_.exactLines);
+    std::vector<std::string> sign = SignatureLines();
+    int blockCount = 0;
+    int misses = 0;
+    while (misses < 40) {
+      std::vector<std::string> saved = lines_;
+      AddParagraphs(NextBlock(blockCount));
+      ++blockCount;
+      if (lines_.size() + 1 + sign.size() > want) {
+        lines_ = std::move(saved);
+        ++misses;
+      } else {
+        misses = 0;
+      }
+      if (lines_.size() + 1 + sign.size() >= want) break;
+    }
+    while (lines_.size() + sign.size() < want) lines_.push_back("");
+    lines_.insert(lines_.end(), sign.begin(), sign.end());
+    if (lines_.size() != want) throw std::runtime_error("cannot fit " + article_.title);
+    return {lines_};
+  }
+
+  int TargetBytes() {
+    double lo = std::log(static_cast<double>(std::max(article_.minBytes, 100)));
+    double hi = std::log(static_cast<double>(std::max(article_.maxBytes, article_.minBytes)));
+    double t = lo + (hi - lo) * static_cast<double>(prng_.Below(1000)) / 999.0;
+    return static_cast<int>(std::exp(t));
+  }
+
+  void Header() {
+    lines_.push_back(Centre("{{" + article_.title + "}}", kBodyWidth));
+    lines_.push_back(Centre(std::string(static_cast<size_t>(DrawnWidth(article_.title)), '='), kBodyWidth));
+    lines_.push_back("");
+  }
+
+  // The author's name, set to the right; a short piece keeps it at the left
+  // margin so that it stays short.
+  std::vector<std::string> SignatureLines() {
+    std::string name = Value("szerkeszto", false);
+    std::string sign = "- " + name + " -";
+    if (article_.maxBytes < 600) return {sign};
+    return {std::string(static_cast<size_t>(std::max(0, kBodyWidth - DrawnWidth(sign))), ' ') + sign};
+  }
+
+  void Signature() {
+    std::vector<std::string> sign = SignatureLines();
+    lines_.push_back("");
+    lines_.insert(lines_.end(), sign.begin(), sign.end());
+  }
+
+  void AddParagraphs(const Unit& paragraphs) {
+    for (const std::string& p : paragraphs) {
+      if (!lines_.empty() && !lines_.back().empty()) lines_.push_back("");
+      if (!p.empty() && p[0] == '\n') {
+        size_t start = 1;
+        while (start <= p.size()) {
+          size_t end = p.find('\n', start);
+          if (end == std::string::npos) end = p.size();
+          lines_.push_back("    " + p.substr(start, end - start));
+          start = end + 1;
+        }
+        continue;
+      }
+      for (std::string& l : WrapParagraph(p, kBodyWidth)) lines_.push_back(std::move(l));
+    }
+  }
+
+  const Pool* NeedPool(const char* name) const {
+    const Pool* p = corpus_->Pool(name);
+    if (!p) throw std::runtime_error("topic " + article_.topic + " lacks [" + name + "]");
+    return p;
+  }
+
+  Deck& DeckFor(const std::string& name) {
+    auto it = decks_.find(name);
+    if (it == decks_.end()) it = decks_.emplace(name, Deck(corpus_->Pool(name), prng_)).first;
+    return it->second;
+  }
+
+  // The next unit of text in the style of the topic.
+  Unit NextBlock(int index) {
+    if (corpus_->Pool("levelmondat")) return Letter();
+    if (corpus_->Pool("kerdes")) return Interview(index);
+    if (index == 0 && corpus_->Pool("nyito")) return Expand(DeckFor("nyito").Draw());
+    if (article_.maxBytes < 600 && corpus_->Pool("rovid")) return Expand(DeckFor("rovid").Draw());
+    NeedPool("bekezdes");
+    Unit unit = Expand(DeckFor("bekezdes").Draw());
+    if (index > 0 && index % 3 == 0 && corpus_->Pool("alcim")) {
+      unit.insert(unit.begin(), "{{" + Expand(DeckFor("alcim").Draw()).front() + "}}");
+    }
+    return unit;
+  }
+
+  Unit Letter() {
+    Unit u;
+    if (lines_.size() <= 3 && corpus_->Pool("nyito")) {
+      Unit intro = Expand(DeckFor("nyito").Draw());
+      u.insert(u.end(), intro.begin(), intro.end());
+    }
+    std::vector<std::string> body{Expand(DeckFor("koszones").Draw()).front()};
+    int n = prng_.Between(4, 8);
+    for (int i = 0; i < n; ++i) body.push_back(Expand(DeckFor("levelmondat").Draw()).front());
+    body.push_back(Expand(DeckFor("bucsu").Draw()).front() + " {{" + Value("olvaso", true) + "}}, " +
+                   Value("varos", true));
+    u.push_back(Join(body));
+    std::vector<std::string> reply;
+    n = prng_.Between(3, 6);
+    for (int i = 0; i < n; ++i) reply.push_back(Expand(DeckFor("valaszmondat").Draw()).front());
+    u.push_back("{{Válasz:}} " + Join(reply));
+    return u;
+  }
+
+  Unit Interview(int index) {
+    Unit u;
+    if (index == 0 && corpus_->Pool("nyito")) u = Expand(DeckFor("nyito").Draw());
+    u.push_back("{{ZEPHYRILLON:}} " + Expand(DeckFor("kerdes").Draw()).front());
+    u.push_back("{{" + Value("ember", false) + ":}} " + Expand(DeckFor("valasz").Draw()).front());
+    return u;
+  }
+
+  // Lays one inline picture into the text at the current line, with the first
+  // paragraph of `beside` wrapped to its left when there is room; returns what
+  // remains of `beside` to be set at full width below the picture.
+  Unit Picture(char letter, const InlineSlot& slot, const Unit& beside) {
+    const int height = std::max(slot.height, 1);
+    const int rows = (height + 15) / 16;
+    const int lastStart = (312 - height) / 16;  // page line index of the lowest start
+    if (lastStart < 1 || slot.width > 440) throw std::runtime_error("inline picture too large");
+    if (!lines_.empty() && !lines_.back().empty()) lines_.push_back("");
+    int pos = static_cast<int>(lines_.size()) % kLinesPerPage;
+    while (pos < 1 || pos > lastStart) {
+      lines_.push_back("");
+      pos = static_cast<int>(lines_.size()) % kLinesPerPage;
+    }
+    int x;
+    if (slot.width <= 280) {
+      x = (616 - slot.width) / 8 * 8;
+    } else {
+      x = (640 - slot.width) / 2 / 8 * 8;
+    }
+    x = std::clamp(x, 184, (624 - slot.width) / 8 * 8);
+    const int lineBytes = x / 8 - 3;
+    const int besideWidth = x / 8 - 6;
+
+    std::vector<std::string> left;
+    Unit rest = beside;
+    if (besideWidth >= 24 && !rest.empty() && rest.front()[0] != '\n') {
+      std::vector<std::string> wrapped = WrapParagraph(StripMarkup(rest.front()), besideWidth);
+      size_t take = std::min(wrapped.size(), static_cast<size_t>(rows));
+      left.assign(wrapped.begin(), wrapped.begin() + static_cast<long>(take));
+      std::vector<std::string> remaining(wrapped.begin() + static_cast<long>(take), wrapped.end());
+      rest.erase(rest.begin());
+      if (!remaining.empty()) rest.insert(rest.begin(), Join(remaining));
+    }
+    left.resize(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+      std::string line = left[static_cast<size_t>(r)];
+      if (r == 0) {
+        line.append(static_cast<size_t>(lineBytes - 2 - EncodedLength(line)), ' ');
+        line += "[[";
+        line += letter;
+        line += "]]";
+      }
+      lines_.push_back(std::move(line));
+    }
+    lines_.push_back("");
+    return rest;
+  }
+
+  // The chosen name of a pool for this article, or a fresh one.
+  std::string Value(const std::string& pool, bool fresh) {
+    const Pool* names = material_.names.Pool(pool);
+    if (!names) throw std::runtime_error("no names in [" + pool + "]");
+    if (fresh) return names->at(prng_.Below(names->size())).front();
+    auto it = chosen_.find(pool);
+    if (it == chosen_.end()) it = chosen_.emplace(pool, names->at(prng_.Below(names->size())).front()).first;
+    return it->second;
+  }
+
+  // Replaces @pool, @pool* (a fresh name), @az:pool and @Az:pool (with the
+  // Hungarian definite article), @cim (the title) and @szam (a number), and
+  // picks one of the alternatives of "<a|b|c>" (listings too, so they
+  // avoid '<' of their own).
+  std::string ExpandText(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '<') {
+        size_t close = text.find('>', i);
+        if (close == std::string::npos) throw std::runtime_error("unclosed <...> in " + article_.topic);
+        std::vector<std::string> options(1);
+        for (size_t j = i + 1; j < close; ++j) {
+          if (text[j] == '|') options.emplace_back();
+          else options.back() += text[j];
+        }
+        out += ExpandText(options[prng_.Below(options.size())]);
+        i = close;
+        continue;
+      }
+      if (text[i] != '@') { out += text[i]; continue; }
+      if (i + 1 < text.size() && text[i + 1] == '@') { out += '@'; ++i; continue; }
+      size_t j = i + 1;
+      int article = 0;  // 1 lower, 2 capital
+      if (text.compare(j, 3, "az:") == 0) { article = 1; j += 3; }
+      else if (text.compare(j, 3, "Az:") == 0) { article = 2; j += 3; }
+      size_t k = j;
+      while (k < text.size() && text[k] >= 'a' && text[k] <= 'z') ++k;
+      std::string id = text.substr(j, k - j);
+      bool fresh = k < text.size() && text[k] == '*';
+      if (fresh) ++k;
+      std::string value;
+      if (id == "cim") value = article_.title;
+      else if (id == "szam") value = std::to_string(prng_.Between(3, 64));
+      else value = Value(id, fresh);
+      if (article) out += ArticleFor(value, article == 2) + " ";
+      out += value;
+      i = k - 1;
+    }
+    return out;
+  }
+
+  Unit Expand(const Unit& unit) {
+    Unit out;
+    for (const std::string& p : unit) out.push_back(ExpandText(p));
+    return out;
+  }
+
+  const Material& material_;
+  const PlannedArticle& article_;
+  const Corpus* corpus_ = nullptr;
+  Prng prng_;
+  std::map<std::string, Deck> decks_;
+  std::map<std::string, std::string> chosen_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace
+
+int DecodedSize(const std::vector<std::string>& lines) {
+  int size = 1;
+  for (const std::string& l : lines) size += EncodedLength(l) + 2;
+  return size;
+}
+
+ComposedArticle ComposeArticle(const Material& material, const PlannedArticle& article,
+                               const InlineSlot slots[2]) {
+  Writer writer(material, article);
+  return writer.Compose(slots);
+}
+
+}  // namespace zp::demo

@@ -1,0 +1,52 @@
+// Composes the text of one demo article from the material: a title block,
+// paragraphs drawn from the topic's corpus by a generator seeded from the
+// title, inline pictures laid into the text, and a signature.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/demo/Material.h"
+
+namespace zp::demo {
+
+// Width of body text in cells; lines are drawn from text column 2.
+constexpr int kBodyWidth = 76;
+// The magazine's limit for a drawn line.
+constexpr int kMaxLineCells = 78;
+constexpr int kLinesPerPage = 20;
+
+struct InlineSlot {
+  bool used = false;  // the text names this picture
+  int width = 0;
+  int height = 0;
+};
+
+// Where an inline picture lands on the reader's screen.
+struct Placement {
+  int x = 0;
+  int y = 0;
+};
+
+// Column of the picture's left edge for a picture code at the end of a line
+// of L bytes (the code's two bytes included), and the pixel of that.
+inline int PictureX(int lineBytes) { return 8 * (lineBytes + 3); }
+inline int PictureY(int lineIndex) { return 16 * (6 + lineIndex % kLinesPerPage); }
+
+// The composed article: UTF-8 lines with the issue source's markup, no line
+// ends.
+struct ComposedArticle {
+  std::vector<std::string> lines;
+};
+
+// slots: the article's two inline pictures (A, B); both unused for an article
+// without pictures. Throws std::runtime_error when the material lacks what the
+// article's topic needs.
+ComposedArticle ComposeArticle(const Material& material, const PlannedArticle& article,
+                               const InlineSlot slots[2]);
+
+// Decoded size of an article in the magazine's encoding: every line with CR LF,
+// then the closing 0x1A.
+int DecodedSize(const std::vector<std::string>& lines);
+
+}  // namespace zp::demo

@@ -1,0 +1,155 @@
+#include "tools/demo/DemoIssue.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/demo/Composer.h"
+#include "tools/demo/DemoAssets.h"
+#include "tools/demo/Material.h"
+#include "tools/demo/TextUtil.h"
+
+namespace zp::demo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One line of the contents in issue.txt form, already complete.
+using EntryLine = std::string;
+
+void WriteText(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+void CheckTitle(const std::string& title) {
+  if (DrawnWidth(title) > kTitleCells || !UsesMagazineLetters(title) || title.find('|') != std::string::npos) {
+    throw std::runtime_error("bad contents title: " + title);
+  }
+}
+
+void CheckArticle(const std::string& title, const std::vector<std::string>& lines) {
+  for (const std::string& l : lines) {
+    if (DrawnWidth(l) > kMaxLineCells || !UsesMagazineLetters(l)) {
+      throw std::runtime_error("bad line in " + title + ": " + l);
+    }
+  }
+}
+
+// Places the sections into the 320 contents entries: a section's heading
+// (blank, name, dashes, blank) never splits from its first items across a
+// column; the rest of the table is blank headings.
+class ContentsLayout {
+ public:
+  void Add(EntryLine line) { entries_.push_back(std::move(line)); }
+  size_t ColumnRoom() const { return kEntriesPerColumn - entries_.size() % kEntriesPerColumn; }
+  bool AtColumnTop() const { return entries_.size() % kEntriesPerColumn == 0; }
+
+  void StartSection(const std::string& name, size_t items) {
+    size_t need = 4 + std::min<size_t>(items, 2);
+    if (!AtColumnTop() && ColumnRoom() < need) {
+      while (!AtColumnTop()) Add("heading");
+    }
+    if (!AtColumnTop()) Add("heading");
+    Add("heading | " + name);
+    Add("heading | " + std::string(static_cast<size_t>(DrawnWidth(name)), '-'));
+    Add("heading");
+  }
+
+  std::vector<EntryLine> Finish() {
+    const size_t total = static_cast<size_t>(kPages * kEntriesPerPage);
+    if (entries_.size() > total) throw std::runtime_error("the contents do not fit 8 pages");
+    while (entries_.size() < total) Add("heading");
+    return entries_;
+  }
+
+ private:
+  std::vector<EntryLine> entries_;
+};
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) {
+    out += l;
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace
+
+void GenerateDemoSource(const fs::path& materialDir, const fs::path& outDir) {
+  const Material material = LoadMaterial(materialDir);
+  const std::vector<PictureAsset> pictures = DemoPictures();
+  const std::vector<InlineAsset> inlines = DemoInlinePictures();
+  const TuneInfo tunes = DemoTunes();
+
+  ContentsLayout layout;
+  size_t illustrated = 0;
+  int articleNo = 0;
+  for (const PlannedSection& section : material.sections) {
+    CheckTitle(section.name);
+    size_t items = 0;
+    for (const PlannedEntry& e : section.entries) {
+      items += e.kind == PlannedEntry::Kind::Pictures ? static_cast<size_t>(e.lastPicture - e.firstPicture + 1) : 1;
+    }
+    layout.StartSection(section.name, items);
+    for (const PlannedEntry& e : section.entries) {
+      if (e.kind == PlannedEntry::Kind::Pictures) {
+        for (int i = e.firstPicture; i <= e.lastPicture; ++i) {
+          if (i < 0 || static_cast<size_t>(i) >= pictures.size()) throw std::runtime_error("no such demo picture");
+          const PictureAsset& p = pictures[static_cast<size_t>(i)];
+          CheckTitle(p.title);
+          layout.Add("picture | " + p.title + " | " + p.file);
+        }
+        continue;
+      }
+      const PlannedArticle& a = e.article;
+      CheckTitle(a.title);
+      InlineSlot slots[2];
+      std::string pictureFields;
+      if (a.pictures) {
+        if (2 * illustrated + 1 >= inlines.size()) throw std::runtime_error("too few inline pictures");
+        const InlineAsset* pair = &inlines[2 * illustrated];
+        ++illustrated;
+        for (int k = 0; k < 2; ++k) {
+          slots[k] = {!pair[k].file.empty(), pair[k].width, pair[k].height};
+          pictureFields += " | " + (pair[k].file.empty() ? std::string("-") : pair[k].file);
+        }
+        if (!slots[0].used && !slots[1].used) slots[0] = {true, 15, 11};  // the placeholder
+      }
+      ComposedArticle text = ComposeArticle(material, a, slots);
+      CheckArticle(a.title, text.lines);
+      ++articleNo;
+      std::string name = "texts/cikk" + std::string(articleNo < 100 ? (articleNo < 10 ? "00" : "0") : "") +
+                         std::to_string(articleNo) + ".txt";
+      WriteText(outDir / name, JoinLines(text.lines));
+      layout.Add("article | " + a.title + " | " + name + pictureFields);
+    }
+  }
+
+  std::string issue;
+  issue += "# ZEPHYRILLON #51, demo issue (generated by zpdemo)\n";
+  issue += "module1 | music/zp51_1.s3m\n";
+  issue += "module2 | music/zp51_2.s3m\n";
+  issue += "start1 | pictures/start1.pcx\n";
+  issue += "start2 | pictures/start2.pcx\n";
+  issue += "background | background.iff\n";
+  issue += "tune1 | " + tunes.tune1 + "\n";
+  issue += "tune2 | " + tunes.tune2 + "\n";
+  issue += "credit | " + tunes.credit + "\n";
+  const std::vector<EntryLine> entries = layout.Finish();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (i % kEntriesPerPage == 0) issue += "\npage " + std::to_string(i / kEntriesPerPage + 1) + "\n";
+    issue += entries[i] + "\n";
+  }
+  WriteText(outDir / "issue.txt", issue);
+
+  WriteDemoArt(outDir);
+  WriteDemoMusic(outDir);
+}
+
+}  // namespace zp::demo
