@@ -1,0 +1,150 @@
+// Script execution in virtual time.
+#include "front/headless/HeadlessFront.h"
+
+#include <fstream>
+#include <functional>
+
+#include "front/display/DisplayImage.h"
+#include "front/display/Png.h"
+
+namespace zp::headless {
+namespace {
+
+bool WriteBytes(const std::string& path, const uint8_t* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+std::size_t DisplayHash(const machine::Machine& machine) {
+  const auto& vram = machine.DisplayMemory();
+  const auto& dac = machine.Dac();
+  std::hash<std::string_view> hash;
+  std::size_t h = hash(std::string_view(reinterpret_cast<const char*>(vram.data()), vram.size()));
+  h = h * 31 + hash(std::string_view(reinterpret_cast<const char*>(dac.data()), dac.size()));
+  h = h * 31 + hash(machine.TextConsole().ToUtf8());
+  h = h * 31 + machine.VideoMode();
+  h = h * 31 + (machine.DisplayOn() ? 1 : 0);
+  return h;
+}
+
+HeadlessFront::HeadlessFront(std::vector<Command> commands, std::ostream& errors, WavWriter* wav)
+    : commands_(std::move(commands)), errors_(errors), wav_(wav) {}
+
+void HeadlessFront::OnFrame(machine::Machine& machine) {
+  if (wav_) wav_->CatchUp(machine);
+  if (closed_ && machine.FrameCount() - closedAtFrame_ > kCloseLimitFrames) {
+    errors_ << "zp51-headless: the program did not end after close\n";
+    throw machine::MachineHalt{machine::kExitFrameLimit};
+  }
+  if (waitFrames_ > 0 && --waitFrames_ > 0) return;
+  if (idling_) {
+    if (!IdleReached(machine)) return;
+    idling_ = false;
+  }
+  RunCommands(machine);
+}
+
+bool HeadlessFront::IdleReached(machine::Machine& machine) {
+  const std::size_t hash = DisplayHash(machine);
+  const bool polled = machine.InputPolls() != lastPolls_;
+  stableFrames_ = (polled && hash == lastHash_) ? stableFrames_ + 1 : 0;
+  lastPolls_ = machine.InputPolls();
+  lastHash_ = hash;
+  if (stableFrames_ >= 2) return true;
+  if (++idleFrames_ >= kIdleLimitFrames) {
+    errors_ << "zp51-headless: idle: the program was still busy after " << kIdleLimitFrames
+            << " frames\n";
+    return true;
+  }
+  return false;
+}
+
+void HeadlessFront::RunCommands(machine::Machine& machine) {
+  while (next_ < commands_.size() && !closed_) {
+    const Command& c = commands_[next_++];
+    switch (c.kind) {
+      case CommandKind::Move:
+        machine.SetMousePixel(c.a, c.b);
+        break;
+      case CommandKind::Press:
+        buttons_ |= static_cast<uint16_t>(c.a);
+        machine.SetMouseButtons(buttons_);
+        break;
+      case CommandKind::Release:
+        buttons_ &= static_cast<uint16_t>(~c.a);
+        machine.SetMouseButtons(buttons_);
+        break;
+      case CommandKind::Key:
+        machine.PushKey(static_cast<uint16_t>(c.a));
+        break;
+      case CommandKind::Wait:
+        if (c.a > 0) {
+          waitFrames_ = static_cast<uint64_t>(c.a);
+          return;
+        }
+        break;
+      case CommandKind::Idle:
+        idling_ = true;
+        idleFrames_ = 0;
+        stableFrames_ = 0;
+        lastPolls_ = machine.InputPolls();
+        lastHash_ = DisplayHash(machine);
+        return;
+      case CommandKind::Close:
+        // What follows runs on the final state once the program has ended.
+        closed_ = true;
+        closedAtFrame_ = machine.FrameCount();
+        machine.RequestClose();
+        return;
+      default:
+        if (!Capture(machine, c)) ok_ = false;
+        break;
+    }
+  }
+  // The end of the script closes the window, as `close` does.
+  if (!closed_) {
+    closed_ = true;
+    closedAtFrame_ = machine.FrameCount();
+    machine.RequestClose();
+  }
+}
+
+bool HeadlessFront::Capture(machine::Machine& machine, const Command& c) {
+  bool written = false;
+  switch (c.kind) {
+    case CommandKind::Shot: {
+      front::DisplayImage image;
+      front::ComposeDisplay(machine, image);
+      written = front::WritePng(c.path, front::DoubleToWidth640(image));
+      break;
+    }
+    case CommandKind::Mem:
+      written = WriteBytes(c.path, machine.DisplayMemory().data(), machine.DisplayMemory().size());
+      break;
+    case CommandKind::Dac:
+      written = WriteBytes(c.path, machine.Dac().data(), machine.Dac().size());
+      break;
+    case CommandKind::Text: {
+      const std::string text = machine.TextConsole().ToUtf8();
+      written = WriteBytes(c.path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+      break;
+    }
+    default:
+      return true;
+  }
+  if (!written) errors_ << "zp51-headless: line " << c.line << ": cannot write " << c.path << "\n";
+  return written;
+}
+
+void HeadlessFront::Finish(machine::Machine& machine) {
+  if (wav_) wav_->CatchUp(machine);
+  while (next_ < commands_.size()) {
+    const Command& c = commands_[next_++];
+    if (!Capture(machine, c)) ok_ = false;
+  }
+}
+
+}  // namespace zp::headless

@@ -1,0 +1,79 @@
+// zp51-headless: the reader on the virtual machine, driven by a script.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "archive/Tables.h"
+#include "frame/Program.h"
+#include "front/headless/Runner.h"
+#include "front/headless/Script.h"
+
+#if __has_include("machine/OpenmptPlayer.h")
+#include "machine/OpenmptPlayer.h"
+#define ZP51_HAVE_PLAYER 1
+#endif
+
+namespace {
+
+bool ReadWhole(const std::filesystem::path& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  out = text.str();
+  return !in.bad();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace zp::headless;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  bool help = false;
+  const auto options = ParseOptions(args, error, help);
+  if (!options) {
+    if (help) {
+      std::fputs(Usage(), stdout);
+      return 0;
+    }
+    std::fprintf(stderr, "zp51-headless: %s\n%s", error.c_str(), Usage());
+    return 2;
+  }
+
+  std::string scriptText;
+  if (!ReadWhole(options->script, scriptText)) {
+    std::fprintf(stderr, "zp51-headless: cannot read %s\n", options->script.string().c_str());
+    return 2;
+  }
+  std::optional<ParseError> parseError;
+  const auto script = ParseScript(scriptText, parseError);
+  if (parseError) {
+    std::fprintf(stderr, "zp51-headless: %s:%d: %s\n", options->script.string().c_str(),
+                 parseError->line, parseError->message.c_str());
+    return 2;
+  }
+
+  std::string image;
+  if (!ReadWhole(options->program, image)) {
+    std::fprintf(stderr, "zp51-headless: cannot read %s\n", options->program.string().c_str());
+    return 2;
+  }
+  const auto tables = zp::FindTablesInImage(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(image.data()), image.size()));
+  if (!tables) {
+    std::fprintf(stderr, "zp51-headless: %s carries no issue tables\n",
+                 options->program.string().c_str());
+    return 2;
+  }
+
+  std::unique_ptr<zp::machine::ModulePlayer> player;
+#ifdef ZP51_HAVE_PLAYER
+  player = zp::machine::MakeOpenmptPlayer(options->config.hasSound);
+#endif
+  const auto program = [&](zp::machine::Machine& machine) { return zp::RunReader(machine, *tables); };
+  std::cout.flush();
+  return RunScript(*options, script, program, std::cerr, std::move(player));
+}
