@@ -1,0 +1,106 @@
+// A small issue built in a temporary directory (ZP#51.EXE with its archive,
+// module files), a machine and a run on it, and a front that plays scripted
+// mouse actions. Shared by the reader, viewer and music tests.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "archive/Tables.h"
+#include "frame/Run.h"
+#include "machine/Machine.h"
+
+namespace zp::test {
+
+// ---- Files the issue is made of ----
+
+// A playable S3M module: one looped square-wave instrument, one pattern of
+// notes on one channel. `globalVolume` goes to offset 0x30; `pitch` picks the
+// note so that two modules sound different.
+std::vector<uint8_t> MakeS3m(uint8_t globalVolume = 64, uint8_t pitch = 0x50);
+
+// An Autodesk Animator CEL: header, palette, w x h pixels.
+std::vector<uint8_t> MakeCel(uint16_t w, uint16_t h, const std::vector<uint8_t>& pixels);
+
+// A PCX file: 128-byte header with Ymax and the vertical resolution as given,
+// run-length coded pixels, 0x0C and a 768-byte palette (8-bit values).
+std::vector<uint8_t> MakePcx(uint16_t width, uint16_t height, const std::vector<uint8_t>& pixels,
+                             const std::vector<uint8_t>& palette768, uint16_t ymax,
+                             uint16_t verticalResolution);
+// Run-length coding as PCX files store it (runs of up to 63, values >= 0xC0 as runs).
+std::vector<uint8_t> PcxEncode(std::span<const uint8_t> pixels);
+
+// An article text: the lines joined with CR LF, then 0x1A.
+std::vector<uint8_t> ArticleText(const std::vector<std::string>& lines);
+
+// ---- A script of mouse actions ----
+
+struct ScriptDone {};  // thrown when the program waits for input after the last action
+
+class ScriptFront final : public machine::Front {
+ public:
+  // Pointer at (x, y) and the button (1 left, 2 right) pressed for one read,
+  // then released.
+  void Click(int x, int y, uint16_t button);
+  void OnFrame(machine::Machine& machine) override;
+
+  std::function<void(machine::Machine&)> everyFrame;  // called at every frame
+  uint64_t frames = 0;
+
+ private:
+  struct Step {
+    int x, y;
+    uint16_t buttons;
+  };
+  std::deque<Step> steps_;
+  uint64_t lastPolls_ = 0;
+};
+
+// Screen places of the bar's buttons and of a text cell.
+inline constexpr int kButtonY = 440;
+inline int ButtonX(int button) { return 16 + 104 * (button - 1) + 40; }  // 1-6, as on screen
+inline constexpr int kPreviousX = 16 + 40, kNextX = 120 + 40, kMenuX = 224 + 40,
+                     kSaveX = 328 + 40, kMusicX = 432 + 40, kExitX = 536 + 40;
+
+// ---- The rig ----
+
+struct IssueRig {
+  IssueRig();
+  ~IssueRig();
+
+  // Items of the archive, in the order added; the background goes last (Build).
+  uint32_t AddStream(std::span<const uint8_t> decoded, bool ascii);
+  // A contents entry on page 0.
+  ContentsEntry& SetEntry(unsigned index, ItemKind kind, const std::string& title,
+                          uint32_t offset, uint16_t pictureRef = 0);
+  // Writes ZP#51.EXE and the module files, creates the machine and the run,
+  // sets 640x480, fills the background store and starts the mouse.
+  void Build(bool sound = true, bool musicEnabled = true);
+
+  // What the contents loop does on an article entry.
+  void OpenArticle(const ContentsEntry& entry);
+  // Runs `body` until the script is used up (ScriptDone) or it returns.
+  // Returns true when the script ran out.
+  bool RunUntilScriptDone(const std::function<void()>& body);
+
+  std::vector<uint8_t> Screen() const;  // the displayed 640x480 bytes
+  uint8_t Pixel(int x, int y) const;
+
+  std::filesystem::path dir;
+  IssueTables tables;
+  std::vector<uint8_t> archive;
+  std::vector<uint8_t> module1 = MakeS3m(64, 0x50);
+  std::vector<uint8_t> module2 = MakeS3m(48, 0x60);
+  std::vector<uint8_t> background;  // 307,200 body bytes
+  std::unique_ptr<machine::Machine> machine;
+  std::unique_ptr<Run> run;
+  ScriptFront front;
+};
+
+}  // namespace zp::test
