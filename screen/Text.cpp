@@ -1,5 +1,8 @@
 #include "screen/Text.h"
 
+#include <bit>
+#include <cstring>
+
 #include "frame/Run.h"
 #include "screen/Screen.h"
 
@@ -15,20 +18,60 @@ constexpr uint8_t kInlinePicture = 0xFD;
 constexpr uint32_t kLastBank = 4;
 constexpr unsigned kColumns = 80;
 
+// Byte masks of the eight pixels of a glyph row, pixel 0 (bit 7) first in
+// memory.
+constexpr std::array<uint64_t, 256> MakeInkMasks() {
+  std::array<uint64_t, 256> masks{};
+  for (unsigned bits = 0; bits < 256; ++bits)
+    for (unsigned b = 0; b < 8; ++b)
+      if (bits & (0x80u >> b)) {
+        const unsigned byte = std::endian::native == std::endian::little ? b : 7 - b;
+        masks[bits] |= 0xFFull << (8 * byte);
+      }
+  return masks;
+}
+constexpr std::array<uint64_t, 256> kInkMasks = MakeInkMasks();
+
+// Writes the ink of one glyph row onto eight pixels, leaving the others.
+inline void WriteInk(uint8_t* pixels, uint8_t bits, uint64_t ink) {
+  uint64_t row;
+  std::memcpy(&row, pixels, 8);
+  const uint64_t mask = kInkMasks[bits];
+  row = (row & ~mask) | (ink & mask);
+  std::memcpy(pixels, &row, 8);
+}
+
 }  // namespace
 
 void DrawGlyph(Run& run, uint16_t x, uint16_t y, uint8_t code, uint8_t colour) {
   const uint8_t* glyph = ScreenFont.data() + 16u * code;
+  const uint64_t ink = 0x0101010101010101ull * colour;
   ScreenCursor c = ScreenCursor::At(x, y);
-  for (unsigned r = 0; r < 16; ++r) {
-    uint8_t bits = glyph[r];
-    for (unsigned bit = 0; bit < 8; ++bit, bits = uint8_t(bits << 1), c.Advance(1)) {
-      if (!(bits & 0x80)) continue;
-      if (c.bank > kLastBank) return;  // below the display memory: dropped
-      SelectBank(run, uint8_t(c.bank));
-      run.machine.Window()[c.offset] = colour;
+  uint32_t windowBank = ~0u;  // the bank `window` shows; nothing else switches meanwhile
+  uint8_t* window = nullptr;
+  for (unsigned r = 0; r < 16; ++r, c.Advance(640)) {
+    const uint8_t bits = glyph[r];
+    if (bits == 0) continue;
+    if (c.bank > kLastBank) return;  // below the display memory: dropped
+    if (c.offset <= 0x10000u - 8) {
+      // The row lies in one bank.
+      if (c.bank != windowBank) {
+        SelectBank(run, uint8_t(c.bank));
+        windowBank = c.bank;
+        window = run.machine.Window();
+      }
+      WriteInk(window + c.offset, bits, ink);
+      continue;
     }
-    c.Advance(640 - 8);
+    // The row straddles a bank boundary: pixel by pixel with the carry.
+    ScreenCursor p = c;
+    for (unsigned b = 0; b < 8; ++b, p.Advance(1)) {
+      if (!(bits & (0x80u >> b))) continue;
+      if (p.bank > kLastBank) return;
+      SelectBank(run, uint8_t(p.bank));
+      run.machine.Window()[p.offset] = colour;
+    }
+    windowBank = ~0u;
   }
 }
 
