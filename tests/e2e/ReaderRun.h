@@ -1,0 +1,82 @@
+// Whole runs of the reader, from start-up to its exit, on a small issue built
+// in a temporary directory, with mouse and keys given one input read at a time.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "IssueRig.h"
+#include "machine/Machine.h"
+
+namespace zp::test {
+
+// One action per input read (a mouse read, or a frame spent waiting for a
+// key). When the script is used up the window is closed, which ends the run
+// through the orderly exit.
+class RunScript final : public machine::Front {
+ public:
+  void Move(int x, int y, uint16_t buttons = 0);
+  void Click(int x, int y, uint16_t button = 1);
+  void Key(uint16_t ax);
+  void Call(std::function<void(machine::Machine&)> check);
+  void OnFrame(machine::Machine& machine) override;
+  std::size_t ActionsLeft() const { return actions_.size(); }
+
+ private:
+  struct Action {
+    int x = 0, y = 0;
+    uint16_t buttons = 0;
+    int key = -1;
+    std::function<void(machine::Machine&)> call;
+  };
+  std::deque<Action> actions_;
+  uint64_t lastPolls_ = 0;
+};
+
+struct RunResult {
+  int exitCode = -1;
+  std::string console;  // everything written to the text screen, UTF-8
+  uint16_t videoMode = 0;
+  std::array<uint8_t, 768> dac{};
+};
+
+// The issue: a heading, an article, a picture, a file entry and one whose
+// name would leave the directory, on page 0; a picture as the last entry of
+// page 7.
+struct SmallIssue {
+  SmallIssue();
+  IssueRig rig;
+  std::vector<uint8_t> articleText;
+  std::vector<uint8_t> picture;
+  std::vector<uint8_t> lastPicture;
+  std::vector<uint8_t> fileItem;
+
+  std::filesystem::path Dir() const { return rig.dir; }
+  // Writes ZP#51.CFG for VESA with music on or off.
+  void WriteConfig(bool music = false) const;
+  // Removes everything in the directory but ZP#51.EXE.
+  void OnlyProgram() const;
+};
+
+// Entry places on page 0 and their pixel positions.
+inline constexpr unsigned kHeadingEntry = 0, kArticleEntry = 1, kPictureEntry = 2, kFileEntry = 3,
+                          kUnsafeFileEntry = 4, kBlankEntry = 5;
+inline int EntryX(unsigned index) { return index < 20 ? 60 : 380; }
+inline int EntryY(unsigned index) { return 16 * (6 + static_cast<int>(index % 20)) + 6; }
+
+// Runs the reader on the issue's directory.
+RunResult RunReaderOn(const SmallIssue& issue, RunScript& script,
+                      const std::function<void(machine::MachineConfig&)>& adjust = nullptr);
+
+// The two page digits of the status line as the screen shows them, "??" when
+// they match no pair of digits.
+std::string ShownPageDigits(const machine::Machine& machine, const std::vector<uint8_t>& background);
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
+
+}  // namespace zp::test

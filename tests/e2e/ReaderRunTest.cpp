@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ReaderRun.h"
+#include "ui/ButtonArt.h"
+
+namespace zp::test {
+namespace {
+
+constexpr uint16_t kKeyEnter = 0x1C0D;
+constexpr uint16_t kKeyEsc = 0x011B;
+constexpr uint16_t KeyOf(char c) { return static_cast<uint8_t>(c); }
+
+// A band position above a button: the pointer stays clear of its picture.
+constexpr int kBandY = 418;
+
+class ReaderRun : public ::testing::Test {
+ protected:
+  SmallIssue issue;
+  RunScript script;
+
+  // Past the second start-up picture.
+  void LeaveStartPicture() { script.Click(600, 470); }
+  std::string Digits(machine::Machine& m) { return ShownPageDigits(m, issue.rig.background); }
+};
+
+bool BarShowsNormalButtons(const machine::Machine& m) {
+  const auto& vram = m.DisplayMemory();
+  for (int b = 1; b <= kButtonCount; ++b) {
+    const ButtonImage& image = *NormalButtonImage(b);
+    for (uint32_t r = 0; r < kButtonHeight; ++r) {
+      for (uint32_t c = 0; c < kButtonWidth; ++c) {
+        if (vram[640 * (kButtonTop + r) + ButtonLeft(b) + c] != image[r * kButtonWidth + c]) return false;
+      }
+    }
+  }
+  return true;
+}
+
+TEST_F(ReaderRun, StartsOnPageOneOverTheBackgroundAndExitButtonFadesOut) {
+  issue.WriteConfig();
+  LeaveStartPicture();
+  bool checked = false;
+  script.Call([&](machine::Machine& m) {
+    checked = true;
+    EXPECT_TRUE(m.GraphicsMode256());
+    EXPECT_EQ(Digits(m), "01");
+    EXPECT_TRUE(BarShowsNormalButtons(m));
+    EXPECT_EQ(m.DisplayMemory()[640 * 20 + 300], issue.rig.background[640 * 20 + 300]);
+  });
+  script.Click(kExitX, kButtonY);
+  const RunResult r = RunReaderOn(issue, script);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.videoMode, 3);
+  for (uint8_t v : r.dac) ASSERT_EQ(v, 0);
+}
+
+TEST_F(ReaderRun, PageButtonsWithBothMouseButtons) {
+  issue.WriteConfig();
+  LeaveStartPicture();
+  std::vector<std::string> seen;
+  auto look = [&] { script.Call([&](machine::Machine& m) { seen.push_back(Digits(m)); }); };
+  script.Click(kNextX, kBandY, 1);
+  look();
+  script.Click(kNextX, kBandY, 1);
+  look();
+  script.Click(kPreviousX, kBandY, 2);  // to the first page
+  look();
+  script.Click(kNextX, kBandY, 2);  // to the last page
+  look();
+  std::vector<uint8_t> before;
+  script.Call([&](machine::Machine& m) {
+    before.assign(m.DisplayMemory().begin(), m.DisplayMemory().end());
+  });
+  script.Click(kNextX, kBandY, 1);  // nothing past the last page
+  script.Click(kNextX, kBandY, 2);
+  script.Call([&](machine::Machine& m) {
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), m.DisplayMemory().begin()))
+        << "the last page was drawn again";
+  });
+  script.Click(kPreviousX, kBandY, 1);
+  look();
+  script.Click(kPreviousX, kBandY, 2);
+  look();
+  script.Call([&](machine::Machine& m) {
+    before.assign(m.DisplayMemory().begin(), m.DisplayMemory().end());
+  });
+  script.Click(kPreviousX, kBandY, 1);  // nothing before the first page
+  script.Call([&](machine::Machine& m) {
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), m.DisplayMemory().begin()));
+  });
+  EXPECT_EQ(RunReaderOn(issue, script).exitCode, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"02", "03", "01", "08", "07", "01"}));
+}
+
+TEST_F(ReaderRun, HeadingAndBlankEntryChangeNothing) {
+  issue.WriteConfig();
+  LeaveStartPicture();
+  std::vector<uint8_t> before;
+  for (unsigned entry : {kHeadingEntry, kBlankEntry}) {
+    script.Move(EntryX(entry), EntryY(entry));
+    script.Call([&](machine::Machine& m) {
+      before.assign(m.DisplayMemory().begin(), m.DisplayMemory().end());
+    });
+    script.Click(EntryX(entry), EntryY(entry));
+    script.Call([&, entry](machine::Machine& m) {
+      EXPECT_TRUE(std::equal(before.begin(), before.end(), m.DisplayMemory().begin())) << entry;
+    });
+  }
+  EXPECT_EQ(RunReaderOn(issue, script).exitCode, 0);
+}
+
+TEST_F(ReaderRun, WithoutMouseShowsMessageAndEndsAfterAKey) {
+  issue.WriteConfig();
+  script.Key(kKeyEnter);
+  const RunResult r = RunReaderOn(issue, script, [](machine::MachineConfig& c) { c.hasMouse = false; });
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.console.find("\nNincs egér! (Lehet, hogy van, de nem találom!) \r\nHasználj MICROSOFT "
+                           "kompatibilis egeret!"),
+            std::string::npos)
+      << r.console;
+  EXPECT_EQ(r.videoMode, 3);
+}
+
+TEST_F(ReaderRun, FirstRunAsksUnpacksAndWritesTheConfiguration) {
+  issue.OnlyProgram();
+  script.Call([&](machine::Machine&) {});
+  script.Key(KeyOf('x'));  // ignored
+  bool askedOnce = false;
+  script.Call([&](machine::Machine& m) {
+    const std::string screen = m.TextConsole().ToUtf8();
+    askedOnce = screen.find("AKARSZ ZENÉT? (I/N)") != std::string::npos &&
+                screen.find("A zenék") == std::string::npos;
+  });
+  script.Key(KeyOf('i'));
+  script.Key(KeyOf('1'));  // VESA in the chipset menu
+  LeaveStartPicture();
+  const RunResult first = RunReaderOn(issue, script);
+  EXPECT_EQ(first.exitCode, 0);
+  EXPECT_TRUE(askedOnce);
+  const std::string box = "              ┌" + [] {
+    std::string s;
+    for (int i = 0; i < 49; ++i) s += "─";
+    return s;
+  }() + "┐\r\n";
+  EXPECT_NE(first.console.find(box), std::string::npos) << first.console;
+  EXPECT_NE(first.console.find("│                  ZEPHYRILLON                    │"), std::string::npos);
+  EXPECT_NE(first.console.find("\r\nA zenék kicsomagolása:\r\n1. modul  ....... OK!\r\n2. modul  ....... OK!\r\n"),
+            std::string::npos);
+  EXPECT_EQ(ReadBytes(issue.Dir() / "ZP#51.CFG"),
+            (std::vector<uint8_t>{0x01, 0x00, 0x01, 0x02, 0x4F, 0x02, 0x4F, 0x02, 0x4F}));
+  EXPECT_EQ(ReadBytes(issue.Dir() / "ZP_51_1.S3M"), issue.rig.module1);
+  EXPECT_EQ(ReadBytes(issue.Dir() / "ZP_51_2.S3M"), issue.rig.module2);
+
+  // The next start asks nothing and unpacks nothing.
+  RunScript again;
+  again.Click(600, 470);
+  const RunResult second = RunReaderOn(issue, again);
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_EQ(second.console.find("AKARSZ"), std::string::npos);
+  EXPECT_EQ(second.console.find("modul"), std::string::npos);
+
+  // One module missing: both are written again.
+  std::filesystem::remove(issue.Dir() / "ZP_51_2.S3M");
+  std::filesystem::resize_file(issue.Dir() / "ZP_51_1.S3M", 10);
+  RunScript third;
+  third.Click(600, 470);
+  const RunResult r3 = RunReaderOn(issue, third);
+  EXPECT_EQ(r3.exitCode, 0);
+  EXPECT_EQ(r3.console.find("AKARSZ"), std::string::npos);
+  EXPECT_NE(r3.console.find("2. modul  ....... OK!"), std::string::npos);
+  EXPECT_EQ(ReadBytes(issue.Dir() / "ZP_51_1.S3M"), issue.rig.module1);
+  EXPECT_EQ(ReadBytes(issue.Dir() / "ZP_51_2.S3M"), issue.rig.module2);
+}
+
+TEST_F(ReaderRun, FirstRunAnsweredNoStoresMusicOff) {
+  issue.OnlyProgram();
+  script.Key(KeyOf('N'));
+  script.Key(KeyOf('1'));
+  LeaveStartPicture();
+  EXPECT_EQ(RunReaderOn(issue, script).exitCode, 0);
+  const std::vector<uint8_t> cfg = ReadBytes(issue.Dir() / "ZP#51.CFG");
+  ASSERT_EQ(cfg.size(), 9u);
+  EXPECT_EQ(cfg[0], 0);
+  EXPECT_EQ(cfg[1], 0);
+  EXPECT_TRUE(std::filesystem::exists(issue.Dir() / "ZP_51_1.S3M"));
+}
+
+TEST_F(ReaderRun, FirstRunWithoutVgaUnpacksThenEndsWithOneAndAsksAgain) {
+  issue.OnlyProgram();
+  script.Key(KeyOf('i'));
+  const RunResult r = RunReaderOn(issue, script, [](machine::MachineConfig& c) { c.hasVga = false; });
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.console.find("2. modul  ....... OK!\r\n\r\nHová rejtetted el a VGA kártyád? Nem találom!!!\r\n"
+                           "Használd a karakteres olvasót:  VUVUDUZA.EXE\r\n"),
+            std::string::npos)
+      << r.console;
+  EXPECT_FALSE(std::filesystem::exists(issue.Dir() / "ZP#51.CFG"));
+  EXPECT_TRUE(std::filesystem::exists(issue.Dir() / "ZP_51_2.S3M"));
+
+  RunScript again;
+  const RunResult next = RunReaderOn(issue, again);  // closed at the question
+  EXPECT_NE(next.console.find("AKARSZ ZENÉT? (I/N)"), std::string::npos);
+  EXPECT_EQ(next.exitCode, 0);
+}
+
+TEST_F(ReaderRun, EscInTheChipsetMenuEndsWithoutAFile) {
+  issue.OnlyProgram();
+  script.Key(KeyOf('i'));
+  script.Key(kKeyEsc);
+  const RunResult r = RunReaderOn(issue, script);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.videoMode, 3);
+  EXPECT_FALSE(std::filesystem::exists(issue.Dir() / "ZP#51.CFG"));
+}
+
+TEST_F(ReaderRun, SaveModeWritesDecodedItemsAndIgnoresTheExitButton) {
+  issue.WriteConfig();
+  LeaveStartPicture();
+  script.Click(kSaveX, kButtonY);
+  script.Click(EntryX(kArticleEntry), EntryY(kArticleEntry));
+  script.Click(EntryX(kPictureEntry), EntryY(kPictureEntry));
+  script.Click(EntryX(kHeadingEntry), EntryY(kHeadingEntry));
+  script.Click(EntryX(kFileEntry), EntryY(kFileEntry));  // files are not saved
+  script.Click(kExitX, kButtonY);                         // ignored in save mode
+  script.Click(kNextX, kBandY, 2);                        // one page on
+  script.Call([&](machine::Machine& m) { EXPECT_EQ(Digits(m), "02"); });
+  for (int i = 0; i < 6; ++i) script.Click(kNextX, kBandY, 1);  // page 8
+  script.Click(EntryX(39), EntryY(39));
+  script.Click(kSaveX, kButtonY);  // leave
+  script.Click(kPreviousX, kBandY, 1);
+  script.Call([&](machine::Machine& m) { EXPECT_EQ(Digits(m), "07"); });
+  script.Click(kExitX, kButtonY);
+  const RunResult r = RunReaderOn(issue, script);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(ReadBytes(issue.Dir() / "ZP51TEXT.001"), issue.articleText);
+  EXPECT_EQ(issue.articleText.back(), 0x1A);
+  EXPECT_EQ(ReadBytes(issue.Dir() / "ZP51G002.PCX"), issue.picture);
+  EXPECT_EQ(ReadBytes(issue.Dir() / "ZP51G319.PCX"), issue.lastPicture);
+  EXPECT_FALSE(std::filesystem::exists(issue.Dir() / "ZP51TEXT.000"));
+  EXPECT_FALSE(std::filesystem::exists(issue.Dir() / "README.TXT"));
+}
+
+TEST_F(ReaderRun, FileEntryIsWrittenHereAndUnsafeNamesAreRefused) {
+  issue.WriteConfig();
+  LeaveStartPicture();
+  script.Click(EntryX(kFileEntry), EntryY(kFileEntry));
+  script.Call([&](machine::Machine& m) {
+    EXPECT_TRUE(m.GraphicsMode256());
+    EXPECT_EQ(Digits(m), "01");
+    EXPECT_TRUE(BarShowsNormalButtons(m));
+  });
+  script.Click(EntryX(kUnsafeFileEntry), EntryY(kUnsafeFileEntry));
+  const RunResult r = RunReaderOn(issue, script);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(ReadBytes(issue.Dir() / "README.TXT"), issue.fileItem);
+  EXPECT_FALSE(std::filesystem::exists(issue.Dir().parent_path() / "EVIL.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(issue.Dir() / "EVIL.TXT"));
+}
+
+TEST_F(ReaderRun, ArticleOpensAndReturnsToTheContents) {
+  issue.WriteConfig();
+  LeaveStartPicture();
+  script.Click(EntryX(kArticleEntry), EntryY(kArticleEntry));
+  script.Call([&](machine::Machine& m) { EXPECT_NE(Digits(m), "01"); });  // the article is on show
+  script.Click(ButtonX(3), kButtonY);  // back to the contents
+  script.Call([&](machine::Machine& m) { EXPECT_EQ(Digits(m), "01"); });
+  script.Click(EntryX(kPictureEntry), EntryY(kPictureEntry));
+  script.Click(300, 300);  // leave the picture
+  script.Call([&](machine::Machine& m) { EXPECT_EQ(Digits(m), "01"); });
+  EXPECT_EQ(RunReaderOn(issue, script).exitCode, 0);
+}
+
+}  // namespace
+}  // namespace zp::test
