@@ -1,0 +1,395 @@
+// The issue builder: tables and archive of the fixture issue, text and
+// picture conversion, refusals, and the zpissue commands.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "dcl/Encoder.h"
+#include "tests/archive/TestIssue.h"
+#include "tools/zpissue/ArticleText.h"
+#include "tools/zpissue/Commands.h"
+#include "tools/zpissue/Images.h"
+#include "tools/zpissue/IssueError.h"
+
+namespace zp::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const IssueTables& T() { return Fixture().built.tables; }
+
+std::vector<uint8_t> Padded(std::vector<uint8_t> bytes, std::size_t n) {
+  bytes.resize(n, ' ');
+  return bytes;
+}
+
+std::string Str(const std::vector<uint8_t>& b) { return {b.begin(), b.end()}; }
+
+template <std::size_t N>
+std::vector<uint8_t> Bytes(const std::array<uint8_t, N>& a) {
+  return {a.begin(), a.end()};
+}
+
+TEST(Builder, ContentsTableOfTheFixture) {
+  const IssueTables& t = T();
+  EXPECT_EQ(t.contents[kPictures].pictureRef, 1);
+  EXPECT_EQ(t.contents[kOnlyA].pictureRef, 3);
+  EXPECT_EQ(t.inlinePictures.size(), 4u);
+  for (unsigned i : {kNineteen, kTwenty, kLong, kPage3Article}) EXPECT_EQ(t.contents[i].pictureRef, 0);
+  EXPECT_EQ(t.contents[kNineteen].kind, 1);
+  EXPECT_EQ(t.contents[kBigPicture].kind, 2);
+  EXPECT_EQ(t.contents[kReadme].kind, 3);
+  EXPECT_EQ(t.contents[kUnknownKind].kind, 7);
+  EXPECT_EQ(t.contents[kUnknownKind].storedLength, 0u);
+  // An article's stored length is its text stream alone: A follows directly.
+  EXPECT_EQ(t.contents[kPictures].offset + t.contents[kPictures].storedLength, t.inlinePictures[0].offset);
+  EXPECT_EQ(t.inlinePictures[0].offset + t.inlinePictures[0].storedLength, t.inlinePictures[1].offset);
+  EXPECT_EQ(t.inlinePictures[1].offset + t.inlinePictures[1].storedLength, t.contents[kBigPicture].offset);
+  // Items follow each other without gaps; headings hold the next item's offset.
+  EXPECT_EQ(t.contents[0].offset, 0u);
+  EXPECT_EQ(t.contents[kNineteen].offset, 0u);
+  EXPECT_EQ(t.contents[kNineteen].storedLength, t.contents[kTwenty].offset);
+  EXPECT_EQ(t.contents[6].offset, t.contents[kLong].offset);
+  EXPECT_EQ(t.contents[kUnknownKind].offset, t.contents[kLong].offset);
+  for (std::size_t i = 1; i < kContentsRecords; ++i)
+    EXPECT_GE(t.contents[i].offset, t.contents[i - 1].offset) << i;
+  for (const ContentsEntry& e : t.contents) {
+    EXPECT_EQ(e.titleEnd, 0x00);
+    EXPECT_EQ(e.marker, 0xFE);
+  }
+  // Blank headings fill pages 1 to 8; 12 blank spare records and one of 0x1A.
+  EXPECT_EQ(t.contents[40].kind, 0);
+  EXPECT_EQ(Bytes(t.contents[40].title), std::vector<uint8_t>(31, ' '));
+  EXPECT_EQ(Bytes(t.contents[331].title), std::vector<uint8_t>(31, ' '));
+  EXPECT_EQ(Bytes(t.contents[332].title), std::vector<uint8_t>(31, 0x1A));
+  EXPECT_EQ(t.contents[332].kind, 0);
+  // Titles in the magazine's encoding.
+  EXPECT_EQ(Bytes(t.contents[kPage3Article].title),
+            Padded({0xE9, 's', 'z', 'i', ' ', 0x9D, 'r', 'h', 'a', 'j', 0xA2}, 31));
+  EXPECT_EQ(Bytes(t.contents[kTwenty].title), Padded({'H', 0xA3, 's', 'z', ' ', 's', 'o', 'r'}, 31));
+  EXPECT_EQ(Bytes(t.tune1Title), (std::vector<uint8_t>{'E', 'l', 's', 0x93, ' ', 'd', 'a', 'l'}));
+  EXPECT_EQ(t.tune2Title[1], 0xA0);
+  EXPECT_EQ(t.composerCredit[4], 0xA2);
+}
+
+TEST(Builder, ArchiveOrderAndStreamKinds) {
+  const IssueTables& t = T();
+  const std::vector<uint8_t>& a = Fixture().built.archive;
+  const ArchiveOffsets& o = t.offsets;
+  EXPECT_EQ(o.archiveStartFromEnd, -static_cast<int32_t>(a.size()));
+  EXPECT_EQ(o.startPicture2, t.contents[kPage3Article].offset + t.contents[kPage3Article].storedLength);
+  EXPECT_EQ(t.contents[319].offset, o.startPicture2);
+  EXPECT_EQ(t.contents[332].offset, o.startPicture2);
+  EXPECT_LT(o.startPicture2, o.musicModule1);
+  EXPECT_LT(o.musicModule1, o.musicModule2);
+  EXPECT_LT(o.musicModule2, o.startPicture1);
+  EXPECT_LT(o.startPicture1, o.backgroundPicture);
+  EXPECT_EQ(a.size() - o.backgroundPicture, 308024u);
+  EXPECT_EQ(std::string(a.begin() + o.backgroundPicture, a.begin() + o.backgroundPicture + 4), "FORM");
+  // Article text in ASCII mode, every other stream binary; all with the 4 KB dictionary.
+  for (unsigned i : {kNineteen, kPictures, kLong}) EXPECT_EQ(a[t.contents[i].offset], 1) << i;
+  for (uint32_t at : {t.contents[kBigPicture].offset, t.contents[kReadme].offset,
+                      t.inlinePictures[0].offset, o.startPicture2, o.musicModule1, o.musicModule2,
+                      o.startPicture1})
+    EXPECT_EQ(a[at], 0) << at;
+  for (uint32_t at : {t.contents[kNineteen].offset, t.inlinePictures[3].offset, o.startPicture1})
+    EXPECT_EQ(a[at + 1], 6) << at;
+}
+
+TEST(Builder, MasterPaletteFromTheBackgroundAndTheFixedColours) {
+  const IssueTables& t = T();
+  const std::vector<uint8_t> iff = ReadFileBytes(Fixture().source.Path() / "background.iff");
+  const auto rgb = [&](unsigned i) {
+    return std::vector<uint8_t>(t.masterPalette.begin() + 3 * i, t.masterPalette.begin() + 3 * i + 3);
+  };
+  const auto grey = [](uint8_t v) { return std::vector<uint8_t>{v, v, v}; };
+  for (unsigned i : {0x00u, 0x0Eu, 0x10u, 0x1Fu, 0xC1u, 0xFFu})
+    for (unsigned ch = 0; ch < 3; ++ch)
+      EXPECT_EQ(t.masterPalette[3 * i + ch], iff[48 + 3 * i + ch] >> 2) << i;
+  EXPECT_EQ(rgb(0x0F), grey(63));
+  EXPECT_EQ(rgb(0x20), (std::vector<uint8_t>{25, 12, 12}));
+  EXPECT_EQ(rgb(0xC0), (std::vector<uint8_t>{15, 33, 15}));
+  EXPECT_EQ(rgb(0x21), grey(62));
+  EXPECT_EQ(rgb(0x22), grey(62));
+  EXPECT_EQ(rgb(0x23), grey(61));
+  EXPECT_EQ(rgb(0x24), grey(61));  // the text colour
+  EXPECT_EQ(rgb(0x25), grey(61));
+  EXPECT_EQ(rgb(0x26), grey(60));
+  EXPECT_EQ(rgb(0x47), grey(47));  // the buttons' lettering
+  // The ramp's tail: 9 x2, 8 x3, 7 x2, 6 x3, 5 x2, 4 x3, 3 x2, 2 x3, 1 x4, 0 x3.
+  const uint8_t tail[] = {9, 9, 8, 8, 8, 7, 7, 6, 6, 6, 5, 5, 4, 4, 4, 3, 3, 2, 2, 2, 1, 1, 1, 1, 0, 0, 0};
+  for (unsigned k = 0; k < 27; ++k) EXPECT_EQ(rgb(0xBF - 26 + k), grey(tail[k])) << k;
+  EXPECT_EQ(rgb(0xA4), grey(10));
+  EXPECT_EQ(rgb(0xA3), grey(10));
+  EXPECT_EQ(rgb(0xA2), grey(11));
+}
+
+TEST(Builder, ArticleTextConversion) {
+  const auto text = issue::ConvertArticle(
+      "Az {{ő}} ű Ő Ű Í Á Ó Ú á é í ó ö ú ü É Ö Ü ╔═■\r\nsecond [[B]]", "t.txt", true);
+  const std::vector<uint8_t> expected = {
+      'A', 'z', ' ', 0x02, 0x93, 0x01, ' ', 0x96, ' ', 0xE9, ' ', 0x9D, ' ', 0x8D, ' ', 0x8F, ' ',
+      0x95, ' ', 0x97, ' ', 0xA0, ' ', 0x82, ' ', 0xA1, ' ', 0xA2, ' ', 0x94, ' ', 0xA3, ' ', 0x81,
+      ' ', 0x90, ' ', 0x99, ' ', 0x9A, ' ', 0xC9, 0xCD, 0xFE, 0x0D, 0x0A,
+      's', 'e', 'c', 'o', 'n', 'd', ' ', 0xFD, 'B', 0x0D, 0x0A, 0x1A};
+  EXPECT_EQ(text.bytes, expected);
+  ASSERT_EQ(text.codes.size(), 1u);
+  EXPECT_EQ(text.codes[0].letter, 1);
+  EXPECT_EQ(text.codes[0].lineBytes, 9u);
+  EXPECT_EQ(text.codes[0].line, 2);
+  // Nineteen lines make 19 CRs, twenty make 20; a missing final line end is added.
+  const auto crs = [](const std::string& file) {
+    const std::vector<uint8_t> raw = ReadFileBytes(Fixture().source.Path() / file);
+    const auto bytes = issue::ConvertArticle(std::string(raw.begin(), raw.end()), file, false).bytes;
+    return std::count(bytes.begin(), bytes.end(), 0x0D);
+  };
+  EXPECT_EQ(crs("texts/nineteen.txt"), 19);
+  EXPECT_EQ(crs("texts/twenty.txt"), 20);
+  // 78 drawn characters fit, markup not counted.
+  EXPECT_NO_THROW(issue::ConvertArticle("{{" + std::string(78, 'x') + "}}\n", "t.txt", false));
+}
+
+TEST(Builder, PngPicturesAreConverted) {
+  TempDir dir;
+  MakeFixtureIssue(dir.Path());
+  // An indexed background keeps its indices; its palette is the colour map.
+  std::vector<uint8_t> indices(640 * 480);
+  for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i % 200);
+  std::vector<std::array<uint8_t, 3>> palette(256);
+  for (int i = 0; i < 256; ++i) palette[i] = {static_cast<uint8_t>(i), 4, static_cast<uint8_t>(255 - i)};
+  WriteIndexedPng(dir.Path() / "bg.png", 640, 480, indices, palette);
+  // An indexed full picture keeps its indices and palette.
+  std::vector<uint8_t> picture(640 * 480);
+  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i / 640);
+  WriteIndexedPng(dir.Path() / "pictures/big.png", 640, 480, picture, palette);
+  // Inline: pure colours map to the nearest MasterPalette entry.
+  WriteRgbPng(dir.Path() / "inline/b.png", 2, 1, {{{247, 247, 247}, {60, 132, 60}}});
+  std::string list = Str(ReadFileBytes(dir.Path() / "issue.txt"));
+  list.replace(list.find("background.iff"), 14, "bg.png");
+  list.replace(list.find("pictures/big.pcx"), 16, "pictures/big.png");
+  WriteFileBytes(dir.Path() / "issue.txt", std::vector<uint8_t>(list.begin(), list.end()));
+  const issue::BuiltIssue built = issue::BuildIssue(dir.Path());
+  const IssueTables& t = built.tables;
+  const std::vector<uint8_t>& a = built.archive;
+  EXPECT_EQ(t.masterPalette[3 * 0xC1], 0xC1 >> 2);
+  EXPECT_EQ(t.masterPalette[3 * 0xC1 + 2], (255 - 0xC1) >> 2);
+  EXPECT_TRUE(std::equal(indices.begin(), indices.end(), a.begin() + t.offsets.backgroundPicture + 824));
+  std::vector<uint8_t> pcx;
+  ASSERT_EQ(dcl::Explode(std::span(a).subspan(t.contents[kBigPicture].offset), pcx), 0);
+  EXPECT_EQ(issue::CheckPcx(pcx, false), "");
+  EXPECT_EQ(pcx[pcx.size() - 768 + 3 * 5], 5);  // palette entry 5, 8-bit
+  EXPECT_EQ(pcx[128], 0xC0 | 63);              // row 0: runs of index 0
+  EXPECT_EQ(pcx[129], 0);
+  std::vector<uint8_t> cel;
+  ASSERT_EQ(dcl::Explode(std::span(a).subspan(t.inlinePictures[1].offset), cel), 0);
+  ASSERT_EQ(cel.size(), 802u);
+  EXPECT_EQ(t.masterPalette[3 * cel[800]], 61);
+  EXPECT_EQ(t.masterPalette[3 * cel[801]], 15);  // 0xC0: (15, 33, 15)
+  EXPECT_EQ(cel[801], 0xC0);
+  EXPECT_TRUE(std::equal(t.masterPalette.begin(), t.masterPalette.end(), cel.begin() + 32));
+}
+
+// One refusal: the fixture with edits, and where the builder must point.
+struct Refusal {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;  // path, new content
+  std::string replaceLine;  // issue.txt: a line to replace ...
+  std::string withLine;     // ... by this one (appended to page 1 when replaceLine is empty)
+  std::string file;
+  int line;
+  std::string message;
+};
+
+std::string Lines(int count, const std::string& line) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += line + "\n";
+  return s;
+}
+
+std::vector<uint8_t> CelOf(int w, int h) {
+  return issue::EncodeCel(w, h, std::vector<uint8_t>(std::size_t(w) * h, 1), std::vector<uint8_t>(768));
+}
+
+TEST(Builder, RefusesBadSourcesNamingFileAndLine) {
+  // issue.txt: page 1 is line 13, its entries lines 14-24; a new entry of page 1 becomes line 26.
+  std::vector<uint8_t> pcx = ReadFileBytes(Fixture().source.Path() / "pictures/big.pcx");
+  std::vector<uint8_t> tall = pcx;
+  tall[10] = 399 & 0xFF;  // Ymax 399: 640x400
+  tall[11] = 399 >> 8;
+  std::vector<uint8_t> wide = pcx;
+  wide[66] = 0x90;  // 656 bytes a scan line
+  wide[67] = 0x02;
+  std::vector<uint8_t> iff = ReadFileBytes(Fixture().source.Path() / "background.iff");
+  std::vector<uint8_t> narrowIff = iff;
+  narrowIff[20] = 1;  // width 320
+  narrowIff[21] = 64;
+  std::vector<uint8_t> longIff = iff;
+  longIff.push_back(0);
+  std::vector<uint8_t> packedIff = iff;
+  packedIff[30] = 1;
+  const std::string big = Lines(900, std::string(75, 'y'));
+  const std::string bigWithPictures = std::string(70, 'x') + "[[A]]\n" + Lines(899, std::string(75, 'y'));
+
+  const std::vector<Refusal> cases = {
+      {"title of 32 cells", {}, "", "article | " + std::string(32, 'T') + " | texts/nineteen.txt",
+       "issue.txt", 26, "more than 31"},
+      {"title character the font lacks", {}, "", "heading | Idézet „így”", "issue.txt", 26,
+       "U+201E"},
+      {"title with the display alphabet's Greek", {}, "", "heading | α", "issue.txt", 26, "U+03B1"},
+      {"text line of 79 characters", {{"texts/w.txt", "ok\nok\n" + std::string(79, 'w') + "\n"}}, "",
+       "article | W | texts/w.txt", "texts/w.txt", 3, "79 characters"},
+      {"text character the font lacks", {{"texts/w.txt", "ok\nő – ű\n"}}, "", "article | W | texts/w.txt",
+       "texts/w.txt", 2, "U+2013"},
+      {"text with the terminator's glyph", {{"texts/w.txt", "a\u00A0b\n"}}, "", "article | W | texts/w.txt",
+       "texts/w.txt", 1, "U+00A0"},
+      {"tab in a text", {{"texts/w.txt", "a\tb\n"}}, "", "article | W | texts/w.txt", "texts/w.txt", 1, "tab"},
+      {"picture code without pictures", {{"texts/w.txt", "a\nb\nc\nd [[A]]\n"}}, "",
+       "article | W | texts/w.txt", "texts/w.txt", 4, "without pictures"},
+      {"picture letter C", {{"texts/w.txt", "x [[A]]\ny [[C]]\n"}}, "",
+       "article | W | texts/w.txt | inline/a.cel | inline/a.cel", "texts/w.txt", 2, "only A and B"},
+      {"unclosed highlight", {{"texts/w.txt", "a\n{{b\n"}}, "", "article | W | texts/w.txt",
+       "texts/w.txt", 2, "not closed"},
+      {"highlight closed without opening", {{"texts/w.txt", "b}}\n"}}, "", "article | W | texts/w.txt",
+       "texts/w.txt", 1, "without"},
+      {"1000 lines", {{"texts/w.txt", Lines(1000, "z")}}, "", "article | W | texts/w.txt", "texts/w.txt",
+       1000, "more than 999 lines"},
+      {"article over 65,525 bytes", {{"texts/w.txt", big}}, "", "article | W | texts/w.txt", "texts/w.txt",
+       851, "65,525"},
+      {"illustrated article over 64,999 bytes", {{"texts/w.txt", bigWithPictures}}, "",
+       "article | W | texts/w.txt | inline/a.cel | -", "texts/w.txt", 845, "64,999"},
+      {"illustrated article naming no picture", {{"texts/w.txt", "a\n"}}, "",
+       "article | W | texts/w.txt | inline/a.cel | -", "issue.txt", 26, "names none"},
+      {"picture named but its slot is '-'", {{"texts/w.txt", "a [[A]]\n\nb [[B]]\n"}}, "",
+       "article | W | texts/w.txt | inline/a.cel | -", "texts/w.txt", 3, "slot is '-'"},
+      {"inline picture past the right edge", {{"texts/w.txt", std::string(71, 'p') + "[[A]]\n"}}, "",
+       "article | W | texts/w.txt | inline/a.cel | -", "texts/w.txt", 1, "past the screen"},
+      {"inline picture over 64,989 bytes", {{"inline/huge.cel", Str(CelOf(320, 201))}, {"texts/w.txt", "[[A]]\n"}},
+       "", "article | W | texts/w.txt | inline/huge.cel | -", "issue.txt", 26, "64,989"},
+      {"inline picture that is no CEL", {{"inline/bad.cel", "not a cel at all"}}, "",
+       "article | W | texts/pictures.txt | inline/bad.cel | inline/a.cel", "issue.txt", 26, "CEL"},
+      {"picture 640x400", {{"pictures/tall.pcx", Str(tall)}}, "", "picture | P | pictures/tall.pcx",
+       "issue.txt", 26, "640x400"},
+      {"picture with wider scan lines", {{"pictures/wide.pcx", Str(wide)}}, "", "picture | P | pictures/wide.pcx",
+       "issue.txt", 26, "scan lines"},
+      {"start picture of 320x200", {}, "start1 | pictures/start1.pcx", "start1 | pictures/small.png",
+       "issue.txt", 6, "not 640x480"},
+      {"background not 640x480", {{"bg.iff", Str(narrowIff)}}, "background | background.iff",
+       "background | bg.iff", "issue.txt", 8, "not 640x480"},
+      {"background with an extra byte", {{"bg.iff", Str(longIff)}}, "background | background.iff",
+       "background | bg.iff", "issue.txt", 8, "308024"},
+      {"background compressed", {{"bg.iff", Str(packedIff)}}, "background | background.iff",
+       "background | bg.iff", "issue.txt", 8, "uncompressed"},
+      {"background PNG without a palette", {}, "background | background.iff",
+       "background | pictures/start2.png", "issue.txt", 8, "palette"},
+      {"missing file", {}, "", "picture | P | pictures/none.pcx", "issue.txt", 26, "cannot be read"},
+      {"missing setting", {}, "module1 | music/one.s3m", "# no module 1", "issue.txt", 28, "'module1' is missing"},
+      {"kind that stores an item", {}, "", "kind 2 | X", "issue.txt", 26, "use article, picture or file"},
+      {"file entry whose title is no file name", {}, "", "file | LONGFILENAME.TXT | files/readme.txt",
+       "issue.txt", 26, "file name"},
+      {"41 entries on a page", {}, "", Lines(30, "heading").substr(0, 30 * 8 - 1), "issue.txt", 55,
+       "more than 40"},
+      {"unknown statement", {}, "", "articel | X | texts/nineteen.txt", "issue.txt", 26, "unknown"},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::copy(Fixture().source.Path(), dir.Path(), fs::copy_options::recursive);
+    for (const auto& [path, content] : c.files)
+      WriteFileBytes(dir.Path() / path, std::vector<uint8_t>(content.begin(), content.end()));
+    std::string list = Str(ReadFileBytes(dir.Path() / "issue.txt"));
+    if (c.replaceLine.empty()) {
+      const std::size_t at = list.find("\npage 3");
+      list.insert(at, "\n" + c.withLine);
+    } else {
+      list.replace(list.find(c.replaceLine), c.replaceLine.size(), c.withLine);
+    }
+    WriteFileBytes(dir.Path() / "issue.txt", std::vector<uint8_t>(list.begin(), list.end()));
+    try {
+      issue::BuildIssue(dir.Path());
+      ADD_FAILURE() << "built";
+    } catch (const issue::IssueError& e) {
+      EXPECT_EQ(e.File(), c.file) << e.what();
+      EXPECT_EQ(e.Line(), c.line) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+int Command(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr) {
+  std::ostringstream o, e;
+  const int code = issue::RunCommand(args, "/nonexistent/zpissue", o, e);
+  if (out) *out = o.str();
+  if (err) *err = e.str();
+  return code;
+}
+
+TEST(Builder, BuildCommandWritesTheProgramAndTables) {
+  TempDir dir;
+  const fs::path reader = dir.Path() / "reader";
+  WriteFileBytes(reader, FakeReaderImage(777));
+  const fs::path out = dir.Path() / "out";
+  std::string err;
+  ASSERT_EQ(Command({"build", Fixture().source.Path().string(), out.string(), "--reader", reader.string()},
+                    nullptr, &err), 0) << err;
+  const std::vector<uint8_t> exe = ReadFileBytes(out / "ZP#51.EXE");
+  const std::vector<uint8_t>& archive = Fixture().built.archive;
+  ASSERT_EQ(exe.size(), FakeReaderImage(777).size() + archive.size());
+  EXPECT_TRUE(std::equal(archive.begin(), archive.end(), exe.end() - archive.size()));
+  EXPECT_NE(fs::status(out / "ZP#51.EXE").permissions() & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_EQ(ReadFileBytes(out / "tables.bin"), SerializeTables(T()));
+  const auto found = FindTablesInImage(exe);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(SerializeTables(*found), SerializeTables(T()));
+  EXPECT_EQ(found->tune1Title, T().tune1Title);
+
+  std::string listing;
+  ASSERT_EQ(Command({"list", out.string()}, &listing), 0);
+  EXPECT_NE(listing.find("page 1 index  1 article kind   1 \"Tizenkilenc sor"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("\"Őszi Űrhajó"), std::string::npos);
+  EXPECT_NE(listing.find("kind   7 \"Ismeretlen fajta"), std::string::npos);
+  const std::string readme = "decoded " + std::to_string(ReadFileBytes(Fixture().source.Path() / "files/readme.txt").size());
+  EXPECT_NE(listing.find(readme), std::string::npos);
+  EXPECT_NE(listing.find("picture B offset"), std::string::npos);
+
+  // Refusals name the source file and line; a reader without a table block is refused.
+  WriteFileBytes(dir.Path() / "src/issue.txt", {'b', 'a', 'd', '\n'});
+  EXPECT_EQ(Command({"build", (dir.Path() / "src").string(), out.string(), "--reader", reader.string()},
+                    nullptr, &err), 1);
+  EXPECT_EQ(err.rfind((dir.Path() / "src/issue.txt").string() + ":1: ", 0), 0u) << err;
+  WriteFileBytes(dir.Path() / "plain", std::vector<uint8_t>(1000, 1));
+  EXPECT_EQ(Command({"build", Fixture().source.Path().string(), out.string(), "--reader",
+                     (dir.Path() / "plain").string()}, nullptr, &err), 1);
+  EXPECT_NE(err.find("no table block"), std::string::npos);
+  EXPECT_EQ(Command({"build", Fixture().source.Path().string(), out.string()}, nullptr, &err), 1);
+  EXPECT_NE(err.find("/nonexistent/zp51-reader"), std::string::npos) << err;
+}
+
+TEST(Builder, ImplodeAndExplodeCommands) {
+  TempDir dir;
+  const fs::path in = dir.Path() / "in.txt";
+  std::vector<uint8_t> data;
+  for (int i = 0; i < 20000; ++i) data.push_back(static_cast<uint8_t>("Hello, zp51!\r\n"[i % 14]));
+  WriteFileBytes(in, data);
+  for (const auto& options : std::vector<std::vector<std::string>>{
+           {}, {"--ascii"}, {"--dict", "1024"}, {"--ascii", "--dict", "2048"}}) {
+    std::vector<std::string> args = {"implode"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(in.string());
+    args.push_back((dir.Path() / "s.bin").string());
+    ASSERT_EQ(Command(args), 0);
+    std::vector<uint8_t> stream = ReadFileBytes(dir.Path() / "s.bin");
+    EXPECT_EQ(stream[0], options.empty() || options[0] != "--ascii" ? 0 : 1);
+    stream.insert(stream.end(), {1, 2, 3, 4, 5});  // bytes behind the stream are left alone
+    WriteFileBytes(dir.Path() / "s.bin", stream);
+    ASSERT_EQ(Command({"explode", (dir.Path() / "s.bin").string(), (dir.Path() / "out").string()}), 0);
+    EXPECT_EQ(ReadFileBytes(dir.Path() / "out"), data);
+  }
+  EXPECT_EQ(Command({"implode", "--dict", "512", in.string(), "x"}), 2);
+  std::string err;
+  EXPECT_EQ(Command({"explode", in.string(), (dir.Path() / "out").string()}, nullptr, &err), 1);
+  EXPECT_EQ(Command({"frobnicate"}), 2);
+}
+
+}  // namespace
+}  // namespace zp::test

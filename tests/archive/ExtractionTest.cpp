@@ -1,0 +1,249 @@
+// The archive code of the program on a machine: opening, positioning and the
+// three decoding paths, against the built fixture issue.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "archive/Extraction.h"
+#include "dcl/Encoder.h"
+#include "tests/archive/TestIssue.h"
+#include "tools/zpissue/ArticleText.h"
+#include "tools/zpissue/Images.h"
+
+namespace zp::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> Source(const std::string& relative) {
+  return ReadFileBytes(Fixture().source.Path() / relative);
+}
+
+std::vector<uint8_t> ExpectedArticle(const std::string& relative, bool pictures) {
+  const std::vector<uint8_t> raw = Source(relative);
+  return issue::ConvertArticle(std::string(raw.begin(), raw.end()), relative, pictures).bytes;
+}
+
+std::vector<uint8_t> Extract(ProgramDir& dir, uint32_t offset) {
+  ExtractItemToFile(dir.GetRun(), "OUT.BIN", offset);
+  return ReadFileBytes(dir.Path() / "OUT.BIN");
+}
+
+std::vector<uint8_t> TextArea(Run& run) {
+  const uint8_t* area = run.archive.ArticleTextArea();
+  return {area, area + run.archive.textCount};
+}
+
+std::vector<uint8_t> PictureArea(Run& run) {
+  const uint8_t* area = run.archive.InlinePictureArea();
+  return {area, area + run.archive.pictureCount};
+}
+
+// Every stored item through ExtractItemToFile, and the memory paths for the
+// articles and inline pictures, compared with the source files.
+void ExpectEveryItem(ProgramDir& dir) {
+  const IssueTables& t = dir.GetRun().tables;
+  const auto entry = [&](unsigned i) { return t.contents[i]; };
+  EXPECT_EQ(Extract(dir, entry(kNineteen).offset), ExpectedArticle("texts/nineteen.txt", false));
+  EXPECT_EQ(Extract(dir, entry(kTwenty).offset), ExpectedArticle("texts/twenty.txt", false));
+  EXPECT_EQ(Extract(dir, entry(kLong).offset), ExpectedArticle("texts/long.txt", false));
+  EXPECT_EQ(Extract(dir, entry(kPictures).offset), ExpectedArticle("texts/pictures.txt", true));
+  EXPECT_EQ(Extract(dir, entry(kPage3Article).offset), ExpectedArticle("texts/nineteen.txt", false));
+  EXPECT_EQ(Extract(dir, entry(kBigPicture).offset), Source("pictures/big.pcx"));
+  EXPECT_EQ(Extract(dir, entry(kReadme).offset), Source("files/readme.txt"));
+  const std::vector<uint8_t> small = Extract(dir, entry(kSmallPicture).offset);
+  EXPECT_EQ(issue::CheckPcx(small, true), "");
+  EXPECT_EQ(small[10], 199);  // Ymax: the viewer's 320x200 mode
+  EXPECT_EQ(Extract(dir, t.offsets.musicModule1), Source("music/one.s3m"));
+  EXPECT_EQ(Extract(dir, t.offsets.musicModule2), Source("music/two.s3m"));
+  EXPECT_EQ(Extract(dir, t.offsets.startPicture1), Source("pictures/start1.pcx"));
+  EXPECT_EQ(issue::CheckPcx(Extract(dir, t.offsets.startPicture2), false), "");
+
+  zp::Run& run = dir.GetRun();
+  for (unsigned i : {kNineteen, kTwenty, kLong, kPictures, kOnlyA}) {
+    DecodeArticleText(run, entry(i).offset);
+    EXPECT_EQ(TextArea(run), Extract(dir, entry(i).offset)) << "entry " << i;
+  }
+  DecodeInlinePicture(run, t.inlinePictures[0].offset);
+  EXPECT_EQ(PictureArea(run), Source("inline/a.cel"));
+  DecodeInlinePicture(run, t.inlinePictures[1].offset);
+  EXPECT_EQ(issue::CelSize(PictureArea(run)), std::make_pair(48, 32));
+  DecodeInlinePicture(run, t.inlinePictures[3].offset);  // the '-' slot
+  EXPECT_EQ(issue::CelSize(PictureArea(run)), std::make_pair(15, 11));
+  EXPECT_EQ(run.archive.InlinePictureArea()[run.archive.pictureCount], 0xFF);
+}
+
+TEST(Extraction, EveryItemDecodesByteExact) {
+  ProgramDir dir(Fixture().built);
+  ExpectEveryItem(dir);
+}
+
+TEST(Extraction, ArchiveIsFoundFromTheEndBehindAnyLoadImage) {
+  for (std::size_t prefix : {0u, 17u, 300000u}) {
+    SCOPED_TRACE(prefix);
+    ProgramDir dir(Fixture().built, prefix);
+    ExpectEveryItem(dir);
+  }
+}
+
+TEST(Extraction, BackgroundIsTheArchiveTail) {
+  ProgramDir dir(Fixture().built);
+  const std::vector<uint8_t> exe = ReadFileBytes(dir.Path() / "ZP#51.EXE");
+  const IssueTables& t = dir.GetRun().tables;
+  const std::size_t start = exe.size() + t.offsets.archiveStartFromEnd;
+  const std::vector<uint8_t> tail(exe.begin() + start + t.offsets.backgroundPicture, exe.end());
+  EXPECT_EQ(tail, Source("background.iff"));
+  EXPECT_EQ(tail.size(), 824u + 307200u);
+}
+
+TEST(Extraction, StoredLengthsAreNeverRead) {
+  ProgramDir dir(Fixture().built);
+  for (ContentsEntry& e : dir.Tables().contents) e.storedLength = e.storedLength ? 1 : 0xFFFFFFFF;
+  for (InlinePictureRecord& r : dir.Tables().inlinePictures) r.storedLength = 3;
+  ExpectEveryItem(dir);
+}
+
+TEST(Extraction, TextEndsWith1AThenFF) {
+  ProgramDir dir(Fixture().built);
+  zp::Run& run = dir.GetRun();
+  DecodeArticleText(run, run.tables.contents[kNineteen].offset);
+  const std::size_t n = ExpectedArticle("texts/nineteen.txt", false).size();
+  ASSERT_EQ(run.archive.textCount, n);
+  EXPECT_EQ(run.archive.ArticleTextArea()[n - 1], 0x1A);
+  EXPECT_EQ(run.archive.ArticleTextArea()[n], 0xFF);
+  EXPECT_EQ(run.archive.workBuffer[9], 0);  // bytes 0-9 of WorkBuffer are not written
+}
+
+TEST(Extraction, ShorterArticleAfterLongerLeavesOldBytesBehindTerminator) {
+  ProgramDir dir(Fixture().built);
+  zp::Run& run = dir.GetRun();
+  DecodeArticleText(run, run.tables.contents[kLong].offset);
+  const std::vector<uint8_t> longer = TextArea(run);
+  DecodeArticleText(run, run.tables.contents[kNineteen].offset);
+  const std::size_t n = run.archive.textCount;
+  ASSERT_LT(n + 1, longer.size());
+  const uint8_t* area = run.archive.ArticleTextArea();
+  EXPECT_EQ(area[n], 0xFF);
+  EXPECT_TRUE(std::equal(longer.begin() + n + 1, longer.end(), area + n + 1));
+}
+
+TEST(Extraction, InlinePictureLeavesTheTextIntact) {
+  ProgramDir dir(Fixture().built);
+  zp::Run& run = dir.GetRun();
+  const ContentsEntry& article = run.tables.contents[kPictures];
+  DecodeArticleText(run, article.offset);
+  const uint8_t* area = run.archive.ArticleTextArea();
+  const std::vector<uint8_t> text(area, area + run.archive.textCount + 1);
+  for (unsigned k = 0; k < 2; ++k)
+    DecodeInlinePicture(run, run.tables.inlinePictures[article.pictureRef - 1 + k].offset);
+  EXPECT_TRUE(std::equal(text.begin(), text.end(), area));
+}
+
+TEST(Extraction, ExtractOntoAnExistingFileReplacesIt) {
+  ProgramDir dir(Fixture().built);
+  WriteFileBytes(dir.Path() / "out.bin", std::vector<uint8_t>(100000, 0x55));  // DOS names ignore case
+  ExtractItemToFile(dir.GetRun(), "OUT.BIN", dir.GetRun().tables.contents[kReadme].offset);
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "out.bin"), Source("files/readme.txt"));
+  EXPECT_FALSE(fs::exists(dir.Path() / "OUT.BIN"));
+}
+
+TEST(Extraction, NoProgramFileInTheDirectoryTakesTheOrderlyExit) {
+  const IssueTables& tables = Fixture().built.tables;
+  const uint32_t offset = tables.contents[kNineteen].offset;
+  {
+    ProgramDir elsewhere(tables);
+    EXPECT_THROW(DecodeArticleText(elsewhere.GetRun(), offset), ProgramExited);
+  }
+  {
+    ProgramDir elsewhere(tables);
+    EXPECT_THROW(DecodeInlinePicture(elsewhere.GetRun(), tables.inlinePictures[0].offset), ProgramExited);
+  }
+  {
+    ProgramDir elsewhere(tables);
+    EXPECT_THROW(ExtractItemToFile(elsewhere.GetRun(), "ZP_51_1.S3M", tables.offsets.musicModule1),
+                 ProgramExited);
+    EXPECT_FALSE(fs::exists(elsewhere.Path() / "ZP_51_1.S3M"));
+    EXPECT_EQ(elsewhere.Machine().TextConsole().ToUtf8().find_first_not_of(" \n"), std::string::npos);
+  }
+}
+
+TEST(Extraction, DecoderFailureTakesTheOrderlyExit) {
+  ProgramDir dir(Fixture().built);
+  zp::Run& run = dir.GetRun();
+  // The background's header is no compressed stream.
+  EXPECT_THROW(DecodeArticleText(run, run.tables.offsets.backgroundPicture), ProgramExited);
+  EXPECT_THROW(ExtractItemToFile(run, "BAD.BIN", run.tables.offsets.backgroundPicture), ProgramExited);
+  // An offset beyond the archive's end: the reads find no input.
+  EXPECT_THROW(DecodeInlinePicture(run, 0x7FFFFFF0u), ProgramExited);
+}
+
+TEST(Extraction, OutputThatCannotBeCreatedTakesTheOrderlyExit) {
+  ProgramDir dir(Fixture().built);
+  zp::Run& run = dir.GetRun();
+  const uint32_t offset = run.tables.contents[kReadme].offset;
+  fs::create_directory(dir.Path() / "TAKEN");
+  EXPECT_THROW(ExtractItemToFile(run, "TAKEN", offset), ProgramExited);
+  // A name from the contents table never leaves the current directory.
+  for (const char* name : {"../ESCAPE.TXT", "SUB/X.TXT", "C:X.TXT", "..", ""})
+    EXPECT_THROW(ExtractItemToFile(run, name, offset), ProgramExited) << name;
+  EXPECT_FALSE(fs::exists(dir.Path().parent_path() / "ESCAPE.TXT"));
+}
+
+TEST(Extraction, WriteCutShortTakesTheOrderlyExit) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  ProgramDir dir(Fixture().built);
+  fs::create_symlink("/dev/full", dir.Path() / "FULL.BIN");
+  zp::Run& run = dir.GetRun();
+  EXPECT_THROW(ExtractItemToFile(run, "FULL.BIN", run.tables.offsets.startPicture1), ProgramExited);
+  EXPECT_TRUE(run.archive.outputFailed);
+}
+
+// An archive of one text item of `size` bytes and one picture item, with
+// tables that point at them.
+struct OversizeIssue {
+  issue::BuiltIssue built;
+  OversizeIssue(std::size_t textSize, std::size_t pictureSize) {
+    std::vector<uint8_t> text(textSize, 'x');
+    text.back() = 0x1A;
+    std::vector<uint8_t> picture(pictureSize, 0x21);
+    built.tables.contents[0].kind = 1;
+    built.tables.contents[0].offset = 0;
+    built.archive = dcl::Implode(text, dcl::LiteralMode::Ascii);
+    built.tables.inlinePictures.push_back({static_cast<uint32_t>(built.archive.size()), 0});
+    const auto p = dcl::Implode(picture, dcl::LiteralMode::Binary);
+    built.archive.insert(built.archive.end(), p.begin(), p.end());
+    built.tables.offsets.archiveStartFromEnd = -static_cast<int32_t>(built.archive.size());
+  }
+};
+
+TEST(Extraction, ItemsUpToTheAreaLimitsFit) {
+  OversizeIssue issue(65525, 64989);
+  ProgramDir dir(issue.built);
+  zp::Run& run = dir.GetRun();
+  DecodeArticleText(run, 0);
+  EXPECT_EQ(run.archive.textCount, 65525);
+  EXPECT_EQ(run.archive.workBuffer[65535], 0xFF);  // the area's last byte
+  DecodeInlinePicture(run, run.tables.inlinePictures[0].offset);
+  EXPECT_EQ(run.archive.pictureCount, 64989);
+  EXPECT_EQ(run.archive.workBuffer.back(), 0xFF);
+}
+
+TEST(Extraction, ItemLargerThanItsAreaEndsTheProgramWithoutOverrun) {
+  OversizeIssue issue(65526, 64990);
+  ProgramDir dir(issue.built);
+  zp::Run& run = dir.GetRun();
+  EXPECT_THROW(DecodeArticleText(run, 0), ProgramExited);
+  EXPECT_TRUE(run.archive.areaOverflow);
+  EXPECT_LE(run.archive.textCount, 65525);
+  // Nothing was written past the text area's last byte (65,535 of WorkBuffer).
+  EXPECT_TRUE(std::all_of(run.archive.workBuffer.begin() + 65536, run.archive.workBuffer.end(),
+                          [](uint8_t b) { return b == 0; }));
+  // The picture area ends with WorkBuffer itself.
+  EXPECT_THROW(DecodeInlinePicture(run, run.tables.inlinePictures[0].offset), ProgramExited);
+  EXPECT_TRUE(run.archive.areaOverflow);
+  EXPECT_LE(run.archive.pictureCount, 64989);
+}
+
+}  // namespace
+}  // namespace zp::test
