@@ -115,15 +115,6 @@ const uint8_t* TakePicturePalette(Run& run) {
   return assembly;
 }
 
-void LoadPicturePalette(Run& run) {
-  const uint8_t* palette = TakePicturePalette(run);
-  if (palette == nullptr) return;  // no palette: the hardware stays as the fade left it
-  run.machine.Out8(kDacWriteIndex, 0);
-  for (std::size_t i = 0; i < kPaletteSize; ++i) {
-    run.machine.Out8(kDacData, static_cast<uint8_t>(palette[i] >> 2));
-  }
-}
-
 // Shared steps of both viewers: fade the screen out, build the picture with
 // the display off, load its palette and turn the display on.
 void BuildPicture(Run& run, uint32_t offset) {
@@ -193,6 +184,15 @@ void DrawPcxChunk(const uint8_t* chunk, uint16_t& size, void* param) {
       break;
     }
     out.Fill(chunkBuffer[i++], count);
+  }
+}
+
+void LoadPicturePalette(Run& run) {
+  const uint8_t* palette = TakePicturePalette(run);
+  if (palette == nullptr) return;  // no palette: the hardware stays as the fade left it
+  run.machine.Out8(kDacWriteIndex, 0);
+  for (std::size_t i = 0; i < kPaletteSize; ++i) {
+    run.machine.Out8(kDacData, static_cast<uint8_t>(palette[i] >> 2));
   }
 }
 

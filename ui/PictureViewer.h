@@ -13,5 +13,8 @@ void ShowFirstStartPicture(Run& run);
 void ShowSecondStartPicture(Run& run);
 // Decoder write callback; `param` is the Run.
 void DrawPcxChunk(const uint8_t* chunk, uint16_t& size, void* param);
+// Loads the last 768 bytes of the decoded picture stream into the DAC (8-bit
+// values to 6-bit); nothing when the stream holds no whole palette.
+void LoadPicturePalette(Run& run);
 
 }  // namespace zp

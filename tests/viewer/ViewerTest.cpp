@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "IssueRig.h"
+#include "screen/Screen.h"
+#include "ui/PictureViewer.h"
+
+namespace zp::test {
+namespace {
+
+std::vector<uint8_t> PicturePixels(int width, int height) {
+  std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      // Long runs, single pixels and values that need a run byte.
+      pixels[y * width + x] = static_cast<uint8_t>(x < 100 ? 0x10 + y % 8 : (x * 7 + y) & 0xFF);
+    }
+  }
+  return pixels;
+}
+
+std::vector<uint8_t> PictureColours(uint8_t seed) {
+  std::vector<uint8_t> palette(768);
+  for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>((i * 5 + seed) & 0xFF);
+  return palette;
+}
+
+std::array<uint8_t, 768> SixBit(const std::vector<uint8_t>& palette) {
+  std::array<uint8_t, 768> dac{};
+  for (int i = 0; i < 768; ++i) dac[i] = static_cast<uint8_t>(palette[i] >> 2);
+  return dac;
+}
+
+// What the screen shows while the viewer waits for its press.
+struct Shown {
+  uint16_t mode = 0;
+  bool displayOn = false;
+  std::array<uint8_t, 768> dac{};
+  std::vector<uint8_t> memory;
+  bool taken = false;
+};
+
+void CaptureAtFirstRead(IssueRig& rig, Shown& shown) {
+  uint64_t polls = rig.machine->InputPolls();
+  rig.front.everyFrame = [&rig, &shown, polls](machine::Machine& m) {
+    if (shown.taken || m.InputPolls() == polls) return;
+    shown.taken = true;
+    shown.mode = m.VideoMode();
+    shown.displayOn = m.DisplayOn();
+    shown.dac = m.Dac();
+    shown.memory.assign(m.DisplayMemory().begin(), m.DisplayMemory().end());
+    (void)rig;
+  };
+}
+
+TEST(PictureViewer, ShowsThePictureInItsOwnColoursAndFadesTheContentsBackIn) {
+  IssueRig rig;
+  const std::vector<uint8_t> pixels = PicturePixels(640, 480);
+  const std::vector<uint8_t> colours = PictureColours(3);
+  rig.tables.offsets.startPicture2 =
+      rig.AddStream(MakePcx(640, 480, pixels, colours, 479, 480), false);
+  rig.SetEntry(0, ItemKind::Picture, "A TITLE ON THE PAGE", 0);
+  rig.Build(false);
+  Shown shown;
+  CaptureAtFirstRead(rig, shown);
+  rig.front.Click(300, 200, 2);
+  EXPECT_FALSE(rig.RunUntilScriptDone([&] { ShowSecondStartPicture(*rig.run); }));
+
+  ASSERT_TRUE(shown.taken);
+  EXPECT_TRUE(shown.displayOn);
+  EXPECT_EQ(shown.dac, SixBit(colours));
+  EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), shown.memory.begin()));
+  // Behind the image: 0x0C and the palette, decoded as pixels.
+  EXPECT_EQ(shown.memory[640 * 480], 0x0C);
+
+  // The contents page again, faded in to the master palette, page 01.
+  EXPECT_TRUE(rig.machine->GraphicsMode256());
+  EXPECT_TRUE(rig.machine->DisplayOn());
+  EXPECT_EQ(rig.machine->Dac(), rig.tables.masterPalette);
+  EXPECT_EQ(rig.run->screen.workingPalette, rig.tables.masterPalette);
+  EXPECT_EQ(rig.run->ui.statusLine[33], '1');
+  EXPECT_EQ(rig.Pixel(10, 300), rig.background[300 * 640 + 10]);
+}
+
+TEST(PictureViewer, SmallPictureUsesMode13) {
+  struct Case {
+    uint16_t ymax, verticalResolution;
+  };
+  for (const Case& c : {Case{199, 0}, Case{0, 200}, Case{199, 200}}) {
+    SCOPED_TRACE(testing::Message() << c.ymax << " " << c.verticalResolution);
+    IssueRig rig;
+    const std::vector<uint8_t> pixels = PicturePixels(320, 200);
+    const std::vector<uint8_t> colours = PictureColours(9);
+    const uint32_t offset =
+        rig.AddStream(MakePcx(320, 200, pixels, colours, c.ymax, c.verticalResolution), false);
+    rig.Build(false);
+    Shown shown;
+    CaptureAtFirstRead(rig, shown);
+    rig.front.Click(100, 100, 1);
+    EXPECT_FALSE(rig.RunUntilScriptDone([&] { ShowPicture(*rig.run, offset); }));
+    ASSERT_TRUE(shown.taken);
+    EXPECT_EQ(shown.mode, 0x13);
+    EXPECT_TRUE(shown.displayOn);
+    EXPECT_EQ(shown.dac, SixBit(colours));
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), shown.memory.begin()));
+    EXPECT_TRUE(rig.machine->GraphicsMode256());
+  }
+}
+
+TEST(PictureViewer, Ymax350ClearsFromRow349Down) {
+  IssueRig rig;
+  std::vector<uint8_t> pixels(640 * 480, 0x21);
+  const uint32_t offset =
+      rig.AddStream(MakePcx(640, 480, pixels, PictureColours(1), 350, 480), false);
+  rig.Build(false);
+  Shown shown;
+  CaptureAtFirstRead(rig, shown);
+  rig.front.Click(100, 100, 1);
+  EXPECT_FALSE(rig.RunUntilScriptDone([&] { ShowPicture(*rig.run, offset); }));
+  ASSERT_TRUE(shown.taken);
+  EXPECT_EQ(shown.memory[640 * 349 - 1], 0x21);
+  EXPECT_TRUE(std::all_of(shown.memory.begin() + 640 * 349, shown.memory.end(),
+                          [](uint8_t b) { return b == 0; }));
+}
+
+TEST(PictureViewer, FirstStartPictureStaysFor207RetracesWithoutInput) {
+  IssueRig rig;
+  const std::vector<uint8_t> colours = PictureColours(5);
+  rig.tables.offsets.startPicture1 =
+      rig.AddStream(MakePcx(640, 480, PicturePixels(640, 480), colours, 479, 480), false);
+  rig.Build(false);
+  const std::array<uint8_t, 768> dac = SixBit(colours);
+  int framesShown = 0;
+  rig.front.everyFrame = [&](machine::Machine& m) {
+    if (m.DisplayOn() && m.Dac() == dac) ++framesShown;
+  };
+  const uint64_t polls = rig.machine->InputPolls();
+  ShowFirstStartPicture(*rig.run);
+  EXPECT_EQ(rig.machine->InputPolls(), polls);
+  EXPECT_NEAR(framesShown, 207, 1);
+  EXPECT_TRUE(rig.machine->GraphicsMode256());
+  EXPECT_EQ(rig.run->screen.workingPalette, dac);
+}
+
+// Chunks are decoded as one stream: a run's count at a chunk's end takes its
+// value from the next chunk, 0xC0 writes once, a run crosses the bank
+// boundary at 65,536 unbroken, a header may be split, nothing lands past the
+// last bank, and the palette joins over the last two chunks.
+TEST(PictureViewer, ChunksDecodeAsOneStream) {
+  std::vector<uint8_t> stream(128, 0);
+  stream[10] = 0xDF;  // Ymax 479
+  stream[11] = 0x01;
+  for (int i = 0; i < 1040; ++i) {  // 65,520 bytes
+    stream.push_back(0xFF);
+    stream.push_back(static_cast<uint8_t>(i & 0x3F));
+  }
+  for (int i = 0; i < 10; ++i) stream.push_back(static_cast<uint8_t>(0x80 + i));  // to 65,530
+  const std::size_t crossing = stream.size();
+  stream.push_back(0xC9);  // nine of 0x42: 65,530-65,538
+  stream.push_back(0x42);
+  const std::size_t single = stream.size();
+  stream.push_back(0xC0);  // one 0x55 at 65,539
+  stream.push_back(0x55);
+  // To far beyond the last bank: 5,000 runs of 63.
+  for (int i = 0; i < 5000; ++i) {
+    stream.push_back(0xFF);
+    stream.push_back(0x07);
+  }
+  stream.push_back(0x0C);
+  for (int i = 0; i < 768; ++i) stream.push_back(static_cast<uint8_t>(i * 3));
+
+  auto decode = [&](const std::vector<std::size_t>& cuts) {
+    IssueRig rig;
+    rig.Build(false);
+    zp::Run& run = *rig.run;
+    run.ui.pcx = PcxDrawState{};
+    InvalidateBank(run);
+    std::size_t from = 0;
+    std::vector<std::size_t> ends = cuts;
+    ends.push_back(stream.size());
+    for (std::size_t to : ends) {
+      uint16_t size = static_cast<uint16_t>(to - from);
+      DrawPcxChunk(stream.data() + from, size, &run);
+      from = to;
+    }
+    LoadPicturePalette(run);
+    return std::make_pair(std::vector<uint8_t>(rig.machine->DisplayMemory().begin(),
+                                               rig.machine->DisplayMemory().end()),
+                          rig.machine->Dac());
+  };
+
+  const auto whole = decode({stream.size() - 2000});
+  const auto& memory = whole.first;
+  for (uint32_t a = 65530; a <= 65538; ++a) EXPECT_EQ(memory[a], 0x42) << a;
+  EXPECT_EQ(memory[65539], 0x55);
+  EXPECT_EQ(memory[65540], 0x07);
+  EXPECT_EQ(memory[327679], 0x07);
+  std::array<uint8_t, 768> expected{};
+  for (int i = 0; i < 768; ++i) expected[i] = static_cast<uint8_t>((i * 3 & 0xFF) >> 2);
+  EXPECT_EQ(whole.second, expected);
+
+  const std::vector<std::vector<std::size_t>> splits = {
+      {crossing + 1},                      // the count ends a chunk
+      {single + 1, stream.size() - 2000},  // 0xC0 ends a chunk
+      {100, 127, 128},                     // the header in three pieces
+      {crossing, stream.size() - 700},     // the palette over the last two chunks
+      {stream.size() - 1},                 // a one-byte last chunk
+  };
+  for (const auto& cuts : splits) {
+    SCOPED_TRACE(testing::Message() << "first cut " << cuts.front());
+    const auto split = decode(cuts);
+    EXPECT_TRUE(split.first == whole.first);
+    EXPECT_EQ(split.second, whole.second);
+  }
+}
+
+}  // namespace
+}  // namespace zp::test
