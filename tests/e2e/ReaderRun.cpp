@@ -133,7 +133,11 @@ RunResult RunReaderOn(const SmallIssue& issue, RunScript& script,
 }
 
 std::string ShownPageDigits(const machine::Machine& machine, const std::vector<uint8_t>& background) {
-  const auto& vram = machine.DisplayMemory();
+  return ShownPageDigits(std::span<const uint8_t>(machine.DisplayMemory()), background);
+}
+
+std::string ShownPageDigits(std::span<const uint8_t> vram, const std::vector<uint8_t>& background) {
+  if (vram.size() < 640 * 80) return "??";
   auto cellShows = [&](uint32_t cx, uint8_t code) {
     for (uint32_t r = 0; r < 16; ++r) {
       const uint8_t bits = ScreenFont[16u * code + r];

@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ RunResult RunReaderOn(const SmallIssue& issue, RunScript& script,
 
 // The two page digits of the status line as the screen shows them, "??" when
 // they match no pair of digits.
+std::string ShownPageDigits(std::span<const uint8_t> memory, const std::vector<uint8_t>& background);
 std::string ShownPageDigits(const machine::Machine& machine, const std::vector<uint8_t>& background);
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
