@@ -197,22 +197,32 @@ uint16_t DecodeBody(State& s, unsigned dictBits, unsigned& posOut) {
       padBits = s.padBits;
     }
     if ((bits & 1u) == 0) {
-      unsigned literal, used;
-      if constexpr (Ascii) {
-        const unsigned e = kLiteralTable[(bits >> 1u) & ((1u << kLiteralMaxBits) - 1)];
-        literal = e & 0xFFu;
-        used = 1 + (e >> 8u);
-      } else {
-        literal = static_cast<unsigned>(bits >> 1u) & 0xFFu;
-        used = 9;
+      // A run of literals shares one refill: the buffer holds at least 57
+      // bits, enough for four literals of up to 14 bits.
+      bool truncated = false;
+      for (int k = 0; k < 4; ++k) {
+        unsigned literal, used;
+        if constexpr (Ascii) {
+          const unsigned e = kLiteralTable[(bits >> 1u) & ((1u << kLiteralMaxBits) - 1)];
+          literal = e & 0xFFu;
+          used = 1 + (e >> 8u);
+        } else {
+          literal = static_cast<unsigned>(bits >> 1u) & 0xFFu;
+          used = 9;
+        }
+        bits >>= used;
+        count -= used;
+        if (count < padBits) {
+          truncated = true;
+          break;
+        }
+        out[pos++] = static_cast<uint8_t>(literal);
+        if ((bits & 1u) != 0) break;
       }
-      bits >>= used;
-      count -= used;
-      if (count < padBits) {
+      if (truncated) {
         result = kDecodeTruncated;
         break;
       }
-      out[pos++] = static_cast<uint8_t>(literal);
     } else {
       const LengthEntry le = kLengthTable[(bits >> 1u) & ((1u << kLengthMaxBits) - 1)];
       uint64_t b = bits >> (1u + le.codeBits);
