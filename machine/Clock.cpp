@@ -45,21 +45,29 @@ void Machine::AdvanceToNextFrame() { AdvanceTo(impl_->nextFrameNs); }
 void Machine::BusyDelay(uint32_t iterations) { AdvanceBy(uint64_t{iterations} * 100); }
 
 // Input status 1: bit 3 vertical retrace, bit 0 display disabled (set with it).
-// A read costs 1 us; reading the same value again at once jumps to the next
-// change of the retrace bit, so a wait loop spins only a few times per frame.
+// A read costs 1 us. Reading "no retrace" again at once jumps to the start of
+// the next retrace, so a wait loop spins only a few times per frame. During
+// the retrace repeated reads keep their 1 us pace for a while (a loop that
+// counts reads finding the bit set still sees them within one retrace), then
+// jump to its end.
 uint8_t Machine::ReadInputStatus() {
+  constexpr int kRetraceReadsBeforeJump = 128;
   auto& s = *impl_;
   const uint64_t retraceEnd = s.frameStartNs + s.periodNs / 20;
   const bool inRetrace = nowNs_ < retraceEnd;
   const uint8_t current = inRetrace ? 0x09 : 0x00;
   const bool repeat = s.statusJustRead && s.statusReadAt == nowNs_ && current == s.statusLast;
-  if (repeat) {
-    AdvanceTo(inRetrace ? retraceEnd : s.nextFrameNs);
+  s.statusRepeats = repeat ? s.statusRepeats + 1 : 0;
+  if (repeat && !inRetrace) {
+    AdvanceTo(s.nextFrameNs);
+  } else if (repeat && s.statusRepeats >= kRetraceReadsBeforeJump) {
+    AdvanceTo(retraceEnd);
   } else {
     AdvanceBy(1000);
   }
   const bool nowRetrace = nowNs_ < s.frameStartNs + s.periodNs / 20;
   const uint8_t value = nowRetrace ? 0x09 : 0x00;
+  if (value != current) s.statusRepeats = 0;
   s.statusJustRead = true;
   s.statusReadAt = nowNs_;
   s.statusLast = value;

@@ -88,6 +88,7 @@ struct MachineState {
   bool statusJustRead = false;
   uint64_t statusReadAt = 0;
   uint8_t statusLast = 0;
+  int statusRepeats = 0;
 
   // Mouse (driver units)
   int mouseX = 0, mouseY = 0;

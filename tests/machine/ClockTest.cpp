@@ -36,7 +36,7 @@ TEST(Clock, EachRetraceWaitEndsAtTheStartOfTheNextFrame) {
     const uint64_t start = m.FrameCount();
     for (int i = 1; i <= 50; ++i) {
       const int reads = WaitRetrace(m);
-      EXPECT_LE(reads, 6);
+      EXPECT_LE(reads, 140);
       EXPECT_EQ(m.FrameCount(), start + i);
       EXPECT_EQ(m.NowNs(), front.frameTimes.back());
     }
@@ -52,6 +52,16 @@ TEST(Clock, WaitStartedDuringRetraceSkipsToTheNextOne) {
   const uint64_t frame = m.FrameCount();
   WaitRetrace(m);
   EXPECT_EQ(m.FrameCount(), frame + 1);
+}
+
+TEST(Clock, ReadsDuringTheRetraceFindItSetAHundredTimesInOneFrame) {
+  Machine m(Quiet());
+  m.AdvanceToNextFrame();
+  int set = 0;
+  while (set < 100) {
+    if (m.In8(0x3DA) & 0x08) ++set;
+  }
+  EXPECT_EQ(m.FrameCount(), 1u);
 }
 
 TEST(Clock, RetraceLastsATwentiethOfTheFrame) {
