@@ -39,6 +39,7 @@ std::array<uint8_t, 768> ColourMap6() {
     if (kRed[i] < 0) continue;
     Put6(pal, i, {kRed[i], kRed[i] / 2, kRed[i] / 2});
   }
+  Put6(pal, 0x18, {42, 20, 20});  // the button face is a shade less yellow
   // Purple ramp, 0xC5 being the normal pointer's outline.
   static constexpr Rgb6 kPurple[] = {{5, 2, 8},    {10, 5, 15},  {16, 9, 23},  {21, 12, 31},
                                      {27, 15, 39}, {32, 19, 45}, {37, 24, 50}, {42, 29, 54},
