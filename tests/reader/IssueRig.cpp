@@ -43,7 +43,7 @@ void SetText(std::span<uint8_t> field, const std::string& text) {
 
 }  // namespace
 
-std::vector<uint8_t> MakeS3m(uint8_t globalVolume, uint8_t pitch) {
+std::vector<uint8_t> MakeS3m(uint8_t globalVolume, uint8_t pitch, bool steady) {
   std::vector<uint8_t> f(0x60, 0);
   std::memcpy(f.data(), "zp test tune", 12);
   f[0x1C] = 0x1A;
@@ -71,7 +71,7 @@ std::vector<uint8_t> MakeS3m(uint8_t globalVolume, uint8_t pitch) {
   const std::size_t pattern = f.size();
   std::vector<uint8_t> rows;
   for (int row = 0; row < 64; ++row) {
-    if (row % 8 == 0) {
+    if (steady ? row == 0 : row % 8 == 0) {
       rows.push_back(0x20 | 0x40);  // channel 0: note, instrument and volume
       rows.push_back(static_cast<uint8_t>(pitch + (row / 16) % 4));
       rows.push_back(1);

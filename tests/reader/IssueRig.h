@@ -22,8 +22,9 @@ namespace zp::test {
 
 // A playable S3M module: one looped square-wave instrument, one pattern of
 // notes on one channel. `globalVolume` goes to offset 0x30; `pitch` picks the
-// note so that two modules sound different.
-std::vector<uint8_t> MakeS3m(uint8_t globalVolume = 64, uint8_t pitch = 0x50);
+// note so that two modules sound different; `steady` plays one held note from
+// the first row, for an even level.
+std::vector<uint8_t> MakeS3m(uint8_t globalVolume = 64, uint8_t pitch = 0x50, bool steady = false);
 
 // An Autodesk Animator CEL: header, palette, w x h pixels.
 std::vector<uint8_t> MakeCel(uint16_t w, uint16_t h, const std::vector<uint8_t>& pixels);
