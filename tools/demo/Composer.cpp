@@ -81,7 +81,7 @@ class Writer {
     const int pictureBlocks = (slots[0].used ? 1 : 0) + (slots[1].used ? 1 : 0);
     while (true) {
       const bool morePictures = pictureStep < pictureBlocks;
-      if (!morePictures && DecodedSize(lines_) + 40 >= target && blockCount > 0) break;
+      if (!morePictures && CurrentSize() + 40 >= target && blockCount > 0) break;
       Unit block = NextBlock(blockCount);
       ++blockCount;
       if (morePictures && blockCount >= (pictureStep == 0 ? 1 : secondPictureBlock)) {
@@ -92,7 +92,7 @@ class Writer {
       }
       AddParagraphs(block);
     }
-    if (Pool const* zaro = corpus_->Pool("zaro"); zaro && DecodedSize(lines_) > 1500) {
+    if (Pool const* zaro = corpus_->Pool("zaro"); zaro && CurrentSize() > 1500) {
       AddParagraphs(Expand(zaro->at(prng_.Below(zaro->size()))));
     }
     Signature();
@@ -123,6 +123,13 @@ class Writer {
     lines_.insert(lines_.end(), sign.begin(), sign.end());
     if (lines_.size() != want) throw std::runtime_error("cannot fit " + article_.title);
     return {lines_};
+  }
+
+  // Decoded size of the lines so far; lines are only appended while this is
+  // in use, so each is measured once.
+  int CurrentSize() {
+    for (; counted_ < lines_.size(); ++counted_) size_ += EncodedLength(lines_[counted_]) + 2;
+    return size_;
   }
 
   int TargetBytes() {
@@ -325,7 +332,10 @@ class Writer {
 
   Unit Expand(const Unit& unit) {
     Unit out;
-    for (const std::string& p : unit) out.push_back(ExpandText(p));
+    for (const std::string& p : unit) {
+      std::string text = ExpandText(p);
+      out.push_back(!text.empty() && text[0] == '\n' ? text : FixArticles(text));
+    }
     return out;
   }
 
@@ -336,6 +346,8 @@ class Writer {
   std::map<std::string, Deck> decks_;
   std::map<std::string, std::string> chosen_;
   std::vector<std::string> lines_;
+  size_t counted_ = 0;
+  int size_ = 1;
 };
 
 }  // namespace

@@ -70,6 +70,16 @@ class ContentsLayout {
   std::vector<EntryLine> entries_;
 };
 
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  for (char c : line) {
+    if (c == '|') fields.emplace_back();
+    else if (c != ' ' || !fields.back().empty()) fields.back() += c;
+  }
+  for (std::string& f : fields) f.erase(f.find_last_not_of(' ') + 1);
+  return fields;
+}
+
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) {
@@ -86,6 +96,11 @@ void GenerateDemoSource(const fs::path& materialDir, const fs::path& outDir) {
   const std::vector<PictureAsset> pictures = DemoPictures();
   const std::vector<InlineAsset> inlines = DemoInlinePictures();
   const TuneInfo tunes = DemoTunes();
+  // The music menu has fixed room for the tune titles and the credit.
+  if (DrawnWidth(tunes.tune1) != 8 || DrawnWidth(tunes.tune2) != 12 || DrawnWidth(tunes.credit) != 25 ||
+      !UsesMagazineLetters(tunes.tune1 + tunes.tune2 + tunes.credit)) {
+    throw std::runtime_error("tune titles must be 8 and 12 cells and the credit 25");
+  }
 
   ContentsLayout layout;
   size_t illustrated = 0;
@@ -148,8 +163,21 @@ void GenerateDemoSource(const fs::path& materialDir, const fs::path& outDir) {
   }
   WriteText(outDir / "issue.txt", issue);
 
+  for (const char* dir : {"pictures", "inline", "music"}) fs::create_directories(outDir / dir);
   WriteDemoArt(outDir);
   WriteDemoMusic(outDir);
+  // Every file that issue.txt names must now exist.
+  for (const EntryLine& line : entries) {
+    for (const std::string& field : Fields(line)) {
+      if (field.find('/') != std::string::npos && !fs::exists(outDir / field)) {
+        throw std::runtime_error("asset not written: " + field);
+      }
+    }
+  }
+  for (const char* file : {"music/zp51_1.s3m", "music/zp51_2.s3m", "pictures/start1.pcx", "pictures/start2.pcx",
+                           "background.iff"}) {
+    if (!fs::exists(outDir / file)) throw std::runtime_error(std::string("asset not written: ") + file);
+  }
 }
 
 }  // namespace zp::demo

@@ -16,6 +16,10 @@ size_t SequenceLength(unsigned char lead) {
   return 1;
 }
 
+bool IsMarkup(std::string_view s, size_t i) {
+  return i + 1 < s.size() && ((s[i] == '{' && s[i + 1] == '{') || (s[i] == '}' && s[i + 1] == '}'));
+}
+
 bool IsPictureCode(std::string_view s, size_t i) {
   return i + 5 <= s.size() && s[i] == '[' && s[i + 1] == '[' && s[i + 3] == ']' && s[i + 4] == ']';
 }
@@ -55,7 +59,7 @@ bool HighlightAfter(std::string_view word, bool open) {
 int DrawnWidth(std::string_view line) {
   int cells = 0;
   for (size_t i = 0; i < line.size();) {
-    if (line.compare(i, 2, "{{") == 0 || line.compare(i, 2, "}}") == 0) { i += 2; continue; }
+    if (IsMarkup(line, i)) { i += 2; continue; }
     if (IsPictureCode(line, i)) { i += 5; continue; }
     i += SequenceLength(static_cast<unsigned char>(line[i]));
     ++cells;
@@ -66,7 +70,7 @@ int DrawnWidth(std::string_view line) {
 int EncodedLength(std::string_view line) {
   int bytes = 0;
   for (size_t i = 0; i < line.size();) {
-    if (line.compare(i, 2, "{{") == 0 || line.compare(i, 2, "}}") == 0) { i += 2; ++bytes; continue; }
+    if (IsMarkup(line, i)) { i += 2; ++bytes; continue; }
     if (IsPictureCode(line, i)) { i += 5; bytes += 2; continue; }
     i += SequenceLength(static_cast<unsigned char>(line[i]));
     ++bytes;
@@ -146,6 +150,25 @@ std::string ArticleFor(std::string_view word, bool capital) {
   std::string a = capital ? "A" : "a";
   if (vowel) a += 'z';
   return a;
+}
+
+std::string FixArticles(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    const char c = text[i];
+    if (c != 'a' && c != 'A') continue;
+    const bool startsWord = i == 0 || text[i - 1] == ' ' || text[i - 1] == '(' || text[i - 1] == '"' ||
+                            (i >= 2 && text.compare(i - 2, 2, "{{") == 0);
+    if (!startsWord || i + 1 >= text.size() || text[i + 1] != ' ') continue;
+    size_t next = i + 2;
+    if (text.compare(next, 2, "{{") == 0) next += 2;
+    if (next < text.size() && ArticleFor(text.substr(next), false) == "az" &&
+        static_cast<unsigned char>(text[next]) >= 'A') {
+      out += 'z';
+    }
+  }
+  return out;
 }
 
 std::string ToUpper(std::string_view text) {

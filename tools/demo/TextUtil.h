@@ -33,6 +33,11 @@ std::string NormalizeSpaces(std::string_view text);
 // "a" or "az" before a word, by its first letter (Hungarian article).
 std::string ArticleFor(std::string_view word, bool capital);
 
+// Turns the article "a"/"A" into "az"/"Az" before a word that starts with a
+// vowel (highlight markup skipped), as Hungarian spelling wants it after names
+// have been filled in.
+std::string FixArticles(std::string_view text);
+
 // Upper-cases ASCII and the magazine's Hungarian letters.
 std::string ToUpper(std::string_view text);
 

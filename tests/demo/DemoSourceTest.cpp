@@ -1,0 +1,307 @@
+// Checks on the generated demo issue source: the contents' shape, the texts'
+// limits, where the inline pictures land, and that generation is repeatable.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "tools/demo/DemoIssue.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') { out.push_back(line); line.clear(); }
+    else line += c;
+  }
+  if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> out(1);
+  for (char c : line) {
+    if (c == '|') out.emplace_back();
+    else out.back() += c;
+  }
+  for (std::string& f : out) {
+    f.erase(0, f.find_first_not_of(' '));
+    f.erase(f.find_last_not_of(' ') + 1);
+  }
+  return out;
+}
+
+// Converts a source line to the bytes the builder makes of it (markup as
+// control bytes, each Hungarian letter one byte, 'H' standing in for it).
+// Returns false on a character outside the magazine's set.
+bool ToMagazineBytes(const std::string& s, std::string& out) {
+  static const std::set<std::string> kLetters = {"á", "é", "í", "ó", "ö", "ő", "ú", "ü", "ű",
+                                                 "Á", "É", "Í", "Ó", "Ö", "Ő", "Ú", "Ü", "Ű"};
+  out.clear();
+  for (size_t i = 0; i < s.size();) {
+    if (s.compare(i, 2, "{{") == 0) { out += '\x02'; i += 2; continue; }
+    if (s.compare(i, 2, "}}") == 0) { out += '\x01'; i += 2; continue; }
+    if (s.compare(i, 2, "[[") == 0 && i + 5 <= s.size() && s.compare(i + 3, 2, "]]") == 0) {
+      out += '\xFD';
+      out += s[i + 2];
+      i += 5;
+      continue;
+    }
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c < 0x7F) { out += static_cast<char>(c); ++i; continue; }
+    if (i + 2 <= s.size() && kLetters.count(s.substr(i, 2))) { out += 'H'; i += 2; continue; }
+    return false;
+  }
+  return true;
+}
+
+int CodePoints(const std::string& s) {
+  int n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+struct Entry {
+  std::vector<std::string> f;  // the issue.txt fields
+  int page = 0;
+};
+
+class DemoSource : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const char* src = std::getenv("ZP51_SOURCE_DIR");
+    ASSERT_NE(src, nullptr);
+    material_ = fs::path(src) / "tools/demo/texts";
+    root_ = fs::temp_directory_path() / ("zpdemo-test-" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    zp::demo::GenerateDemoSource(material_, root_ / "a");
+    for (const std::string& line : Lines(ReadAll(root_ / "a/issue.txt"))) {
+      if (line.empty() || line[0] == '#') continue;
+      if (line.rfind("page ", 0) == 0) { pages_.push_back(std::stoi(line.substr(5))); continue; }
+      std::vector<std::string> f = Fields(line);
+      if (pages_.empty()) settings_[f[0]].push_back(f.size() > 1 ? f[1] : "");
+      else entries_.push_back({f, pages_.back()});
+    }
+  }
+  static void TearDownTestSuite() { fs::remove_all(root_); }
+
+  static std::vector<std::string> Text(const Entry& e) { return Lines(ReadAll(root_ / "a" / e.f[2])); }
+
+  static inline fs::path material_, root_;
+  static inline std::vector<int> pages_;
+  static inline std::map<std::string, std::vector<std::string>> settings_;
+  static inline std::vector<Entry> entries_;
+};
+
+TEST_F(DemoSource, ContentsHaveTheIssuesShape) {
+  EXPECT_EQ(pages_, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+  ASSERT_EQ(entries_.size(), 320u);
+  for (const char* key : {"module1", "module2", "start1", "start2", "background", "tune1", "tune2", "credit"}) {
+    EXPECT_EQ(settings_[key].size(), 1u) << key;
+  }
+  EXPECT_EQ(CodePoints(settings_["tune1"].at(0)), 8);
+  EXPECT_EQ(CodePoints(settings_["tune2"].at(0)), 12);
+  EXPECT_EQ(CodePoints(settings_["credit"].at(0)), 25);
+
+  int blank = 0, named = 0, articles = 0, illustrated = 0, pictures = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    EXPECT_EQ(e.page, static_cast<int>(i / 40) + 1);
+    const std::string& kind = e.f[0];
+    if (kind == "heading") {
+      if (e.f.size() == 1) { ++blank; continue; }
+      ++named;
+      const std::string& t = e.f[1];
+      if (t.find_first_not_of('-') == std::string::npos) {
+        // The dashes follow a section name of the same width.
+        ASSERT_GT(i, 0u);
+        ASSERT_EQ(entries_[i - 1].f.size(), 2u);
+        EXPECT_EQ(CodePoints(entries_[i - 1].f[1]), CodePoints(t));
+      } else {
+        for (char c : t) EXPECT_FALSE(c >= 'a' && c <= 'z') << t;
+        ASSERT_LT(i + 1, entries_.size());
+        ASSERT_EQ(entries_[i + 1].f.size(), 2u) << t;
+        EXPECT_EQ(entries_[i + 1].f[1].find_first_not_of('-'), std::string::npos) << t;
+      }
+    } else if (kind == "article") {
+      ++articles;
+      ASSERT_TRUE(e.f.size() == 3 || e.f.size() == 5) << e.f[1];
+      illustrated += e.f.size() == 5;
+    } else if (kind == "picture") {
+      ++pictures;
+      EXPECT_TRUE(fs::exists(root_ / "a" / e.f[2])) << e.f[2];
+    } else {
+      ADD_FAILURE() << "unexpected entry " << kind;
+    }
+    if (e.f.size() > 1) {
+      std::string bytes;
+      EXPECT_TRUE(ToMagazineBytes(e.f[1], bytes)) << e.f[1];
+      EXPECT_LE(CodePoints(e.f[1]), 31) << e.f[1];
+      EXPECT_EQ(bytes.find_first_of("\x01\x02\xFD"), std::string::npos) << e.f[1];
+    }
+  }
+  EXPECT_EQ(named, 26);
+  EXPECT_EQ(blank, 64);
+  EXPECT_EQ(articles, 214);
+  EXPECT_EQ(illustrated, 19);
+  EXPECT_EQ(pictures, 16);
+}
+
+TEST_F(DemoSource, TextsKeepTheReadersLimits) {
+  int smallest = 1 << 30, largest = 0;
+  bool has19 = false, has20 = false, has34Pages = false;
+  std::set<std::string> accents;
+  for (const Entry& e : entries_) {
+    if (e.f[0] != "article") continue;
+    const std::vector<std::string> lines = Text(e);
+    int size = 1;  // the closing 0x1A
+    int codes = 0;
+    for (const std::string& l : lines) {
+      std::string bytes;
+      ASSERT_TRUE(ToMagazineBytes(l, bytes)) << e.f[1] << ": " << l;
+      size += static_cast<int>(bytes.size()) + 2;
+      int drawn = 0, depth = 0;
+      for (size_t i = 0; i < bytes.size(); ++i) {
+        char c = bytes[i];
+        if (c == '\x02') { EXPECT_EQ(depth++, 0) << l; continue; }
+        if (c == '\x01') { EXPECT_EQ(depth--, 1) << l; continue; }
+        if (c == '\xFD') {
+          ++codes;
+          ++i;
+          continue;
+        }
+        ++drawn;
+      }
+      EXPECT_EQ(depth, 0) << "highlight left open: " << l;
+      EXPECT_LE(drawn, 78) << e.f[1] << ": " << l;
+      for (const char* a : {"á", "é", "í", "ó", "ö", "ő", "ú", "ü", "ű", "Á", "É", "Í", "Ó", "Ö", "Ő", "Ú", "Ü", "Ű"}) {
+        if (l.find(a) != std::string::npos) accents.insert(a);
+      }
+    }
+    if (e.f.size() == 3) {
+      EXPECT_EQ(codes, 0) << e.f[1];
+    } else {
+      EXPECT_GT(codes, 0) << e.f[1];
+    }
+    smallest = std::min(smallest, size);
+    largest = std::max(largest, size);
+    has19 = has19 || lines.size() == 19;
+    has20 = has20 || lines.size() == 20;
+    if (lines.size() >= 661 && lines.size() <= 680) {
+      EXPECT_FALSE(has34Pages) << "a second 34-page article";
+      has34Pages = true;
+    }
+    EXPECT_LE(lines.size(), 680u) << e.f[1];
+  }
+  EXPECT_GE(smallest, 150);
+  EXPECT_LE(smallest, 300);
+  EXPECT_GE(largest, 30000);
+  EXPECT_LE(largest, 41000);
+  EXPECT_TRUE(has19);
+  EXPECT_TRUE(has20);
+  EXPECT_TRUE(has34Pages);
+  EXPECT_EQ(accents.size(), 18u);
+}
+
+// Width and height of a CEL file, from its header.
+bool CelSize(const fs::path& p, int& w, int& h) {
+  std::string s = ReadAll(p);
+  if (s.size() < 800) return false;
+  auto u16 = [&](size_t o) { return static_cast<unsigned char>(s[o]) | static_cast<unsigned char>(s[o + 1]) << 8; };
+  if (u16(0) != 0x9119) return false;
+  w = u16(2);
+  h = u16(4);
+  return true;
+}
+
+TEST_F(DemoSource, InlinePicturesLieInTheTextArea) {
+  int placed = 0;
+  for (const Entry& e : entries_) {
+    if (e.f[0] != "article" || e.f.size() != 5) continue;
+    const std::vector<std::string> lines = Text(e);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      std::string bytes;
+      ASSERT_TRUE(ToMagazineBytes(lines[i], bytes));
+      size_t at = bytes.find('\xFD');
+      if (at == std::string::npos) continue;
+      ASSERT_EQ(at + 2, bytes.size()) << "picture code not at the line's end in " << e.f[1];
+      const char letter = bytes[at + 1];
+      ASSERT_TRUE(letter == 'A' || letter == 'B') << e.f[1];
+      const std::string& file = e.f[letter == 'A' ? 3 : 4];
+      int w = 15, h = 11;  // the builder's placeholder
+      if (file != "-") {
+        ASSERT_TRUE(CelSize(root_ / "a" / file, w, h)) << file;
+      }
+      const int x = 8 * (static_cast<int>(bytes.size()) + 3);
+      const int y = 16 * (6 + static_cast<int>(i % 20));
+      SCOPED_TRACE(e.f[1] + " picture " + letter);
+      EXPECT_GE(x, 184);
+      EXPECT_LE(x + w, 624);
+      EXPECT_GE(y, 112);
+      EXPECT_LE(y + h, 408);
+      // Text beside the picture stays left of it.
+      const size_t rows = static_cast<size_t>((h + 15) / 16);
+      for (size_t j = i + 1; j < i + rows && j < lines.size(); ++j) {
+        std::string next;
+        ASSERT_TRUE(ToMagazineBytes(lines[j], next));
+        EXPECT_LT(2 + static_cast<int>(next.size()), x / 8) << lines[j];
+      }
+      ++placed;
+    }
+  }
+  EXPECT_GE(placed, 19);
+}
+
+TEST_F(DemoSource, GenerationIsRepeatable) {
+  zp::demo::GenerateDemoSource(material_, root_ / "b");
+  std::vector<fs::path> a, b;
+  for (const auto& f : fs::recursive_directory_iterator(root_ / "a")) {
+    if (f.is_regular_file()) a.push_back(fs::relative(f.path(), root_ / "a"));
+  }
+  for (const auto& f : fs::recursive_directory_iterator(root_ / "b")) {
+    if (f.is_regular_file()) b.push_back(fs::relative(f.path(), root_ / "b"));
+  }
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  ASSERT_EQ(a, b);
+  for (const fs::path& p : a) EXPECT_EQ(ReadAll(root_ / "a" / p), ReadAll(root_ / "b" / p)) << p;
+}
+
+// The built issue, when the build has made it: the archive behind the
+// reader, whose size the first table value gives (as a negative distance
+// from the end of the file).
+TEST(DemoIssue, BuiltArchiveIsOneToTwoMegabytes) {
+  const char* bin = std::getenv("ZP51_BINARY_DIR");
+  ASSERT_NE(bin, nullptr);
+  const fs::path dir = fs::path(bin) / "demo";
+  if (!fs::exists(dir / "tables.bin") || !fs::exists(dir / "ZP#51.EXE")) GTEST_SKIP() << "demo issue not built";
+  const std::string tables = ReadAll(dir / "tables.bin");
+  ASSERT_GE(tables.size(), 4u);
+  uint32_t raw = 0;
+  for (int i = 3; i >= 0; --i) raw = raw << 8 | static_cast<unsigned char>(tables[static_cast<size_t>(i)]);
+  const int64_t archive = -static_cast<int64_t>(static_cast<int32_t>(raw));
+  EXPECT_GE(archive, 1'000'000);
+  EXPECT_LE(archive, 2'000'000);
+  EXPECT_GT(static_cast<int64_t>(fs::file_size(dir / "ZP#51.EXE")), archive);
+}
+
+}  // namespace
