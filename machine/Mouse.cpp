@@ -17,13 +17,15 @@ uint16_t Machine::MouseReset() {
   if (trace_) Trace("int33 ax=0000");
   if (!config_.hasMouse) return 0;
   auto& s = *impl_;
-  // The driver's defaults: a 640x200 range, the pointer hidden in the middle.
+  // The driver's defaults: the screen's range (640x480 in the 480-line
+  // modes, 640x200 otherwise), the pointer hidden in the middle.
+  const int rows = s.displayRows == 480 || s.displayRows == 30 ? 480 : 200;
   s.minX = 0;
   s.maxX = 639;
   s.minY = 0;
-  s.maxY = 199;
+  s.maxY = rows - 1;
   s.mouseX = 320;
-  s.mouseY = 100;
+  s.mouseY = rows / 2;
   s.cursorShown = -1;
   return 0xFFFF;
 }
