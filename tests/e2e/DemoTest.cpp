@@ -1,0 +1,90 @@
+// The demo issue under zp51-headless: first run, the contents pages and the
+// exit, on the issue the build makes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ReaderRun.h"
+#include "tests/ui/UiRig.h"
+#include "ui/ButtonArt.h"
+
+namespace zp::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunIn(const fs::path& dir, const fs::path& binary, const std::string& script, std::string& out) {
+  std::ofstream(dir / "script.txt") << script;
+  const std::string command =
+      "cd '" + dir.string() + "' && '" + binary.string() + "' --quiet script.txt 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool ButtonsShown(const std::vector<uint8_t>& mem) {
+  if (mem.size() < 640 * 480) return false;
+  for (int b = 1; b <= kButtonCount; ++b) {
+    const ButtonImage& image = *NormalButtonImage(b);
+    for (uint32_t r = 0; r < kButtonHeight; ++r) {
+      for (uint32_t c = 0; c < kButtonWidth; ++c) {
+        if (mem[640 * (kButtonTop + r) + ButtonLeft(b) + c] != image[r * kButtonWidth + c]) return false;
+      }
+    }
+  }
+  return true;
+}
+
+TEST(DemoIssue, FirstRunPagesAndExit) {
+  const char* build = std::getenv("ZP51_BINARY_DIR");
+  if (!build) GTEST_SKIP() << "ZP51_BINARY_DIR is not set";
+  const fs::path binary = fs::path(build) / "front" / "headless" / "zp51-headless";
+  const fs::path demo = fs::path(build) / "demo" / "ZP#51.EXE";
+  if (!fs::exists(binary) || !fs::exists(demo)) GTEST_SKIP() << "the headless machine or the demo is not built";
+  TempDir dir;
+  fs::copy_file(demo, dir.path / "ZP#51.EXE");
+
+  std::string script = "idle\nkey i\nidle\nkey 1\nidle\nclick 600 470\nidle\nmem p1.bin\n";
+  for (int i = 0; i < 7; ++i) script += "click 160 418\nidle\n";
+  script += "mem p8.bin\nclick 160 418\nidle\nclick 160 418 right\nidle\nmem p8again.bin\n";
+  script += "click 60 418 right\nidle\nmem p1again.bin\nclick 576 440\nclose\ndac end.dac\n";
+  std::string out;
+  ASSERT_EQ(RunIn(dir.path, binary, script, out), 0) << out;
+
+  EXPECT_EQ(ReadBytes(dir.path / "ZP#51.CFG"),
+            (std::vector<uint8_t>{0x01, 0x00, 0x01, 0x02, 0x4F, 0x02, 0x4F, 0x02, 0x4F}));
+  for (const char* module : {"ZP_51_1.S3M", "ZP_51_2.S3M"}) {
+    const std::vector<uint8_t> bytes = ReadBytes(dir.path / module);
+    ASSERT_GT(bytes.size(), 0x30u) << module;
+    EXPECT_EQ(std::string(bytes.begin() + 0x2C, bytes.begin() + 0x30), "SCRM") << module;
+  }
+  // The displayed rows only.
+  auto shown = [&](const char* name) {
+    std::vector<uint8_t> mem = ReadBytes(dir.path / name);
+    mem.resize(640 * 480);
+    return mem;
+  };
+  const std::vector<uint8_t> p1 = shown("p1.bin");
+  const std::vector<uint8_t> p8 = shown("p8.bin");
+  EXPECT_TRUE(ButtonsShown(p1));
+  EXPECT_TRUE(ButtonsShown(p8));
+  EXPECT_NE(p1, p8);
+  EXPECT_EQ(p8, shown("p8again.bin")) << "nothing is redrawn past the last page";
+  EXPECT_EQ(p1, shown("p1again.bin")) << "the right button jumps to the first page";
+  const std::vector<uint8_t> dac = ReadBytes(dir.path / "end.dac");
+  ASSERT_EQ(dac.size(), 768u);
+  for (uint8_t v : dac) ASSERT_EQ(v, 0);
+}
+
+}  // namespace
+}  // namespace zp::test
