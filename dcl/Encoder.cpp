@@ -166,6 +166,8 @@ void PutMatch(BitWriter& w, unsigned length, unsigned distance, unsigned dictBit
 std::vector<uint8_t> Implode(std::span<const uint8_t> input, LiteralMode mode,
                              unsigned dictionarySize) {
   const unsigned dictBits = DictionaryBits(dictionarySize);
+  if (mode != LiteralMode::Binary && mode != LiteralMode::Ascii)
+    throw std::invalid_argument("literal mode must be binary or ASCII");
   std::vector<uint8_t> out;
   out.reserve(input.size() / 2 + 16);
   out.push_back(static_cast<uint8_t>(mode));

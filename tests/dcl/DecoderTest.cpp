@@ -61,6 +61,7 @@ class StreamBuilder {
     }
     return *this;
   }
+  // Binary-mode literal.
   StreamBuilder& Literal(uint8_t b) { return Bits(0, 1).Bits(b, 8); }
   StreamBuilder& Match(unsigned length, unsigned distance) {
     const unsigned s = codes::LengthSymbol(length);
@@ -112,7 +113,7 @@ TEST(DclDecoder, RejectsMalformedStreams) {
       {"copy with no output yet", StreamBuilder(0, 6).Match(3, 1).End(), kDecodeBadDistance},
       {"copy one byte too far", StreamBuilder(0, 4).Literal('a').Literal('b').Match(2, 3).End(),
        kDecodeBadDistance},
-      {"copy far before start", StreamBuilder(1, 6).Literal('a').Match(40, 4096).End(),
+      {"copy far before start", StreamBuilder(0, 6).Literal('a').Match(40, 4096).End(),
        kDecodeBadDistance},
       {"end code cut", [] {
          Bytes s = StreamBuilder(0, 5).Literal('a').End();
@@ -126,6 +127,30 @@ TEST(DclDecoder, RejectsMalformedStreams) {
     Recorder r;
     r.input = c.stream;
     EXPECT_EQ(Decode(r), c.expected) << c.name;
+  }
+}
+
+TEST(DclDecoder, AcceptsCopiesReachingExactlyToTheStart) {
+  struct ValidCase {
+    const char* name;
+    Bytes stream;
+    std::string expected;
+  };
+  const ValidCase cases[] = {
+      {"pair from the first byte", StreamBuilder(0, 4).Literal('a').Literal('b').Match(2, 2).End(), "abab"},
+      {"run from one byte", StreamBuilder(0, 5).Literal('z').Match(518, 1).End(), std::string(519, 'z')},
+      {"whole small dictionary back", [&] {
+         StreamBuilder b(0, 4);
+         b.Literal('x');
+         for (int i = 0; i < 1023; ++i) b.Literal('q');
+         return b.Match(3, 1024).End();
+       }(), "x" + std::string(1023, 'q') + "xqq"},
+  };
+  for (const ValidCase& c : cases) {
+    Recorder r;
+    r.input = c.stream;
+    EXPECT_EQ(Decode(r), kDecodeOk) << c.name;
+    EXPECT_EQ(std::string(r.output.begin(), r.output.end()), c.expected) << c.name;
   }
 }
 
