@@ -10,7 +10,8 @@ namespace zp::dcl {
 enum class LiteralMode : uint8_t { Binary = 0, Ascii = 1 };
 
 // Compresses `input` into one complete stream (header, codes, end code).
-// dictionarySize is 1024, 2048 or 4096.
+// dictionarySize is 1024, 2048 or 4096; any other size, or a mode other than
+// the two above, throws std::invalid_argument.
 std::vector<uint8_t> Implode(std::span<const uint8_t> input, LiteralMode mode,
                              unsigned dictionarySize = 4096);
 
