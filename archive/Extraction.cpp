@@ -3,7 +3,7 @@
 #include "archive/Extraction.h"
 
 #include <cstring>
-#include <string_view>
+#include <string>
 
 #include "dcl/Decoder.h"
 #include "frame/Run.h"
@@ -54,11 +54,14 @@ void WriteToFile(const uint8_t* buffer, uint16_t& size, void* param) {
   if (!written || *written != size) a.outputFailed = true;
 }
 
-// A name from the contents table must stay in the current directory.
-bool IsPlainFileName(const char* name) {
-  const std::string_view n(name);
-  if (n.empty() || n == "." || n == "..") return false;
-  return n.find_first_of("/\\:") == std::string_view::npos;
+// The name as DOS takes it: trailing spaces (a File entry's title pads its
+// name to 12 characters) are not part of it. A name from the contents table
+// must stay in the current directory; an empty result means no valid name.
+std::string PlainFileName(const char* name) {
+  std::string n(name);
+  n.erase(n.find_last_not_of(' ') + 1);
+  if (n.empty() || n == "." || n == ".." || n.find_first_of("/\\:") != std::string::npos) return {};
+  return n;
 }
 
 // Decodes the stream at `offset` into one of the two memory areas.
@@ -101,8 +104,8 @@ unsigned ReadArchive(uint8_t* buffer, uint16_t& size, void* param) {
 void ExtractItemToFile(Run& run, const char* name, uint32_t offset) {
   ArchiveState& a = run.archive;
   OpenArchiveAt(run, offset);
-  const auto output =
-      IsPlainFileName(name) ? run.machine.DosCreate(name) : std::optional<uint16_t>{};
+  const std::string plain = PlainFileName(name);
+  const auto output = plain.empty() ? std::optional<uint16_t>{} : run.machine.DosCreate(plain);
   if (!output) {
     CloseArchive(run);
     run.ExitProgram();

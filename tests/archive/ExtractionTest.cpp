@@ -148,6 +148,15 @@ TEST(Extraction, ExtractOntoAnExistingFileReplacesIt) {
   EXPECT_FALSE(fs::exists(dir.Path() / "OUT.BIN"));
 }
 
+TEST(Extraction, FileEntryNamePaddedWithSpaces) {
+  ProgramDir dir(Fixture().built);
+  zp::Run& run = dir.GetRun();
+  const ContentsEntry& entry = run.tables.contents[kReadme];
+  const std::string name(entry.title.begin(), entry.title.begin() + 12);  // "README.TXT  "
+  ExtractItemToFile(run, name.c_str(), entry.offset);
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "README.TXT"), Source("files/readme.txt"));
+}
+
 TEST(Extraction, NoProgramFileInTheDirectoryTakesTheOrderlyExit) {
   const IssueTables& tables = Fixture().built.tables;
   const uint32_t offset = tables.contents[kNineteen].offset;
@@ -185,7 +194,7 @@ TEST(Extraction, OutputThatCannotBeCreatedTakesTheOrderlyExit) {
   fs::create_directory(dir.Path() / "TAKEN");
   EXPECT_THROW(ExtractItemToFile(run, "TAKEN", offset), ProgramExited);
   // A name from the contents table never leaves the current directory.
-  for (const char* name : {"../ESCAPE.TXT", "SUB/X.TXT", "C:X.TXT", "..", ""})
+  for (const char* name : {"../ESCAPE.TXT", "SUB/X.TXT", "C:X.TXT", "..", "", "   "})
     EXPECT_THROW(ExtractItemToFile(run, name, offset), ProgramExited) << name;
   EXPECT_FALSE(fs::exists(dir.Path().parent_path() / "ESCAPE.TXT"));
 }

@@ -171,7 +171,9 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     if (blank) continue;
     std::snprintf(line, sizeof line, "%03zu page %zu index %2zu %-7s kind %3u ", i,
                   i / kEntriesPerPage + 1, i % kEntriesPerPage, KindName(e.kind), e.kind);
-    out << line << "\"" << DecodeToUtf8(e.title) << "\"";
+    std::size_t shown = e.title.size();
+    while (shown > 0 && e.title[shown - 1] == ' ') --shown;
+    out << line << "\"" << DecodeToUtf8(std::span(e.title).first(shown)) << "\"";
     if (e.kind >= 1 && e.kind <= 3) out << sizes(e.offset, e.storedLength);
     if (e.kind == 1 && e.pictureRef != 0) {
       out << " pictureRef " << e.pictureRef;
