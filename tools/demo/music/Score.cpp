@@ -391,16 +391,30 @@ class Compiler {
     const int ch = Channel(l.words[2], l.number);
     const int vol = ToInt(l.words[3], l.number, 0, 64);
     const int vibrato = ToHex(l.words[4], l.number);
+    struct Echo {
+      int channel = -1, delay = 0, volume = 0;
+    } echo;
+    if (l.words.size() >= 9 && l.words[5] == "echo") {
+      echo.channel = Channel(l.words[6], l.number);
+      echo.delay = ToInt(l.words[7], l.number, 1, 16);
+      echo.volume = ToInt(l.words[8], l.number, 0, 64);
+    }
     int row = 0;
     for (const std::string& token : tokens) {
       const auto [name, rows] = SplitDuration(token, l.number);
       if (row + rows > kRowsPerPattern) Fail(l.number, "melody longer than the pattern");
       if (name == "r") {
         Put(p, row, ch, kNoteCut, 0, -1, l.number);
+        if (echo.channel >= 0 && row + echo.delay < kRowsPerPattern)
+          Put(p, row + echo.delay, echo.channel, kNoteCut, 0, -1, l.number);
       } else if (name != "-") {
         const bool accent = !name.empty() && name.back() == '!';
         const std::string note = accent ? name.substr(0, name.size() - 1) : name;
-        Put(p, row, ch, NoteByte(ParseNote(note, l.number), l.number), inst, accent ? vol + 8 : vol, l.number);
+        const uint8_t pitch = NoteByte(ParseNote(note, l.number), l.number);
+        Put(p, row, ch, pitch, inst, accent ? vol + 8 : vol, l.number);
+        if (echo.channel >= 0 && row + echo.delay < kRowsPerPattern) {
+          Put(p, row + echo.delay, echo.channel, pitch, inst, echo.volume, l.number);
+        }
         if (vibrato != 0 && rows >= 6) {
           for (int k = 3; k < rows; ++k) PutEffect(p, row + k, ch, 'H', k == 3 ? vibrato : 0, l.number);
         }

@@ -20,10 +20,12 @@
 //     tones INST CH OCT VOL "..."  chord tones in rhythm: 1 3 5 7 root, third,
 //                                  fifth, seventh; 8 or o root an octave up; 9 the
 //                                  ninth; - cut; . rest
-//     melody INST CH VOL VIB       a melody; the lines below it that start
+//     melody INST CH VOL VIB [echo CH ROWS VOL]
+//                                  a melody; the lines below it that start
 //     | E5/4 C5/2 r/2 -/4 ...      with '|' hold notes NOTE/ROWS, r (rest) or
 //                                  - (held); a note of 6 rows or more gets
-//                                  vibrato VIB (hex, 00 none) after 3 rows
+//                                  vibrato VIB (hex, 00 none) after 3 rows;
+//                                  an echo repeats it later on another channel
 //     effect CH ROW LETTER HEX     a raw effect
 //   order NAME...                  the song
 #pragma once

@@ -13,6 +13,7 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr int kPeriod = 64;           // samples per cycle at C-4
 constexpr uint32_t kPitchedRate = 16744;  // 64 x 261.6 Hz
+constexpr uint32_t kNoiseRate = 2 * kPitchedRate;  // cymbals need the top octave
 
 // Noise from a 32-bit xorshift: the same sequence on every platform.
 class Noise {
@@ -244,7 +245,7 @@ struct HighPass {
 Sample Snare(std::string name, double toneLevel, double noiseDecay) {
   HighPass hp;
   return Rendered(
-      std::move(name), kPitchedRate, 0.26,
+      std::move(name), kNoiseRate, 0.22,
       [=](double t, Noise& n) mutable {
         const double tone = std::sin(kTwoPi * 185.0 * t) * std::exp(-t * 30.0) * toneLevel;
         const double noise = (0.6 * n.Next() + 0.4 * hp(n.Next())) * std::exp(-t * noiseDecay);
@@ -256,7 +257,7 @@ Sample Snare(std::string name, double toneLevel, double noiseDecay) {
 Sample Hat(std::string name, double seconds, double decay, double attack) {
   HighPass hp;
   return Rendered(
-      std::move(name), kPitchedRate, seconds,
+      std::move(name), kNoiseRate, seconds,
       [=](double t, Noise& n) mutable {
         return hp(n.Next()) * std::exp(-t * decay) * std::min(1.0, t / attack);
       },
@@ -266,7 +267,7 @@ Sample Hat(std::string name, double seconds, double decay, double attack) {
 Sample Crash() {
   HighPass hp;
   return Rendered(
-      "Crash", 11025, 0.9,
+      "Crash", 22050, 0.85,
       [=](double t, Noise& n) mutable {
         return (0.5 * n.Next() + 0.5 * hp(n.Next())) * std::exp(-t * 3.8) * std::min(1.0, t / 0.002);
       },
@@ -288,7 +289,7 @@ std::optional<Sample> MakeInstrument(std::string_view kind) {
   if (kind == "snare") return Snare("Snare", 0.8, 16.0);
   if (kind == "brush") return Snare("Brush", 0.25, 11.0);
   if (kind == "hat") return Hat("Closed hat", 0.07, 70.0, 0.0005);
-  if (kind == "openhat") return Hat("Open hat", 0.34, 9.0, 0.0005);
+  if (kind == "openhat") return Hat("Open hat", 0.24, 12.0, 0.0005);
   if (kind == "shaker") return Hat("Shaker", 0.12, 35.0, 0.02);
   if (kind == "crash") return Crash();
   return std::nullopt;

@@ -4,9 +4,9 @@ namespace zp::demo::music {
 
 const char* const kTune1 = R"tune(
 title Villanas
-channels 10
-#   lead arp pad pad pad bass kick snare hat crash
-pan 7    11  3   8   12  7    7    6     10  4
+channels 11
+#   lead arp pad pad pad bass kick snare hat crash echo
+pan 6    11  3   8   12  7    7    6     10  4     12
 
 instrument lead   pulse   48
 instrument pluck  pluck   40
@@ -60,7 +60,7 @@ pattern verse1
   pad pad 26 2 3 4
   tones bass 5 2 50 "1.1o1.1o1.1o1.1o"
   tones pluck 1 5 22 "1.3.5.8.1.3.5.8."
-  melody lead 0 46 22
+  melody lead 0 46 22 echo 10 3 16
   | E5/4 A4/2 C5/2 E5/4 D5/2 C5/2
   | D5/6 C5/2 A4/4 F4/4
   | G4/2 C5/2 E5/4 G5/4 E5/2 D5/2
@@ -73,7 +73,7 @@ pattern verse2
   pad pad 26 2 3 4
   tones bass 5 2 50 "1.1o1.1o1.1o1.1o"
   tones pluck 1 5 22 "1.3.5.8.1.3.5.8."
-  melody lead 0 46 22
+  melody lead 0 46 22 echo 10 3 16
   | E5/4 A4/2 C5/2 E5/4 G5/2 E5/2
   | F5/6 E5/2 D5/4 C5/4
   | E5/2 D5/2 C5/4 G4/4 C5/2 D5/2
@@ -86,7 +86,7 @@ pattern chorus1
   pad pad 32 2 3 4
   tones bass 5 2 52 "1.1o1.1o1.1o1.1o"
   tones pluck 1 5 24 "1358853113588531"
-  melody lead 0 50 23
+  melody lead 0 50 23 echo 10 3 16
   | A5/6 G5/2 F5/4 C5/4
   | G5/6 F5/2 D5/4 B4/4
   | E5/6 G5/2 B5/4 A5/2 G5/2
@@ -99,7 +99,7 @@ pattern chorus2
   pad pad 32 2 3 4
   tones bass 5 2 52 "1.1o1.1o1.1o1.1o"
   tones pluck 1 5 24 "1358853113588531"
-  melody lead 0 50 23
+  melody lead 0 50 23 echo 10 3 16
   | F5/6 E5/2 D5/4 A4/4
   | B4/4 D5/4 G5/4 F5/2 D5/2
   | E5/6 D5/2 C5/4 E5/4
@@ -127,7 +127,7 @@ pattern verse3
   tones bass 5 2 50 "1.1o1.158.1o1.15"
   tones pluck 1 5 20 "1.3.5.8.9.8.5.3."
   hit crash 9 40 0
-  melody lead 0 46 22
+  melody lead 0 46 22 echo 10 3 16
   | E5/4 A4/2 C5/2 E5/4 D5/2 C5/2
   | D5/6 C5/2 A4/4 F4/4
   | G4/2 C5/2 E5/4 G5/4 E5/2 D5/2
@@ -142,7 +142,7 @@ pattern outro
   drum kick 6 52 "x...x...x...x...x...x...x...x...x...x...x...x..................."
   drum hat 8 22 "x.o.x.o.x.o.x.o."
   hit crash 9 40 0
-  melody lead 0 42 22
+  melody lead 0 42 22 echo 10 3 16
   | E5/4 A4/2 C5/2 E5/8
   | F5/8 E5/4 C5/4
   | E5/16

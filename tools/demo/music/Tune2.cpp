@@ -4,9 +4,9 @@ namespace zp::demo::music {
 
 const char* const kTune2 = R"tune(
 title Kodos hajnal
-channels 10
-#   flute bell pad pad pad bass kick brush shaker crash
-pan 7     10   3   8   12  7    7    6     11     4
+channels 11
+#   flute bell pad pad pad bass kick brush shaker crash echo
+pan 6     10   3   8   12  7    7    6     11     4     12
 
 instrument flute  flute    48
 instrument bell   bell     40
@@ -51,7 +51,7 @@ pattern a1
   tones bell 1 5 22 "1...5...8...5..."
   tones bass 5 2 48 "1...........5..."
   hit crash 9 30 0
-  melody flute 0 46 24
+  melody flute 0 46 24 echo 10 6 14
   | F#5/8 E5/4 D5/4
   | E5/12 C#5/4
   | D5/8 B4/8
@@ -64,7 +64,7 @@ pattern a2
   pad pad 30 2 3 4
   tones bell 1 5 22 "1...5...8...5..."
   tones bass 5 2 48 "1.......1...5..."
-  melody flute 0 46 24
+  melody flute 0 46 24 echo 10 6 14
   | A5/8 F#5/4 E5/4
   | E5/8 A4/4 C#5/4
   | D5/4 C#5/4 B4/8
@@ -78,7 +78,7 @@ pattern b1
   tones bell 1 5 24 "1.5.8.5.1.5.8.5."
   tones bass 5 2 50 "1.......1...5..."
   hit crash 9 32 0
-  melody flute 0 50 24
+  melody flute 0 50 24 echo 10 6 14
   | G5/8 F#5/4 E5/4
   | E5/8 C#5/8
   | F#5/8 E5/4 C#5/4
@@ -91,7 +91,7 @@ pattern b2
   pad pad 32 2 3 4
   tones bell 1 5 24 "1.5.8.5.1.5.8.5."
   tones bass 5 2 50 "1.......1...5..."
-  melody flute 0 50 24
+  melody flute 0 50 24 echo 10 6 14
   | B5/8 A5/4 G5/4
   | A5/8 E5/8
   | F#5/12 E5/4
@@ -119,7 +119,7 @@ pattern outro
   tones bass 5 2 42 "1..............."
   drum shaker 8 18 "..o...x...o...x."
   hit crash 9 28 0
-  melody flute 0 42 24
+  melody flute 0 42 24 echo 10 6 14
   | A5/16
   | E5/16
   | F#5/16
