@@ -93,8 +93,13 @@ class DemoSource : public ::testing::Test {
     material_ = fs::path(src) / "tools/demo/texts";
     root_ = fs::temp_directory_path() / ("zpdemo-test-" + std::to_string(getpid()));
     fs::remove_all(root_);
-    zp::demo::GenerateDemoSource(material_, root_ / "a");
-    for (const std::string& line : Lines(ReadAll(root_ / "a/issue.txt"))) {
+    // The build's own demo source when there is one, else a fresh one.
+    source_ = ZP51_DEMO_SRC_DIR;
+    if (!fs::exists(source_ / "issue.txt")) {
+      source_ = root_ / "a";
+      zp::demo::GenerateDemoSource(material_, source_);
+    }
+    for (const std::string& line : Lines(ReadAll(source_ / "issue.txt"))) {
       if (line.empty() || line[0] == '#') continue;
       if (line.rfind("page ", 0) == 0) { pages_.push_back(std::stoi(line.substr(5))); continue; }
       std::vector<std::string> f = Fields(line);
@@ -104,9 +109,9 @@ class DemoSource : public ::testing::Test {
   }
   static void TearDownTestSuite() { fs::remove_all(root_); }
 
-  static std::vector<std::string> Text(const Entry& e) { return Lines(ReadAll(root_ / "a" / e.f[2])); }
+  static std::vector<std::string> Text(const Entry& e) { return Lines(ReadAll(source_ / e.f[2])); }
 
-  static inline fs::path material_, root_;
+  static inline fs::path material_, root_, source_;
   static inline std::vector<int> pages_;
   static inline std::map<std::string, std::vector<std::string>> settings_;
   static inline std::vector<Entry> entries_;
@@ -148,7 +153,7 @@ TEST_F(DemoSource, ContentsHaveTheIssuesShape) {
       illustrated += e.f.size() == 5;
     } else if (kind == "picture") {
       ++pictures;
-      EXPECT_TRUE(fs::exists(root_ / "a" / e.f[2])) << e.f[2];
+      EXPECT_TRUE(fs::exists(source_ / e.f[2])) << e.f[2];
     } else {
       ADD_FAILURE() << "unexpected entry " << kind;
     }
@@ -249,7 +254,7 @@ TEST_F(DemoSource, InlinePicturesLieInTheTextArea) {
       const std::string& file = e.f[letter == 'A' ? 3 : 4];
       int w = 15, h = 11;  // the builder's placeholder
       if (file != "-") {
-        ASSERT_TRUE(CelSize(root_ / "a" / file, w, h)) << file;
+        ASSERT_TRUE(CelSize(source_ / file, w, h)) << file;
       }
       const int x = 8 * (static_cast<int>(bytes.size()) + 3);
       const int y = 16 * (6 + static_cast<int>(i % 20));
@@ -273,26 +278,24 @@ TEST_F(DemoSource, InlinePicturesLieInTheTextArea) {
 
 TEST_F(DemoSource, GenerationIsRepeatable) {
   zp::demo::GenerateDemoSource(material_, root_ / "b");
-  std::vector<fs::path> a, b;
-  for (const auto& f : fs::recursive_directory_iterator(root_ / "a")) {
-    if (f.is_regular_file()) a.push_back(fs::relative(f.path(), root_ / "a"));
-  }
-  for (const auto& f : fs::recursive_directory_iterator(root_ / "b")) {
-    if (f.is_regular_file()) b.push_back(fs::relative(f.path(), root_ / "b"));
-  }
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
-  ASSERT_EQ(a, b);
-  for (const fs::path& p : a) EXPECT_EQ(ReadAll(root_ / "a" / p), ReadAll(root_ / "b" / p)) << p;
+  auto files = [](const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& f : fs::recursive_directory_iterator(dir)) {
+      if (f.is_regular_file()) out.push_back(fs::relative(f.path(), dir));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::vector<fs::path> a = files(source_);
+  ASSERT_EQ(a, files(root_ / "b"));
+  for (const fs::path& p : a) EXPECT_EQ(ReadAll(source_ / p), ReadAll(root_ / "b" / p)) << p;
 }
 
 // The built issue, when the build has made it: the archive behind the
 // reader, whose size the first table value gives (as a negative distance
 // from the end of the file).
 TEST(DemoIssue, BuiltArchiveIsOneToTwoMegabytes) {
-  const char* bin = std::getenv("ZP51_BINARY_DIR");
-  ASSERT_NE(bin, nullptr);
-  const fs::path dir = fs::path(bin) / "demo";
+  const fs::path dir = ZP51_DEMO_OUT_DIR;
   if (!fs::exists(dir / "tables.bin") || !fs::exists(dir / "ZP#51.EXE")) GTEST_SKIP() << "demo issue not built";
   const std::string tables = ReadAll(dir / "tables.bin");
   ASSERT_GE(tables.size(), 4u);
