@@ -1,0 +1,84 @@
+// zp51-headless as a user runs it: its exit codes for bad input, and a first
+// run of the reader on the demo issue when the build has made one.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Executable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* binary = std::getenv("ZP51_BINARY_DIR");
+    ASSERT_NE(binary, nullptr);
+    tool_ = fs::path(binary) / "front" / "headless" / "zp51-headless";
+    demo_ = fs::path(binary) / "demo" / "ZP#51.EXE";
+    dir_ = fs::temp_directory_path() /
+           ("zp-exe-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // Runs the tool in the test's folder; stdout and stderr go to files.
+  int Run(const std::string& arguments) {
+    const std::string command = "cd '" + dir_.string() + "' && '" + tool_.string() + "' " +
+                                arguments + " >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path tool_, demo_, dir_;
+};
+
+TEST_F(Executable, BadInputEndsWithCode2BeforeTheProgramStarts) {
+  Write("good.zps", "wait 1\n");
+  Write("bad.zps", "wait 1\n# fine\nfly 3\n");
+  Write("NOTABLES.EXE", "MZ nothing here");
+  EXPECT_EQ(Run("--program MISSING.EXE good.zps"), 2);
+  EXPECT_EQ(Run("--program NOTABLES.EXE good.zps"), 2);
+  EXPECT_NE(Read("err.txt").find("NOTABLES.EXE"), std::string::npos);
+  EXPECT_EQ(Run("--program NOTABLES.EXE bad.zps"), 2);
+  EXPECT_NE(Read("err.txt").find(":3:"), std::string::npos) << Read("err.txt");
+  EXPECT_EQ(Run("--adapter cga good.zps"), 2);
+  EXPECT_EQ(Run("missing.zps"), 2);
+}
+
+TEST_F(Executable, FirstRunOfTheDemoIssueChoosesVesaAndReachesTheContents) {
+  if (!fs::exists(demo_)) GTEST_SKIP() << "no demo issue in this build";
+  fs::copy_file(demo_, dir_ / "ZP#51.EXE");
+  Write("tour.zps",
+        "idle\nkey i\nidle\ntext menu.txt\nkey 1\nidle\nclick 320 240\nidle\n"
+        "shot contents.png\nclick 580 448\ntext end.txt\n");
+  EXPECT_EQ(Run("--quiet --trace trace.txt tour.zps"), 0) << Read("err.txt");
+  EXPECT_NE(Read("menu.txt").find("Choose a VGA card: 0. PARADISE P1024"), std::string::npos);
+  const std::string config = Read("ZP#51.CFG");
+  ASSERT_EQ(config.size(), 9u);
+  EXPECT_EQ(config, std::string("\x01\x00\x01\x02\x4F\x02\x4F\x02\x4F", 9));
+  const std::string png = Read("contents.png");
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ((static_cast<uint8_t>(png[18]) << 8) | static_cast<uint8_t>(png[19]), 640);
+  EXPECT_EQ((static_cast<uint8_t>(png[22]) << 8) | static_cast<uint8_t>(png[23]), 480);
+  const std::string trace = Read("trace.txt");
+  EXPECT_NE(trace.find("int10 ax=4F02 bx=0101"), std::string::npos);
+  EXPECT_NE(trace.find("dos exit 0"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir_ / "ZP_51_1.S3M"));
+}
+
+}  // namespace
