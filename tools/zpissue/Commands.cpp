@@ -56,9 +56,7 @@ int Build(const std::vector<std::string>& args, const fs::path& self, std::ostre
     const BuiltIssue issue = BuildIssue(src);
     WriteBuiltIssue(issue, reader, positional[1]);
   } catch (const IssueError& e) {
-    err << (src / e.File()).string() << ":" << e.Line() << ": "
-        << std::string(e.what()).substr(e.File().size() + std::to_string(e.Line()).size() + 3)
-        << "\n";
+    err << (src / e.File()).string() << ":" << e.Line() << ": " << e.Message() << "\n";
     return 1;
   } catch (const std::exception& e) {
     err << "zpissue: " << e.what() << "\n";
