@@ -185,6 +185,7 @@ TEST(Extraction, DecoderFailureTakesTheOrderlyExit) {
   EXPECT_THROW(ExtractItemToFile(run, "BAD.BIN", run.tables.offsets.backgroundPicture), ProgramExited);
   // An offset beyond the archive's end: the reads find no input.
   EXPECT_THROW(DecodeInlinePicture(run, 0x7FFFFFF0u), ProgramExited);
+  EXPECT_THROW(DecodeInlinePicture(run, 0xFFFFFFF0u), ProgramExited);
 }
 
 TEST(Extraction, OutputThatCannotBeCreatedTakesTheOrderlyExit) {
