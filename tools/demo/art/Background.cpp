@@ -58,36 +58,54 @@ void Diamond(RgbImage& img, float cx, float cy, float r, Colour c) {
 std::vector<uint8_t> PaintBackground() {
   RgbImage img(kW, kH);
   PaintBase(img);
-  // Heading band: the magazine's name in gold over a faint glow.
+  // A faint warm light in the middle of the text area.
+  PaintGlow(img, kW * 0.5f, kH * 0.52f, 230.0f, Hex(0x140606), 0.9f);
+  // Heading band: a deeper purple behind the magazine's name in gold.
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < kW; ++x) img.Blend(x, y, Hex(0x1E0C30), 0.55f * (1.0f - static_cast<float>(y) / 60.0f));
+  }
   Mask name(kW, kH);
-  DrawTextCentred(name, "ZEPHYRILLON", kW * 0.5f, 14.0f, 5.5f, 1.1f, 0.12f);
+  DrawTextCentred(name, "ZEPHYRILLON", kW * 0.5f, 13.0f, 5.5f, 1.1f, 0.12f);
   const Mask glow = Blur(name, 6);
-  for (int y = 0; y < 64; ++y) {
+  for (int y = 0; y < 60; ++y) {
     for (int x = 0; x < kW; ++x) {
       img.At(x, y) = Add(img.At(x, y), Scale(Hex(0x8A3A10), glow.At(x, y) * 0.9f));
+      img.Blend(x, y + 2, Hex(0x000000), name.At(x, y) * 0.6f);
+    }
+  }
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < kW; ++x) {
       const float a = name.At(x, y);
-      if (a > 0) {
-        const float t = Clamp01((y - 14.0f) / 33.0f);
-        const Colour gold = t < 0.5f ? Mix(Hex(0xFFF0B0), Hex(0xE8A030), t * 2) : Mix(Hex(0x9A5410), Hex(0xF0C050), (t - 0.5f) * 2);
-        img.Blend(x, y, gold, a);
-      }
+      if (a <= 0) continue;
+      const float t = Clamp01((y - 13.0f) / 33.0f);
+      const Colour gold = t < 0.5f ? Mix(Hex(0xFFF0B0), Hex(0xE8A030), t * 2) : Mix(Hex(0x9A5410), Hex(0xF0C050), (t - 0.5f) * 2);
+      img.Blend(x, y, gold, a);
     }
   }
   Mask issue(kW, kH);
-  DrawText(issue, "#51", 560.0f, 24.0f, 3.5f, 1.0f, 0.12f);
-  DrawText(issue, "#51", 40.0f, 24.0f, 3.5f, 1.0f, 0.12f);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < kW; ++x) img.Blend(x, y, Hex(0xC0603A), issue.At(x, y));
-  // Gold rule under the heading, fading toward both ends.
+  DrawText(issue, "#51", 548.0f, 22.0f, 3.5f, 1.0f, 0.12f);
+  DrawText(issue, "#51", 48.0f, 22.0f, 3.5f, 1.0f, 0.12f);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < kW; ++x) img.Blend(x, y, Hex(0xB0503A), issue.At(x, y));
+  // Gold rule under the heading, fading toward both ends, with a jewel.
   for (int x = 0; x < kW; ++x) {
     const float fade = 1.0f - std::pow(std::fabs(x - kW * 0.5f) / (kW * 0.5f), 2.0f);
-    img.Blend(x, 58, Hex(0xE0A040), fade * 0.9f);
-    img.Blend(x, 59, Hex(0x6A3010), fade * 0.9f);
+    img.Blend(x, 57, Hex(0xE0A040), fade * 0.9f);
+    img.Blend(x, 58, Hex(0x6A3010), fade * 0.9f);
   }
-  // A bevelled frame round the text area and a tray behind the buttons.
+  Diamond(img, kW * 0.5f, 57.5f, 5.0f, Hex(0xD09030));
+  Diamond(img, kW * 0.5f, 57.5f, 2.0f, Hex(0xFFF0B0));
+  // A bevelled frame round the text area, a faint rule between the two
+  // contents columns and a tray behind the buttons.
   Frame(img, 6, 86, 633, 419, Hex(0x3A1A1A), Hex(0x080304));
+  for (int y = 100; y <= 406; ++y) {
+    const float fade = 1.0f - std::pow(std::fabs(y - 253.0f) / 153.0f, 2.0f);
+    img.Blend(316, y, Hex(0x2A1410), fade * 0.8f);
+  }
   Frame(img, 4, 424, 635, 473, Hex(0x4A2020), Hex(0x0A0404));
   Rect(img, 6, 426, 633, 471, Hex(0x160808), 0.6f);
+  // Studs in the gaps beside the buttons (x 16 + 104 k, 89 wide).
+  for (float cx : {10.0f, 112.5f, 216.5f, 320.5f, 424.5f, 528.5f, 630.0f}) Diamond(img, cx, 448.5f, 3.0f, Hex(0xB07828));
   for (const auto& [cx, cy] : {std::pair{6.0f, 86.0f}, {633.0f, 86.0f}, {6.0f, 419.0f}, {633.0f, 419.0f}}) {
     Diamond(img, cx, cy, 5.0f, Hex(0xD09030));
     Diamond(img, cx, cy, 2.0f, Hex(0xFFF0B0));

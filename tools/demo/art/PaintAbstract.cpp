@@ -43,9 +43,10 @@ RgbImage PaintInterference(int w, int h) {
       const float fx = static_cast<float>(x), fy = static_cast<float>(y);
       const float d1 = std::sqrt((fx - ax) * (fx - ax) + (fy - ay) * (fy - ay));
       const float d2 = std::sqrt((fx - bx) * (fx - bx) + (fy - by) * (fy - by));
-      const float v = std::cos(d1 * 0.075f) + std::cos(d2 * 0.075f);
-      const float fade = 1.0f - 0.45f * Clamp01((d1 + d2) / (w * 1.4f));
-      img.At(x, y) = Scale(EvalGradient(stops, (v + 2.0f) / 4.0f), fade);
+      const float v = std::cos(d1 * 0.058f) + std::cos(d2 * 0.058f);
+      // Banded like a copper gradient: fewer distinct shades, longer runs.
+      const float t = std::floor((v + 2.0f) / 4.0f * 28.0f) / 28.0f;
+      img.At(x, y) = EvalGradient(stops, t);
     }
   }
   return img;

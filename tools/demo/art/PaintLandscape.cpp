@@ -54,7 +54,7 @@ RgbImage PaintMountains(int w, int h) {
   RgbImage img(w, h);
   const int horizon = h * 62 / 100;
   PaintSky(img, horizon, Hex(0x1A1040), Hex(0x8A3A6A), Hex(0xFFB070));
-  const float sunX = w * 0.38f, sunY = horizon - 50.0f;
+  const float sunX = w * 0.38f, sunY = horizon - 150.0f;
   PaintGlow(img, sunX, sunY, 140.0f, Hex(0xFF9050), 0.35f);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
@@ -109,7 +109,7 @@ RgbImage PaintDesert(int w, int h) {
       const float ridge = std::sin(ph) + 0.45f * std::sin(ph * 2.3f + 1.0f);
       const float slope = std::cos(ph) + 0.45f * 2.3f * std::cos(ph * 2.3f + 1.0f);
       const float top = base - amp * ridge;
-      const Colour c = slope > 0 ? lit : shadow;
+      const Colour c = Mix(shadow, lit, SmoothStep(-1.3f, 1.3f, slope));
       for (int y = std::max(0, static_cast<int>(top)); y < h; ++y) {
         const float fade = SmoothStep(top, top + 90.0f, static_cast<float>(y));
         img.Blend(x, y, Mix(c, Scale(c, 0.55f), fade), Clamp01(y + 1.0f - top));
@@ -156,14 +156,15 @@ RgbImage PaintRetroSunset(int w, int h) {
   const int horizon = h * 60 / 100;
   PaintSky(img, horizon, Hex(0x0A0420), Hex(0x5A1060), Hex(0xFF6A5A));
   PaintStars(img, 1984, 70, horizon / 2);
-  const float sunX = w * 0.5f, sunY = horizon - h * 0.16f, sunR = h * 0.24f;
+  const float sunX = w * 0.5f, sunY = horizon - h * 0.22f, sunR = h * 0.25f;
+  PaintGlow(img, sunX, sunY, sunR * 1.3f, Hex(0xFF3A7A), 0.35f);
   for (int y = 0; y < horizon; ++y) {
     for (int x = 0; x < w; ++x) {
       const float d = std::sqrt((x - sunX) * (x - sunX) + (y - sunY) * (y - sunY));
       const float v = (y - (sunY - sunR)) / (2 * sunR);
-      // Horizontal gaps grow toward the bottom of the sun.
-      const float gapPhase = std::fmod(y - sunY + 400.0f, 10.0f);
-      const bool gap = v > 0.5f && gapPhase < (v - 0.5f) * 10.0f;
+      // Horizontal gaps in the lower half, wider toward the bottom.
+      const float gapPhase = std::fmod(y - sunY + 400.0f, 8.0f);
+      const bool gap = v > 0.45f && gapPhase < 1.0f + (v - 0.45f) * 9.0f;
       if (!gap) img.Blend(x, y, Mix(Hex(0xFFE85A), Hex(0xFF3A8A), Clamp01(v)), Clamp01(sunR - d));
     }
   }
@@ -181,7 +182,7 @@ RgbImage PaintRetroSunset(int w, int h) {
       const float lx = std::fabs(worldX / 40.0f - std::round(worldX / 40.0f)) * 40.0f * depth / 40.0f;
       const float lz = std::fabs(worldZ / 4.0f - std::round(worldZ / 4.0f)) * 4.0f * depth * depth / 600.0f;
       const float line = std::max(Clamp01(1.2f - lx), Clamp01(1.2f - lz));
-      c = Mix(c, Hex(0xFF40C0), line);
+      c = Mix(c, Hex(0xFF40C0), line * Clamp01(depth / 14.0f));
       img.At(x, y) = c;
     }
   }

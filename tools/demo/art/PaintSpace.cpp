@@ -79,9 +79,9 @@ RgbImage PaintGalaxy(int w, int h) {
       const float dy = (-dx0 * std::sin(rot) + dy0 * std::cos(rot)) / tilt;
       const float r = std::sqrt(dx * dx + dy * dy) + 1.0f;
       const float a = std::atan2(dy, dx);
-      const float arm = std::pow(0.5f + 0.5f * std::cos(2.0f * (a - 2.4f * std::log(r))), 5.0f);
-      const float disk = std::exp(-r / 150.0f);
-      const float core = std::exp(-r / 28.0f);
+      const float arm = std::pow(0.5f + 0.5f * std::cos(2.0f * (a - 2.0f * std::log(r))), 4.0f);
+      const float disk = std::exp(-r / 230.0f);
+      const float core = std::exp(-r / 42.0f);
       const float v = Clamp01(0.9f * core + 0.75f * arm * disk + 0.15f * disk);
       img.At(x, y) = EvalGradient(stops, v);
     }
