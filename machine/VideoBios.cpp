@@ -4,7 +4,8 @@
 // 640-pixel rows of the linear display memory; modes of the 640x400 class
 // show 400 rows, the others 480 (an 800x600 mode is shown as 640x480, since
 // the reader draws 640-pixel rows in all of them). The DAC keeps its values
-// across a mode set.
+// across a mode set. Every mode set clears the text screen; in the graphics
+// modes it holds only what the BIOS and DOS print there, which is not drawn.
 #include <algorithm>
 #include <cstring>
 
@@ -64,10 +65,12 @@ void Machine::ApplyMode(uint16_t biosMode, int kind, int rows) {
       break;
     case ModeKind::Vga320:
       videoMode_ = 0x13;
+      console_.Reset(40, 25);
       vram_.fill(0);
       break;
     case ModeKind::Linear640:
       videoMode_ = rows == 400 ? 0x100 : 0x101;
+      console_.Reset(80, rows / 16);
       vram_.fill(0);
       break;
   }

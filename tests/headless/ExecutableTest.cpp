@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,10 +17,8 @@ namespace fs = std::filesystem;
 class Executable : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* binary = std::getenv("ZP51_BINARY_DIR");
-    ASSERT_NE(binary, nullptr);
-    tool_ = fs::path(binary) / "front" / "headless" / "zp51-headless";
-    demo_ = fs::path(binary) / "demo" / "ZP#51.EXE";
+    tool_ = ZP51_HEADLESS_TOOL;
+    demo_ = fs::path(ZP51_DEMO_DIR) / "ZP#51.EXE";
     dir_ = fs::temp_directory_path() /
            ("zp-exe-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
