@@ -17,14 +17,14 @@ const std::vector<InlineRecipe>& InlineRecipes() {
       {"inline/cel03a.cel", 320, 200, K::Fractal, nullptr}, {"inline/cel03b.cel", 120, 80, K::Sphere, nullptr},
       {"inline/cel04a.cel", 128, 96, K::Disk, nullptr},     {nullptr, 15, 11, K::Star, nullptr},
       {"inline/cel05a.cel", 15, 11, K::Star, nullptr},      {"inline/cel05b.cel", 180, 110, K::Sunset, nullptr},
-      {"inline/cel06a.cel", 64, 48, K::Sphere, nullptr},    {"inline/cel06b.cel", 64, 48, K::Rings, nullptr},
+      {"inline/cel06a.cel", 64, 48, K::Computer, nullptr},    {"inline/cel06b.cel", 64, 48, K::Rings, nullptr},
       {"inline/cel07a.cel", 240, 150, K::Hills, nullptr},   {"inline/cel07b.cel", 100, 75, K::Badge, "TIPP"},
       {"inline/cel08a.cel", 80, 60, K::Note, nullptr},      {"inline/cel08b.cel", 144, 96, K::Plasma, nullptr},
       {"inline/cel09a.cel", 200, 100, K::Badge, "JÁTÉK"},   {nullptr, 15, 11, K::Star, nullptr},
-      {"inline/cel10a.cel", 112, 84, K::Rings, nullptr},    {"inline/cel10b.cel", 96, 96, K::Star, nullptr},
+      {"inline/cel10a.cel", 112, 84, K::Tunnel, nullptr},    {"inline/cel10b.cel", 96, 96, K::Star, nullptr},
       {"inline/cel11a.cel", 176, 132, K::Sunset, nullptr},  {"inline/cel11b.cel", 64, 64, K::Disk, nullptr},
-      {"inline/cel12a.cel", 256, 160, K::Fractal, nullptr}, {"inline/cel12b.cel", 80, 48, K::Badge, "51"},
-      {"inline/cel13a.cel", 140, 100, K::Sphere, nullptr},  {nullptr, 15, 11, K::Star, nullptr},
+      {"inline/cel12a.cel", 256, 160, K::Saturn, nullptr}, {"inline/cel12b.cel", 80, 48, K::Badge, "51"},
+      {"inline/cel13a.cel", 140, 100, K::Computer, nullptr},  {nullptr, 15, 11, K::Star, nullptr},
       {"inline/cel14a.cel", 96, 72, K::Plasma, nullptr},    {"inline/cel14b.cel", 192, 120, K::Hills, nullptr},
       {"inline/cel15a.cel", 300, 180, K::Sunset, nullptr},  {"inline/cel15b.cel", 48, 48, K::Note, nullptr},
       {"inline/cel16a.cel", 72, 54, K::Badge, "HÍR"},       {"inline/cel16b.cel", 160, 90, K::Rings, nullptr},
@@ -239,6 +239,80 @@ RgbImage Star(int w, int h) {
   return img;
 }
 
+RgbImage Saturn(int w, int h) {
+  RgbImage img(w, h);
+  PaintSky(img, h, Hex(0x02040C), Hex(0x040A1E), Hex(0x081430));
+  PaintStars(img, static_cast<uint64_t>(w) * 7 + h, w * h / 300, h);
+  const float cx = w * 0.5f, cy = h * 0.52f, r = h * 0.3f;
+  const float tilt = 0.28f;
+  auto ring = [&](int x, int y, bool front) {
+    const float dx = (x + 0.5f - cx) / (r * 2.1f), dy = (y + 0.5f - cy) / (r * 2.1f * tilt);
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if ((y + 0.5f > cy) != front) return;
+    if (d > 0.62f && d < 1.0f && !(d > 0.8f && d < 0.84f)) {
+      img.Blend(x, y, Mix(Hex(0xF0C060), Hex(0x8A5A20), (d - 0.62f) / 0.38f), 0.9f);
+    }
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) ring(x, y, false);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const float nx = (x + 0.5f - cx) / r, ny = (y + 0.5f - cy) / r;
+      const float d2 = nx * nx + ny * ny;
+      if (d2 >= 1) continue;
+      const float nz = std::sqrt(1 - d2);
+      const float l = std::max(0.0f, -0.6f * nx - 0.3f * ny + 0.74f * nz);
+      const float band = 0.5f + 0.5f * std::sin(ny * 9.0f);
+      const Colour c = Mix(Hex(0x3A6AB0), Hex(0x9AC8F0), band);
+      img.Blend(x, y, Scale(c, 0.08f + 0.92f * l), Clamp01((1 - std::sqrt(d2)) * r));
+    }
+  }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) ring(x, y, true);
+  return img;
+}
+
+RgbImage Computer(int w, int h) {
+  RgbImage img(w, h);
+  PaintSky(img, h, Hex(0x2A2A2A), Hex(0x1A1A1A), Hex(0x0A0A0A));
+  auto box = [&](float x0, float y0, float x1, float y1, Colour top, Colour bottom) {
+    for (int y = static_cast<int>(y0); y < static_cast<int>(y1); ++y)
+      for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x)
+        img.Blend(x, y, Mix(top, bottom, (y - y0) / std::max(1.0f, y1 - y0)), 1.0f);
+  };
+  // Monitor, screen, stand and keyboard.
+  box(w * 0.18f, h * 0.06f, w * 0.82f, h * 0.68f, Hex(0xD8D8D8), Hex(0x9A9A9A));
+  box(w * 0.24f, h * 0.12f, w * 0.76f, h * 0.58f, Hex(0x0C2A6A), Hex(0x143A8A));
+  box(w * 0.42f, h * 0.68f, w * 0.58f, h * 0.76f, Hex(0x8A8A8A), Hex(0x6A6A6A));
+  box(w * 0.08f, h * 0.8f, w * 0.92f, h * 0.94f, Hex(0xC8C8C8), Hex(0x8A8A8A));
+  for (int k = 0; k < 12; ++k) {
+    const float x0 = w * (0.11f + 0.066f * k);
+    box(x0, h * 0.83f, x0 + w * 0.05f, h * 0.87f, Hex(0x5A5A5A), Hex(0x4A4A4A));
+  }
+  Mask m(w, h);
+  const float unit = std::min(h * 0.05f, w * 0.36f / TextWidth("ZP51", 1.0f));
+  DrawTextCentred(m, "ZP51", w * 0.5f, h * 0.35f - unit * 3, unit, 1.0f);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.Blend(x, y, Hex(0xB8E0FF), m.At(x, y));
+  return img;
+}
+
+RgbImage Tunnel(int w, int h) {
+  RgbImage img(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const float dx = x + 0.5f - w * 0.5f, dy = y + 0.5f - h * 0.5f;
+      const float r = std::sqrt(dx * dx + dy * dy) + 0.01f;
+      const float a = std::atan2(dy, dx) / 6.2831853f + 0.5f;
+      const float v = w * 6.0f / r;
+      const bool checker = (static_cast<int>(std::floor(a * 12)) + static_cast<int>(std::floor(v * 0.3f))) % 2 == 0;
+      const Colour c = checker ? Hex(0x3A6AD8) : Hex(0xF0B040);
+      img.At(x, y) = Scale(c, Clamp01((r - 4.0f) / (w * 0.45f)));
+    }
+  }
+  return img;
+}
+
 }  // namespace
 
 std::vector<uint8_t> PaintInline(const InlineRecipe& recipe, uint32_t seed) {
@@ -259,6 +333,9 @@ std::vector<uint8_t> PaintInline(const InlineRecipe& recipe, uint32_t seed) {
     case InlineKind::Note: return MapToReaderPalette(Note(w, h), Join(blue, gold));
     case InlineKind::Disk: return MapToReaderPalette(Disk(w, h), Join(greys, blue));
     case InlineKind::Star: return MapToReaderPalette(Star(w, h), Join(Join(gold, purple), warm));
+    case InlineKind::Saturn: return MapToReaderPalette(Saturn(w, h), Join(Join(blue, gold), {0x01}));
+    case InlineKind::Computer: return MapToReaderPalette(Computer(w, h), Join(greys, blue));
+    case InlineKind::Tunnel: return MapToReaderPalette(Tunnel(w, h), Join(Join(blue, gold), {0x01}));
   }
   return std::vector<uint8_t>(static_cast<std::size_t>(w) * h, 0x01);
 }

@@ -6,7 +6,7 @@
 
 namespace zp::demo::art {
 
-enum class InlineKind { Hills, Sphere, Plasma, Badge, Fractal, Sunset, Rings, Note, Disk, Star };
+enum class InlineKind { Hills, Sphere, Plasma, Badge, Fractal, Sunset, Rings, Note, Disk, Star, Saturn, Computer, Tunnel };
 
 struct InlineRecipe {
   const char* file;  // nullptr: the slot is left to the builder's placeholder
