@@ -35,27 +35,36 @@ constexpr auto kLengthCost = [] {
   return table;
 }();
 
+// Writes bits LSB first into a buffer sized for the worst case up front
+// (it still grows if that estimate is ever short).
 class BitWriter {
  public:
-  explicit BitWriter(std::vector<uint8_t>& out) : out_(out) {}
+  BitWriter(std::vector<uint8_t>& out, std::size_t maxBytes) : out_(out), pos_(out.size()) {
+    out_.resize(pos_ + maxBytes + 8);
+  }
   void Put(unsigned value, unsigned count) {
     acc_ |= uint64_t{value} << fill_;
     fill_ += count;
-    while (fill_ >= 8) {
-      out_.push_back(static_cast<uint8_t>(acc_));
-      acc_ >>= 8u;
-      fill_ -= 8;
+    if (fill_ >= 32) {
+      if (pos_ + 8 > out_.size()) out_.resize(out_.size() * 2 + 16);
+      for (int i = 0; i < 4; ++i) out_[pos_++] = static_cast<uint8_t>(acc_ >> (8 * i));
+      acc_ >>= 32u;
+      fill_ -= 32;
     }
   }
   void PutCode(Code c) { Put(c.bits, c.length); }
   void Finish() {
-    if (fill_ > 0) out_.push_back(static_cast<uint8_t>(acc_));
-    acc_ = 0;
-    fill_ = 0;
+    out_.resize(pos_ + 8);
+    for (; fill_ > 0; fill_ = fill_ > 8 ? fill_ - 8 : 0) {
+      out_[pos_++] = static_cast<uint8_t>(acc_);
+      acc_ >>= 8u;
+    }
+    out_.resize(pos_);
   }
 
  private:
   std::vector<uint8_t>& out_;
+  std::size_t pos_;
   uint64_t acc_ = 0;
   unsigned fill_ = 0;
 };
@@ -169,10 +178,11 @@ std::vector<uint8_t> Implode(std::span<const uint8_t> input, LiteralMode mode,
   if (mode != LiteralMode::Binary && mode != LiteralMode::Ascii)
     throw std::invalid_argument("literal mode must be binary or ASCII");
   std::vector<uint8_t> out;
-  out.reserve(input.size() / 2 + 16);
   out.push_back(static_cast<uint8_t>(mode));
   out.push_back(static_cast<uint8_t>(dictBits));
-  BitWriter w(out);
+  // The parse never costs more than all literals: at most 14 bits a byte,
+  // plus the end code.
+  BitWriter w(out, input.size() * 14 / 8 + 8);
   const std::vector<Step> steps = Parser(input, mode, dictBits).Run();
   unsigned pos = 0;
   for (const Step& st : steps) {
