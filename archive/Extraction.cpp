@@ -12,8 +12,8 @@ namespace zp {
 namespace {
 
 // Largest decoded item that fits each area with its 0xFF terminator.
-constexpr std::size_t kTextLimit = kArticleTextAreaSize - 1;        // 65,525
-constexpr std::size_t kPictureLimit = kInlinePictureAreaSize - 1;   // 64,989
+constexpr std::size_t kTextLimit = kArticleTextAreaSize - 1;       // 65,525
+constexpr std::size_t kPictureLimit = kInlinePictureAreaSize - 1;  // 64,989
 
 Run& RunOf(void* param) { return *static_cast<Run*>(param); }
 
@@ -34,8 +34,7 @@ void AppendToArea(Run& run, uint8_t* area, uint16_t& count, std::size_t limit,
 
 void AppendToTextArea(const uint8_t* buffer, uint16_t& size, void* param) {
   Run& run = RunOf(param);
-  AppendToArea(run, run.archive.ArticleTextArea(), run.archive.textCount, kTextLimit, buffer,
-               size);
+  AppendToArea(run, run.archive.ArticleTextArea(), run.archive.textCount, kTextLimit, buffer, size);
 }
 
 void AppendToPictureArea(const uint8_t* buffer, uint16_t& size, void* param) {

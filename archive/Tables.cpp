@@ -84,8 +84,11 @@ std::vector<uint8_t> SerializeTables(const IssueTables& tables) {
   std::vector<uint8_t> out(kFixedTablesSize + tables.inlinePictures.size() * kInlineRecordSize);
   uint8_t* p = out.data();
   const ArchiveOffsets& o = tables.offsets;
-  const uint32_t values[6] = {static_cast<uint32_t>(o.archiveStartFromEnd), o.startPicture2,
-                              o.musicModule1, o.musicModule2, o.startPicture1,
+  const uint32_t values[6] = {static_cast<uint32_t>(o.archiveStartFromEnd),
+                              o.startPicture2,
+                              o.musicModule1,
+                              o.musicModule2,
+                              o.startPicture1,
                               o.backgroundPicture};
   for (uint32_t v : values) {
     Put32(p, v);

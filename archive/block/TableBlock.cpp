@@ -11,10 +11,14 @@ namespace {
 
 // Volatile: the builder rewrites these bytes in the executable file, so the
 // compiler must read them at run time instead of folding the initial values.
+// The marker, then the 32-bit length of the tables that follow (none until
+// the block is patched).
+// clang-format off
 const volatile uint8_t kTableBlock[kTableBlockCapacity] = {
     'z', 'p', '5', '1', ':', 'T', 'A', 'B', 'L', 'E', 'B', 'L', 'O', 'C', 'K', '!',
-    0, 0, 0, 0,  // length of the tables that follow: none until patched
+    0, 0, 0, 0,
 };
+// clang-format on
 
 }  // namespace
 

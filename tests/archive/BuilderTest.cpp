@@ -36,16 +36,20 @@ TEST(Builder, ContentsTableOfTheFixture) {
   EXPECT_EQ(t.contents[kPictures].pictureRef, 1);
   EXPECT_EQ(t.contents[kOnlyA].pictureRef, 3);
   EXPECT_EQ(t.inlinePictures.size(), 4u);
-  for (unsigned i : {kNineteen, kTwenty, kLong, kPage3Article}) EXPECT_EQ(t.contents[i].pictureRef, 0);
+  for (unsigned i : {kNineteen, kTwenty, kLong, kPage3Article})
+    EXPECT_EQ(t.contents[i].pictureRef, 0);
   EXPECT_EQ(t.contents[kNineteen].kind, 1);
   EXPECT_EQ(t.contents[kBigPicture].kind, 2);
   EXPECT_EQ(t.contents[kReadme].kind, 3);
   EXPECT_EQ(t.contents[kUnknownKind].kind, 7);
   EXPECT_EQ(t.contents[kUnknownKind].storedLength, 0u);
   // An article's stored length is its text stream alone: A follows directly.
-  EXPECT_EQ(t.contents[kPictures].offset + t.contents[kPictures].storedLength, t.inlinePictures[0].offset);
-  EXPECT_EQ(t.inlinePictures[0].offset + t.inlinePictures[0].storedLength, t.inlinePictures[1].offset);
-  EXPECT_EQ(t.inlinePictures[1].offset + t.inlinePictures[1].storedLength, t.contents[kBigPicture].offset);
+  EXPECT_EQ(t.contents[kPictures].offset + t.contents[kPictures].storedLength,
+            t.inlinePictures[0].offset);
+  EXPECT_EQ(t.inlinePictures[0].offset + t.inlinePictures[0].storedLength,
+            t.inlinePictures[1].offset);
+  EXPECT_EQ(t.inlinePictures[1].offset + t.inlinePictures[1].storedLength,
+            t.contents[kBigPicture].offset);
   // Items follow each other without gaps; headings hold the next item's offset.
   EXPECT_EQ(t.contents[0].offset, 0u);
   EXPECT_EQ(t.contents[kNineteen].offset, 0u);
@@ -67,7 +71,8 @@ TEST(Builder, ContentsTableOfTheFixture) {
   // Titles in the magazine's encoding.
   EXPECT_EQ(Bytes(t.contents[kPage3Article].title),
             Padded({0xE9, 's', 'z', 'i', ' ', 0x9D, 'r', 'h', 'a', 'j', 0xA2}, 31));
-  EXPECT_EQ(Bytes(t.contents[kTwenty].title), Padded({'H', 0xA3, 's', 'z', ' ', 's', 'o', 'r'}, 31));
+  EXPECT_EQ(Bytes(t.contents[kTwenty].title),
+            Padded({'H', 0xA3, 's', 'z', ' ', 's', 'o', 'r'}, 31));
   EXPECT_EQ(Bytes(t.tune1Title), (std::vector<uint8_t>{'E', 'l', 's', 0x93, ' ', 'd', 'a', 'l'}));
   EXPECT_EQ(t.tune2Title[1], 0xA0);
   EXPECT_EQ(t.composerCredit[4], 0xA2);
@@ -78,7 +83,8 @@ TEST(Builder, ArchiveOrderAndStreamKinds) {
   const std::vector<uint8_t>& a = Fixture().built.archive;
   const ArchiveOffsets& o = t.offsets;
   EXPECT_EQ(o.archiveStartFromEnd, -static_cast<int32_t>(a.size()));
-  EXPECT_EQ(o.startPicture2, t.contents[kPage3Article].offset + t.contents[kPage3Article].storedLength);
+  EXPECT_EQ(o.startPicture2,
+            t.contents[kPage3Article].offset + t.contents[kPage3Article].storedLength);
   EXPECT_EQ(t.contents[319].offset, o.startPicture2);
   EXPECT_EQ(t.contents[332].offset, o.startPicture2);
   EXPECT_LT(o.startPicture2, o.musicModule1);
@@ -86,12 +92,13 @@ TEST(Builder, ArchiveOrderAndStreamKinds) {
   EXPECT_LT(o.musicModule2, o.startPicture1);
   EXPECT_LT(o.startPicture1, o.backgroundPicture);
   EXPECT_EQ(a.size() - o.backgroundPicture, 308024u);
-  EXPECT_EQ(std::string(a.begin() + o.backgroundPicture, a.begin() + o.backgroundPicture + 4), "FORM");
+  EXPECT_EQ(std::string(a.begin() + o.backgroundPicture, a.begin() + o.backgroundPicture + 4),
+            "FORM");
   // Article text in ASCII mode, every other stream binary; all with the 4 KB dictionary.
   for (unsigned i : {kNineteen, kPictures, kLong}) EXPECT_EQ(a[t.contents[i].offset], 1) << i;
-  for (uint32_t at : {t.contents[kBigPicture].offset, t.contents[kReadme].offset,
-                      t.inlinePictures[0].offset, o.startPicture2, o.musicModule1, o.musicModule2,
-                      o.startPicture1})
+  for (uint32_t at :
+       {t.contents[kBigPicture].offset, t.contents[kReadme].offset, t.inlinePictures[0].offset,
+        o.startPicture2, o.musicModule1, o.musicModule2, o.startPicture1})
     EXPECT_EQ(a[at], 0) << at;
   for (uint32_t at : {t.contents[kNineteen].offset, t.inlinePictures[3].offset, o.startPicture1})
     EXPECT_EQ(a[at + 1], 6) << at;
@@ -101,7 +108,8 @@ TEST(Builder, MasterPaletteFromTheBackgroundAndTheFixedColours) {
   const IssueTables& t = T();
   const std::vector<uint8_t> iff = ReadFileBytes(Fixture().source.Path() / "background.iff");
   const auto rgb = [&](unsigned i) {
-    return std::vector<uint8_t>(t.masterPalette.begin() + 3 * i, t.masterPalette.begin() + 3 * i + 3);
+    return std::vector<uint8_t>(t.masterPalette.begin() + 3 * i,
+                                t.masterPalette.begin() + 3 * i + 3);
   };
   const auto grey = [](uint8_t v) { return std::vector<uint8_t>{v, v, v}; };
   for (unsigned i : {0x00u, 0x0Eu, 0x10u, 0x1Fu, 0xC1u, 0xFFu})
@@ -118,7 +126,8 @@ TEST(Builder, MasterPaletteFromTheBackgroundAndTheFixedColours) {
   EXPECT_EQ(rgb(0x26), grey(60));
   EXPECT_EQ(rgb(0x47), grey(47));  // the buttons' lettering
   // The ramp's tail: 9 x2, 8 x3, 7 x2, 6 x3, 5 x2, 4 x3, 3 x2, 2 x3, 1 x4, 0 x3.
-  const uint8_t tail[] = {9, 9, 8, 8, 8, 7, 7, 6, 6, 6, 5, 5, 4, 4, 4, 3, 3, 2, 2, 2, 1, 1, 1, 1, 0, 0, 0};
+  const uint8_t tail[] = {9, 9, 8, 8, 8, 7, 7, 6, 6, 6, 5, 5, 4, 4,
+                          4, 3, 3, 2, 2, 2, 1, 1, 1, 1, 0, 0, 0};
   for (unsigned k = 0; k < 27; ++k) EXPECT_EQ(rgb(0xBF - 26 + k), grey(tail[k])) << k;
   EXPECT_EQ(rgb(0xA4), grey(10));
   EXPECT_EQ(rgb(0xA3), grey(10));
@@ -129,10 +138,10 @@ TEST(Builder, ArticleTextConversion) {
   const auto text = issue::ConvertArticle(
       "Az {{ő}} ű Ő Ű Í Á Ó Ú á é í ó ö ú ü É Ö Ü ╔═■\r\nsecond [[B]]", "t.txt", true);
   const std::vector<uint8_t> expected = {
-      'A', 'z', ' ', 0x02, 0x93, 0x01, ' ', 0x96, ' ', 0xE9, ' ', 0x9D, ' ', 0x8D, ' ', 0x8F, ' ',
-      0x95, ' ', 0x97, ' ', 0xA0, ' ', 0x82, ' ', 0xA1, ' ', 0xA2, ' ', 0x94, ' ', 0xA3, ' ', 0x81,
-      ' ', 0x90, ' ', 0x99, ' ', 0x9A, ' ', 0xC9, 0xCD, 0xFE, 0x0D, 0x0A,
-      's', 'e', 'c', 'o', 'n', 'd', ' ', 0xFD, 'B', 0x0D, 0x0A, 0x1A};
+      'A',  'z',  ' ',  0x02, 0x93, 0x01, ' ',  0x96, ' ',  0xE9, ' ',  0x9D, ' ',  0x8D, ' ',
+      0x8F, ' ',  0x95, ' ',  0x97, ' ',  0xA0, ' ',  0x82, ' ',  0xA1, ' ',  0xA2, ' ',  0x94,
+      ' ',  0xA3, ' ',  0x81, ' ',  0x90, ' ',  0x99, ' ',  0x9A, ' ',  0xC9, 0xCD, 0xFE, 0x0D,
+      0x0A, 's',  'e',  'c',  'o',  'n',  'd',  ' ',  0xFD, 'B',  0x0D, 0x0A, 0x1A};
   EXPECT_EQ(text.bytes, expected);
   ASSERT_EQ(text.codes.size(), 1u);
   EXPECT_EQ(text.codes[0].letter, 1);
@@ -141,7 +150,8 @@ TEST(Builder, ArticleTextConversion) {
   // Nineteen lines make 19 CRs, twenty make 20; a missing final line end is added.
   const auto crs = [](const std::string& file) {
     const std::vector<uint8_t> raw = ReadFileBytes(Fixture().source.Path() / file);
-    const auto bytes = issue::ConvertArticle(std::string(raw.begin(), raw.end()), file, false).bytes;
+    const auto bytes =
+        issue::ConvertArticle(std::string(raw.begin(), raw.end()), file, false).bytes;
     return std::count(bytes.begin(), bytes.end(), 0x0D);
   };
   EXPECT_EQ(crs("texts/nineteen.txt"), 19);
@@ -157,7 +167,8 @@ TEST(Builder, PngPicturesAreConverted) {
   std::vector<uint8_t> indices(640 * 480);
   for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i % 200);
   std::vector<std::array<uint8_t, 3>> palette(256);
-  for (int i = 0; i < 256; ++i) palette[i] = {static_cast<uint8_t>(i), 4, static_cast<uint8_t>(255 - i)};
+  for (int i = 0; i < 256; ++i)
+    palette[i] = {static_cast<uint8_t>(i), 4, static_cast<uint8_t>(255 - i)};
   WriteIndexedPng(dir.Path() / "bg.png", 640, 480, indices, palette);
   // An indexed full picture keeps its indices and palette.
   std::vector<uint8_t> picture(640 * 480);
@@ -174,12 +185,13 @@ TEST(Builder, PngPicturesAreConverted) {
   const std::vector<uint8_t>& a = built.archive;
   EXPECT_EQ(t.masterPalette[3 * 0xC1], 0xC1 >> 2);
   EXPECT_EQ(t.masterPalette[3 * 0xC1 + 2], (255 - 0xC1) >> 2);
-  EXPECT_TRUE(std::equal(indices.begin(), indices.end(), a.begin() + t.offsets.backgroundPicture + 824));
+  EXPECT_TRUE(
+      std::equal(indices.begin(), indices.end(), a.begin() + t.offsets.backgroundPicture + 824));
   std::vector<uint8_t> pcx;
   ASSERT_EQ(dcl::Explode(std::span(a).subspan(t.contents[kBigPicture].offset), pcx), 0);
   EXPECT_EQ(issue::CheckPcx(pcx, false), "");
   EXPECT_EQ(pcx[pcx.size() - 768 + 3 * 5], 5);  // palette entry 5, 8-bit
-  EXPECT_EQ(pcx[128], 0xC0 | 63);              // row 0: runs of index 0
+  EXPECT_EQ(pcx[128], 0xC0 | 63);               // row 0: runs of index 0
   EXPECT_EQ(pcx[129], 0);
   std::vector<uint8_t> cel;
   ASSERT_EQ(dcl::Explode(std::span(a).subspan(t.inlinePictures[1].offset), cel), 0);
@@ -194,8 +206,8 @@ TEST(Builder, PngPicturesAreConverted) {
 struct Refusal {
   const char* name;
   std::vector<std::pair<std::string, std::string>> files;  // path, new content
-  std::string replaceLine;  // issue.txt: a line to replace ...
-  std::string withLine;     // ... by this one (appended to page 1 when replaceLine is empty)
+  std::string replaceLine;                                 // issue.txt: a line to replace ...
+  std::string withLine;  // ... by this one (appended to page 1 when replaceLine is empty)
   std::string file;
   int line;
   std::string message;
@@ -208,7 +220,8 @@ std::string Lines(int count, const std::string& line) {
 }
 
 std::vector<uint8_t> CelOf(int w, int h) {
-  return issue::EncodeCel(w, h, std::vector<uint8_t>(std::size_t(w) * h, 1), std::vector<uint8_t>(768));
+  return issue::EncodeCel(w, h, std::vector<uint8_t>(std::size_t(w) * h, 1),
+                          std::vector<uint8_t>(768));
 }
 
 TEST(Builder, RefusesBadSourcesNamingFileAndLine) {
@@ -229,65 +242,220 @@ TEST(Builder, RefusesBadSourcesNamingFileAndLine) {
   std::vector<uint8_t> packedIff = iff;
   packedIff[30] = 1;
   const std::string big = Lines(900, std::string(75, 'y'));
-  const std::string bigWithPictures = std::string(70, 'x') + "[[A]]\n" + Lines(899, std::string(75, 'y'));
+  const std::string bigWithPictures =
+      std::string(70, 'x') + "[[A]]\n" + Lines(899, std::string(75, 'y'));
 
   const std::vector<Refusal> cases = {
-      {"title of 32 cells", {}, "", "article | " + std::string(32, 'T') + " | texts/nineteen.txt",
-       "issue.txt", 26, "more than 31"},
-      {"title character the font lacks", {}, "", "heading | Idézet „így”", "issue.txt", 26,
+      {"title of 32 cells",
+       {},
+       "",
+       "article | " + std::string(32, 'T') + " | texts/nineteen.txt",
+       "issue.txt",
+       26,
+       "more than 31"},
+      {"title character the font lacks",
+       {},
+       "",
+       "heading | Idézet „így”",
+       "issue.txt",
+       26,
        "U+201E"},
       {"title with the display alphabet's Greek", {}, "", "heading | α", "issue.txt", 26, "U+03B1"},
-      {"text line of 79 characters", {{"texts/w.txt", "ok\nok\n" + std::string(79, 'w') + "\n"}}, "",
-       "article | W | texts/w.txt", "texts/w.txt", 3, "79 characters"},
-      {"text character the font lacks", {{"texts/w.txt", "ok\nő – ű\n"}}, "", "article | W | texts/w.txt",
-       "texts/w.txt", 2, "U+2013"},
-      {"text with the terminator's glyph", {{"texts/w.txt", "a\u00A0b\n"}}, "", "article | W | texts/w.txt",
-       "texts/w.txt", 1, "U+00A0"},
-      {"tab in a text", {{"texts/w.txt", "a\tb\n"}}, "", "article | W | texts/w.txt", "texts/w.txt", 1, "tab"},
-      {"picture code without pictures", {{"texts/w.txt", "a\nb\nc\nd [[A]]\n"}}, "",
-       "article | W | texts/w.txt", "texts/w.txt", 4, "without pictures"},
-      {"picture letter C", {{"texts/w.txt", "x [[A]]\ny [[C]]\n"}}, "",
-       "article | W | texts/w.txt | inline/a.cel | inline/a.cel", "texts/w.txt", 2, "only A and B"},
-      {"unclosed highlight", {{"texts/w.txt", "a\n{{b\n"}}, "", "article | W | texts/w.txt",
-       "texts/w.txt", 2, "not closed"},
-      {"highlight closed without opening", {{"texts/w.txt", "b}}\n"}}, "", "article | W | texts/w.txt",
-       "texts/w.txt", 1, "without"},
-      {"1000 lines", {{"texts/w.txt", Lines(1000, "z")}}, "", "article | W | texts/w.txt", "texts/w.txt",
-       1000, "more than 999 lines"},
-      {"article over 65,525 bytes", {{"texts/w.txt", big}}, "", "article | W | texts/w.txt", "texts/w.txt",
-       851, "65,525"},
-      {"illustrated article over 64,999 bytes", {{"texts/w.txt", bigWithPictures}}, "",
-       "article | W | texts/w.txt | inline/a.cel | -", "texts/w.txt", 845, "64,999"},
-      {"illustrated article naming no picture", {{"texts/w.txt", "a\n"}}, "",
-       "article | W | texts/w.txt | inline/a.cel | -", "issue.txt", 26, "names none"},
-      {"picture named but its slot is '-'", {{"texts/w.txt", "a [[A]]\n\nb [[B]]\n"}}, "",
-       "article | W | texts/w.txt | inline/a.cel | -", "texts/w.txt", 3, "slot is '-'"},
-      {"inline picture past the right edge", {{"texts/w.txt", std::string(71, 'p') + "[[A]]\n"}}, "",
-       "article | W | texts/w.txt | inline/a.cel | -", "texts/w.txt", 1, "past the screen"},
-      {"inline picture over 64,989 bytes", {{"inline/huge.cel", Str(CelOf(320, 201))}, {"texts/w.txt", "[[A]]\n"}},
-       "", "article | W | texts/w.txt | inline/huge.cel | -", "issue.txt", 26, "64,989"},
-      {"inline picture that is no CEL", {{"inline/bad.cel", "not a cel at all"}}, "",
-       "article | W | texts/pictures.txt | inline/bad.cel | inline/a.cel", "issue.txt", 26, "CEL"},
-      {"picture 640x400", {{"pictures/tall.pcx", Str(tall)}}, "", "picture | P | pictures/tall.pcx",
-       "issue.txt", 26, "640x400"},
-      {"picture with wider scan lines", {{"pictures/wide.pcx", Str(wide)}}, "", "picture | P | pictures/wide.pcx",
-       "issue.txt", 26, "scan lines"},
-      {"start picture of 320x200", {}, "start1 | pictures/start1.pcx", "start1 | pictures/small.png",
-       "issue.txt", 6, "not 640x480"},
-      {"background not 640x480", {{"bg.iff", Str(narrowIff)}}, "background | background.iff",
-       "background | bg.iff", "issue.txt", 8, "not 640x480"},
-      {"background with an extra byte", {{"bg.iff", Str(longIff)}}, "background | background.iff",
-       "background | bg.iff", "issue.txt", 8, "308024"},
-      {"background compressed", {{"bg.iff", Str(packedIff)}}, "background | background.iff",
-       "background | bg.iff", "issue.txt", 8, "uncompressed"},
-      {"background PNG without a palette", {}, "background | background.iff",
-       "background | pictures/start2.png", "issue.txt", 8, "palette"},
-      {"missing file", {}, "", "picture | P | pictures/none.pcx", "issue.txt", 26, "cannot be read"},
-      {"missing setting", {}, "module1 | music/one.s3m", "# no module 1", "issue.txt", 28, "'module1' is missing"},
-      {"kind that stores an item", {}, "", "kind 2 | X", "issue.txt", 26, "use article, picture or file"},
-      {"file entry whose title is no file name", {}, "", "file | LONGFILENAME.TXT | files/readme.txt",
-       "issue.txt", 26, "file name"},
-      {"41 entries on a page", {}, "", Lines(30, "heading").substr(0, 30 * 8 - 1), "issue.txt", 55,
+      {"text line of 79 characters",
+       {{"texts/w.txt", "ok\nok\n" + std::string(79, 'w') + "\n"}},
+       "",
+       "article | W | texts/w.txt",
+       "texts/w.txt",
+       3,
+       "79 characters"},
+      {"text character the font lacks",
+       {{"texts/w.txt", "ok\nő – ű\n"}},
+       "",
+       "article | W | texts/w.txt",
+       "texts/w.txt",
+       2,
+       "U+2013"},
+      {"text with the terminator's glyph",
+       {{"texts/w.txt", "a\u00A0b\n"}},
+       "",
+       "article | W | texts/w.txt",
+       "texts/w.txt",
+       1,
+       "U+00A0"},
+      {"tab in a text",
+       {{"texts/w.txt", "a\tb\n"}},
+       "",
+       "article | W | texts/w.txt",
+       "texts/w.txt",
+       1,
+       "tab"},
+      {"picture code without pictures",
+       {{"texts/w.txt", "a\nb\nc\nd [[A]]\n"}},
+       "",
+       "article | W | texts/w.txt",
+       "texts/w.txt",
+       4,
+       "without pictures"},
+      {"picture letter C",
+       {{"texts/w.txt", "x [[A]]\ny [[C]]\n"}},
+       "",
+       "article | W | texts/w.txt | inline/a.cel | inline/a.cel",
+       "texts/w.txt",
+       2,
+       "only A and B"},
+      {"unclosed highlight",
+       {{"texts/w.txt", "a\n{{b\n"}},
+       "",
+       "article | W | texts/w.txt",
+       "texts/w.txt",
+       2,
+       "not closed"},
+      {"highlight closed without opening",
+       {{"texts/w.txt", "b}}\n"}},
+       "",
+       "article | W | texts/w.txt",
+       "texts/w.txt",
+       1,
+       "without"},
+      {"1000 lines",
+       {{"texts/w.txt", Lines(1000, "z")}},
+       "",
+       "article | W | texts/w.txt",
+       "texts/w.txt",
+       1000,
+       "more than 999 lines"},
+      {"article over 65,525 bytes",
+       {{"texts/w.txt", big}},
+       "",
+       "article | W | texts/w.txt",
+       "texts/w.txt",
+       851,
+       "65,525"},
+      {"illustrated article over 64,999 bytes",
+       {{"texts/w.txt", bigWithPictures}},
+       "",
+       "article | W | texts/w.txt | inline/a.cel | -",
+       "texts/w.txt",
+       845,
+       "64,999"},
+      {"illustrated article naming no picture",
+       {{"texts/w.txt", "a\n"}},
+       "",
+       "article | W | texts/w.txt | inline/a.cel | -",
+       "issue.txt",
+       26,
+       "names none"},
+      {"picture named but its slot is '-'",
+       {{"texts/w.txt", "a [[A]]\n\nb [[B]]\n"}},
+       "",
+       "article | W | texts/w.txt | inline/a.cel | -",
+       "texts/w.txt",
+       3,
+       "slot is '-'"},
+      {"inline picture past the right edge",
+       {{"texts/w.txt", std::string(71, 'p') + "[[A]]\n"}},
+       "",
+       "article | W | texts/w.txt | inline/a.cel | -",
+       "texts/w.txt",
+       1,
+       "past the screen"},
+      {"inline picture over 64,989 bytes",
+       {{"inline/huge.cel", Str(CelOf(320, 201))}, {"texts/w.txt", "[[A]]\n"}},
+       "",
+       "article | W | texts/w.txt | inline/huge.cel | -",
+       "issue.txt",
+       26,
+       "64,989"},
+      {"inline picture that is no CEL",
+       {{"inline/bad.cel", "not a cel at all"}},
+       "",
+       "article | W | texts/pictures.txt | inline/bad.cel | inline/a.cel",
+       "issue.txt",
+       26,
+       "CEL"},
+      {"picture 640x400",
+       {{"pictures/tall.pcx", Str(tall)}},
+       "",
+       "picture | P | pictures/tall.pcx",
+       "issue.txt",
+       26,
+       "640x400"},
+      {"picture with wider scan lines",
+       {{"pictures/wide.pcx", Str(wide)}},
+       "",
+       "picture | P | pictures/wide.pcx",
+       "issue.txt",
+       26,
+       "scan lines"},
+      {"start picture of 320x200",
+       {},
+       "start1 | pictures/start1.pcx",
+       "start1 | pictures/small.png",
+       "issue.txt",
+       6,
+       "not 640x480"},
+      {"background not 640x480",
+       {{"bg.iff", Str(narrowIff)}},
+       "background | background.iff",
+       "background | bg.iff",
+       "issue.txt",
+       8,
+       "not 640x480"},
+      {"background with an extra byte",
+       {{"bg.iff", Str(longIff)}},
+       "background | background.iff",
+       "background | bg.iff",
+       "issue.txt",
+       8,
+       "308024"},
+      {"background compressed",
+       {{"bg.iff", Str(packedIff)}},
+       "background | background.iff",
+       "background | bg.iff",
+       "issue.txt",
+       8,
+       "uncompressed"},
+      {"background PNG without a palette",
+       {},
+       "background | background.iff",
+       "background | pictures/start2.png",
+       "issue.txt",
+       8,
+       "palette"},
+      {"missing file",
+       {},
+       "",
+       "picture | P | pictures/none.pcx",
+       "issue.txt",
+       26,
+       "cannot be read"},
+      {"missing setting",
+       {},
+       "module1 | music/one.s3m",
+       "# no module 1",
+       "issue.txt",
+       28,
+       "'module1' is missing"},
+      {"kind that stores an item",
+       {},
+       "",
+       "kind 2 | X",
+       "issue.txt",
+       26,
+       "use article, picture or file"},
+      {"file entry whose title is no file name",
+       {},
+       "",
+       "file | LONGFILENAME.TXT | files/readme.txt",
+       "issue.txt",
+       26,
+       "file name"},
+      {"41 entries on a page",
+       {},
+       "",
+       Lines(30, "heading").substr(0, 30 * 8 - 1),
+       "issue.txt",
+       55,
        "more than 40"},
       {"unknown statement", {}, "", "articel | X | texts/nineteen.txt", "issue.txt", 26, "unknown"},
   };
@@ -316,7 +484,8 @@ TEST(Builder, RefusesBadSourcesNamingFileAndLine) {
   }
 }
 
-int Command(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr) {
+int Command(const std::vector<std::string>& args, std::string* out = nullptr,
+            std::string* err = nullptr) {
   std::ostringstream o, e;
   const int code = issue::RunCommand(args, "/nonexistent/zpissue", o, e);
   if (out) *out = o.str();
@@ -330,8 +499,11 @@ TEST(Builder, BuildCommandWritesTheProgramAndTables) {
   WriteFileBytes(reader, FakeReaderImage(777));
   const fs::path out = dir.Path() / "out";
   std::string err;
-  ASSERT_EQ(Command({"build", Fixture().source.Path().string(), out.string(), "--reader", reader.string()},
-                    nullptr, &err), 0) << err;
+  ASSERT_EQ(Command({"build", Fixture().source.Path().string(), out.string(), "--reader",
+                     reader.string()},
+                    nullptr, &err),
+            0)
+      << err;
   const std::vector<uint8_t> exe = ReadFileBytes(out / "ZP#51.EXE");
   const std::vector<uint8_t>& archive = Fixture().built.archive;
   ASSERT_EQ(exe.size(), FakeReaderImage(777).size() + archive.size());
@@ -345,21 +517,28 @@ TEST(Builder, BuildCommandWritesTheProgramAndTables) {
 
   std::string listing;
   ASSERT_EQ(Command({"list", out.string()}, &listing), 0);
-  EXPECT_NE(listing.find("page 1 index  1 article kind   1 \"Tizenkilenc sor"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("page 1 index  1 article kind   1 \"Tizenkilenc sor"), std::string::npos)
+      << listing;
   EXPECT_NE(listing.find("\"Őszi Űrhajó"), std::string::npos);
   EXPECT_NE(listing.find("kind   7 \"Ismeretlen fajta"), std::string::npos);
-  const std::string readme = "decoded " + std::to_string(ReadFileBytes(Fixture().source.Path() / "files/readme.txt").size());
+  const std::string readme =
+      "decoded " +
+      std::to_string(ReadFileBytes(Fixture().source.Path() / "files/readme.txt").size());
   EXPECT_NE(listing.find(readme), std::string::npos);
   EXPECT_NE(listing.find("picture B offset"), std::string::npos);
 
   // Refusals name the source file and line; a reader without a table block is refused.
   WriteFileBytes(dir.Path() / "src/issue.txt", {'b', 'a', 'd', '\n'});
-  EXPECT_EQ(Command({"build", (dir.Path() / "src").string(), out.string(), "--reader", reader.string()},
-                    nullptr, &err), 1);
+  EXPECT_EQ(
+      Command({"build", (dir.Path() / "src").string(), out.string(), "--reader", reader.string()},
+              nullptr, &err),
+      1);
   EXPECT_EQ(err.rfind((dir.Path() / "src/issue.txt").string() + ":1: ", 0), 0u) << err;
   WriteFileBytes(dir.Path() / "plain", std::vector<uint8_t>(1000, 1));
   EXPECT_EQ(Command({"build", Fixture().source.Path().string(), out.string(), "--reader",
-                     (dir.Path() / "plain").string()}, nullptr, &err), 1);
+                     (dir.Path() / "plain").string()},
+                    nullptr, &err),
+            1);
   EXPECT_NE(err.find("no table block"), std::string::npos);
   EXPECT_EQ(Command({"build", Fixture().source.Path().string(), out.string()}, nullptr, &err), 1);
   EXPECT_NE(err.find("/nonexistent/zp51-reader"), std::string::npos) << err;
@@ -382,7 +561,8 @@ TEST(Builder, ImplodeAndExplodeCommands) {
     EXPECT_EQ(stream[0], options.empty() || options[0] != "--ascii" ? 0 : 1);
     stream.insert(stream.end(), {1, 2, 3, 4, 5});  // bytes behind the stream are left alone
     WriteFileBytes(dir.Path() / "s.bin", stream);
-    ASSERT_EQ(Command({"explode", (dir.Path() / "s.bin").string(), (dir.Path() / "out").string()}), 0);
+    ASSERT_EQ(Command({"explode", (dir.Path() / "s.bin").string(), (dir.Path() / "out").string()}),
+              0);
     EXPECT_EQ(ReadFileBytes(dir.Path() / "out"), data);
   }
   EXPECT_EQ(Command({"implode", "--dict", "512", in.string(), "x"}), 2);

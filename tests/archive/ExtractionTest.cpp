@@ -49,7 +49,8 @@ void ExpectEveryItem(ProgramDir& dir) {
   EXPECT_EQ(Extract(dir, entry(kTwenty).offset), ExpectedArticle("texts/twenty.txt", false));
   EXPECT_EQ(Extract(dir, entry(kLong).offset), ExpectedArticle("texts/long.txt", false));
   EXPECT_EQ(Extract(dir, entry(kPictures).offset), ExpectedArticle("texts/pictures.txt", true));
-  EXPECT_EQ(Extract(dir, entry(kPage3Article).offset), ExpectedArticle("texts/nineteen.txt", false));
+  EXPECT_EQ(Extract(dir, entry(kPage3Article).offset),
+            ExpectedArticle("texts/nineteen.txt", false));
   EXPECT_EQ(Extract(dir, entry(kBigPicture).offset), Source("pictures/big.pcx"));
   EXPECT_EQ(Extract(dir, entry(kReadme).offset), Source("files/readme.txt"));
   const std::vector<uint8_t> small = Extract(dir, entry(kSmallPicture).offset);
@@ -142,7 +143,8 @@ TEST(Extraction, InlinePictureLeavesTheTextIntact) {
 
 TEST(Extraction, ExtractOntoAnExistingFileReplacesIt) {
   ProgramDir dir(Fixture().built);
-  WriteFileBytes(dir.Path() / "out.bin", std::vector<uint8_t>(100000, 0x55));  // DOS names ignore case
+  WriteFileBytes(dir.Path() / "out.bin",
+                 std::vector<uint8_t>(100000, 0x55));  // DOS names ignore case
   ExtractItemToFile(dir.GetRun(), "OUT.BIN", dir.GetRun().tables.contents[kReadme].offset);
   EXPECT_EQ(ReadFileBytes(dir.Path() / "out.bin"), Source("files/readme.txt"));
   EXPECT_FALSE(fs::exists(dir.Path() / "OUT.BIN"));
@@ -166,14 +168,16 @@ TEST(Extraction, NoProgramFileInTheDirectoryTakesTheOrderlyExit) {
   }
   {
     ProgramDir elsewhere(tables);
-    EXPECT_THROW(DecodeInlinePicture(elsewhere.GetRun(), tables.inlinePictures[0].offset), ProgramExited);
+    EXPECT_THROW(DecodeInlinePicture(elsewhere.GetRun(), tables.inlinePictures[0].offset),
+                 ProgramExited);
   }
   {
     ProgramDir elsewhere(tables);
     EXPECT_THROW(ExtractItemToFile(elsewhere.GetRun(), "ZP_51_1.S3M", tables.offsets.musicModule1),
                  ProgramExited);
     EXPECT_FALSE(fs::exists(elsewhere.Path() / "ZP_51_1.S3M"));
-    EXPECT_EQ(elsewhere.Machine().TextConsole().ToUtf8().find_first_not_of(" \n"), std::string::npos);
+    EXPECT_EQ(elsewhere.Machine().TextConsole().ToUtf8().find_first_not_of(" \n"),
+              std::string::npos);
   }
 }
 
@@ -182,7 +186,8 @@ TEST(Extraction, DecoderFailureTakesTheOrderlyExit) {
   zp::Run& run = dir.GetRun();
   // The background's header is no compressed stream.
   EXPECT_THROW(DecodeArticleText(run, run.tables.offsets.backgroundPicture), ProgramExited);
-  EXPECT_THROW(ExtractItemToFile(run, "BAD.BIN", run.tables.offsets.backgroundPicture), ProgramExited);
+  EXPECT_THROW(ExtractItemToFile(run, "BAD.BIN", run.tables.offsets.backgroundPicture),
+               ProgramExited);
   // An offset beyond the archive's end: the reads find no input.
   EXPECT_THROW(DecodeInlinePicture(run, 0x7FFFFFF0u), ProgramExited);
   EXPECT_THROW(DecodeInlinePicture(run, 0xFFFFFFF0u), ProgramExited);

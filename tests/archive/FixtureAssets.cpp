@@ -22,7 +22,8 @@ fs::path FixtureSource() {
 }
 
 void WritePng(const fs::path& path, int width, int height, int colourType, int bytesPerPixel,
-              const std::vector<uint8_t>& data, const std::vector<std::array<uint8_t, 3>>* palette) {
+              const std::vector<uint8_t>& data,
+              const std::vector<std::array<uint8_t, 3>>* palette) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) throw std::runtime_error("cannot write " + path.string());
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -68,7 +69,8 @@ issue::IndexedImage Pattern(int width, int height, int seed) {
 
 std::vector<uint8_t> Module(std::size_t size, uint8_t seed) {
   std::vector<uint8_t> bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>((i * seed) % 251 ^ (i >> 5));
+  for (std::size_t i = 0; i < size; ++i)
+    bytes[i] = static_cast<uint8_t>((i * seed) % 251 ^ (i >> 5));
   const char name[] = "fixture tune";
   std::copy(name, name + sizeof name, bytes.begin());
   bytes[0x1C] = 0x1A;
@@ -88,7 +90,8 @@ std::vector<uint8_t> ReadFileBytes(const fs::path& path) {
 void WriteFileBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 void WriteRgbPng(const fs::path& path, int width, int height,
@@ -99,7 +102,8 @@ void WriteRgbPng(const fs::path& path, int width, int height,
   WritePng(path, width, height, PNG_COLOR_TYPE_RGB, 3, data, nullptr);
 }
 
-void WriteIndexedPng(const fs::path& path, int width, int height, const std::vector<uint8_t>& indices,
+void WriteIndexedPng(const fs::path& path, int width, int height,
+                     const std::vector<uint8_t>& indices,
                      const std::vector<std::array<uint8_t, 3>>& palette) {
   fs::create_directories(path.parent_path());
   WritePng(path, width, height, PNG_COLOR_TYPE_PALETTE, 1, indices, &palette);
@@ -107,7 +111,8 @@ void WriteIndexedPng(const fs::path& path, int width, int height, const std::vec
 
 void MakeFixtureIssue(const fs::path& dir) {
   fs::create_directories(dir);
-  fs::copy(FixtureSource(), dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy(FixtureSource(), dir,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   WriteFileBytes(dir / "music/one.s3m", Module(700, 13));
   WriteFileBytes(dir / "music/two.s3m", Module(5000, 7));
   WriteFileBytes(dir / "pictures/start1.pcx", issue::EncodePcx(Pattern(640, 480, 1)));
@@ -122,7 +127,8 @@ void MakeFixtureIssue(const fs::path& dir) {
   // The 320x200 picture: an RGB PNG of few colours (an exact palette).
   std::vector<std::array<uint8_t, 3>> small(320 * 200);
   for (int i = 0; i < 320 * 200; ++i)
-    small[i] = {static_cast<uint8_t>((i % 320) / 40 * 30), 90, static_cast<uint8_t>((i / 320) / 25 * 30)};
+    small[i] = {static_cast<uint8_t>((i % 320) / 40 * 30), 90,
+                static_cast<uint8_t>((i / 320) / 25 * 30)};
   WriteRgbPng(dir / "pictures/small.png", 320, 200, small);
   // Inline picture A: a CEL of 40x30; B: a 48x32 RGB PNG.
   std::vector<uint8_t> cel(40 * 30);

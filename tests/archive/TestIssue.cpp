@@ -34,8 +34,7 @@ ProgramDir::ProgramDir(const issue::BuiltIssue& issue, std::size_t prefix) {
   Start();
 }
 
-ProgramDir::ProgramDir(const IssueTables& tables)
-    : tables_(std::make_unique<IssueTables>(tables)) {
+ProgramDir::ProgramDir(const IssueTables& tables) : tables_(std::make_unique<IssueTables>(tables)) {
   Start();
 }
 

@@ -12,8 +12,8 @@ constexpr uint8_t kPictureCode = 0xFD;
 
 // Bytes that the reader takes as codes or ends, never as characters.
 bool IsReservedByte(uint8_t b) {
-  return b == 0x00 || b == 0x01 || b == 0x02 || b == 0x0A || b == 0x0D || b == 0x1A ||
-         b == 0xFD || b == 0xFF;
+  return b == 0x00 || b == 0x01 || b == 0x02 || b == 0x0A || b == 0x0D || b == 0x1A || b == 0xFD ||
+         b == 0xFF;
 }
 
 }  // namespace
@@ -57,7 +57,8 @@ ArticleText ConvertArticle(const std::string& utf8, const std::string& file, boo
       if (i + 5 <= text.size() && text.compare(i, 2, "[[") == 0 &&
           text.compare(i + 3, 2, "]]") == 0) {
         const char letter = text[i + 2];
-        if (!hasPictures) fail("picture code [[" + std::string(1, letter) + "]] in an article without pictures");
+        if (!hasPictures)
+          fail("picture code [[" + std::string(1, letter) + "]] in an article without pictures");
         if (letter != 'A' && letter != 'B')
           fail("picture code [[" + std::string(1, letter) + "]]: only A and B name a picture");
         out.bytes.push_back(kPictureCode);

@@ -53,8 +53,8 @@ class Builder {
 
   BuiltIssue Build() {
     const std::vector<uint8_t> background = Background(source_.background);
-    out_.tables.masterPalette = BuildMasterPalette(
-        std::span(background).subspan(kIffColourMapAt, 768));
+    out_.tables.masterPalette =
+        BuildMasterPalette(std::span(background).subspan(kIffColourMapAt, 768));
     const std::vector<uint8_t> start1 = FullPicture(source_.start1, false);
     const std::vector<uint8_t> start2 = FullPicture(source_.start2, false);
     const std::vector<uint8_t> module1 = Module(source_.module1);
@@ -125,7 +125,8 @@ class Builder {
         break;
       }
       case EntryType::Picture:
-        entry.offset = Store(FullPicture(e.file, true), dcl::LiteralMode::Binary, &entry.storedLength);
+        entry.offset =
+            Store(FullPicture(e.file, true), dcl::LiteralMode::Binary, &entry.storedLength);
         break;
       case EntryType::File:
         entry.offset = Store(Read(e.file), dcl::LiteralMode::Binary, &entry.storedLength);
@@ -140,7 +141,8 @@ class Builder {
 
   ArticleText Article(const SourceEntry& e) {
     const std::vector<uint8_t> raw = Read(e.file);
-    ArticleText text = ConvertArticle(std::string(raw.begin(), raw.end()), e.file.path, e.hasPictures);
+    ArticleText text =
+        ConvertArticle(std::string(raw.begin(), raw.end()), e.file.path, e.hasPictures);
     const std::size_t limit = e.hasPictures ? kMaxIllustratedArticleBytes : kMaxArticleBytes;
     if (text.bytes.size() > limit) {
       std::size_t line = 0;
@@ -151,7 +153,9 @@ class Builder {
                            "; it is " + WithThousands(text.bytes.size()));
     }
     if (e.hasPictures && text.codes.empty())
-      throw IssueError(kIssueListName, e.line, e.file.path + ": an article with pictures names none of them ([[A]] or [[B]])");
+      throw IssueError(
+          kIssueListName, e.line,
+          e.file.path + ": an article with pictures names none of them ([[A]] or [[B]])");
     return text;
   }
 
@@ -273,7 +277,8 @@ void WriteBuiltIssue(const BuiltIssue& issue, const fs::path& readerPath, const 
   fs::create_directories(outDir);
   const auto write = [](const fs::path& path, std::span<const uint8_t> bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) throw std::runtime_error(path.string() + ": cannot be written");
   };
   const fs::path exe = outDir / "ZP#51.EXE";

@@ -41,8 +41,9 @@ std::vector<Rgb> MedianCut(const std::map<uint32_t, uint32_t>& histogram, std::s
     }
     if (best < 0) break;
     auto& colours = boxes[best].colours;
-    std::sort(colours.begin(), colours.end(),
-              [&](const auto& a, const auto& b) { return a.first[bestChannel] < b.first[bestChannel]; });
+    std::sort(colours.begin(), colours.end(), [&](const auto& a, const auto& b) {
+      return a.first[bestChannel] < b.first[bestChannel];
+    });
     uint64_t total = 0;
     for (const auto& c : colours) total += c.second;
     uint64_t half = 0;

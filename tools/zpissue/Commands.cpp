@@ -31,7 +31,8 @@ bool ReadFile(const fs::path& path, std::vector<uint8_t>& bytes) {
 
 bool WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out.flush());
 }
 
@@ -113,11 +114,16 @@ int Explode(const std::vector<std::string>& args, std::ostream& err) {
 
 const char* KindName(uint8_t kind) {
   switch (kind) {
-    case 0: return "heading";
-    case 1: return "article";
-    case 2: return "picture";
-    case 3: return "file";
-    default: return "other";
+    case 0:
+      return "heading";
+    case 1:
+      return "article";
+    case 2:
+      return "picture";
+    case 3:
+      return "file";
+    default:
+      return "other";
   }
 }
 

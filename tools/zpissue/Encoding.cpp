@@ -8,6 +8,7 @@ namespace {
 
 // The glyph of every byte; 0 where the font's glyph is not a character that
 // text can ask for (0x00 and the display alphabet).
+// clang-format off
 constexpr std::array<char32_t, 256> kGlyphs = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08
@@ -36,6 +37,7 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     0, 0, 0, 0, 0x2320, 0x2321, 0x00F7, 0x2248,                      // F0
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
+// clang-format on
 
 // What the display alphabet at 0xE0-0xF3 shows (0xE9 is Ő).
 constexpr char kDisplayAlphabet[] = "BFJLMTacd?egklnoryzu";

@@ -10,7 +10,9 @@ class IssueError : public std::runtime_error {
  public:
   IssueError(const std::string& file, int line, const std::string& message)
       : std::runtime_error(file + ":" + std::to_string(line) + ": " + message),
-        file_(file), line_(line), message_(message) {}
+        file_(file),
+        line_(line),
+        message_(message) {}
   const std::string& File() const { return file_; }
   int Line() const { return line_; }
   const std::string& Message() const { return message_; }

@@ -70,8 +70,10 @@ class Parser {
       Statement(text);
     }
     line_ = number;
-    for (auto [ref, name] : {std::pair{&source_.module1, "module1"}, {&source_.module2, "module2"},
-                             {&source_.start1, "start1"}, {&source_.start2, "start2"},
+    for (auto [ref, name] : {std::pair{&source_.module1, "module1"},
+                             {&source_.module2, "module2"},
+                             {&source_.start1, "start1"},
+                             {&source_.start2, "start2"},
                              {&source_.background, "background"}})
       if (ref->path.empty()) Fail(std::string("the setting '") + name + "' is missing");
     FillPages(kPages);
@@ -104,7 +106,8 @@ class Parser {
     int n = 0;
     std::istringstream num(word.substr(4));
     if (!(num >> n) || !num.eof() || n < 1 || n > kPages) Fail("'page' needs a number 1 to 8");
-    if (n <= page_) Fail("page " + std::to_string(n) + " comes after page " + std::to_string(page_));
+    if (n <= page_)
+      Fail("page " + std::to_string(n) + " comes after page " + std::to_string(page_));
     FillPages(n - 1);
     page_ = n;
   }
@@ -128,9 +131,12 @@ class Parser {
     if (f[0] == "start1") source_.start1 = {v, line_};
     if (f[0] == "start2") source_.start2 = {v, line_};
     if (f[0] == "background") source_.background = {v, line_};
-    if (f[0] == "tune1") Copy(source_.tune1Title, EncodeField(v, 8, "tune 1 title", kIssueListName, line_));
-    if (f[0] == "tune2") Copy(source_.tune2Title, EncodeField(v, 12, "tune 2 title", kIssueListName, line_));
-    if (f[0] == "credit") Copy(source_.composerCredit, EncodeField(v, 25, "credit", kIssueListName, line_));
+    if (f[0] == "tune1")
+      Copy(source_.tune1Title, EncodeField(v, 8, "tune 1 title", kIssueListName, line_));
+    if (f[0] == "tune2")
+      Copy(source_.tune2Title, EncodeField(v, 12, "tune 2 title", kIssueListName, line_));
+    if (f[0] == "credit")
+      Copy(source_.composerCredit, EncodeField(v, 25, "credit", kIssueListName, line_));
   }
 
   template <std::size_t N>
@@ -174,7 +180,8 @@ class Parser {
       int n = -1;
       std::istringstream num(word.substr(5));
       if (!(num >> n) || !num.eof() || n < 0 || n > 255) Fail("'kind' needs a number 0 to 255");
-      if (n >= 1 && n <= 3) Fail("kind " + std::to_string(n) + " stores an item: use article, picture or file");
+      if (n >= 1 && n <= 3)
+        Fail("kind " + std::to_string(n) + " stores an item: use article, picture or file");
       if (f.size() > 2) Fail("'kind' takes at most a title");
       e.type = n == 0 ? EntryType::Heading : EntryType::OtherKind;
       e.kind = static_cast<uint8_t>(n);
@@ -196,8 +203,9 @@ class Parser {
     std::string name(title.begin(), title.begin() + kFileNameCells);
     name.erase(name.find_last_not_of(' ') + 1);
     if (!IsDosFileName(name))
-      Fail("the first 12 characters of a file entry's title must be a file name (8.3, no path), "
-           "followed by spaces");
+      Fail(
+          "the first 12 characters of a file entry's title must be a file name (8.3, no path), "
+          "followed by spaces");
   }
 
   IssueSource source_;
@@ -218,12 +226,14 @@ std::vector<uint8_t> EncodeField(const std::string& text, std::size_t cells,
     const auto b = EncodeChar(*c);
     // 0x01, 0x02 and 0xFD are drawing codes, not characters.
     if (!b || *b == 0x01 || *b == 0x02 || *b == 0xFD)
-      throw IssueError(file, line, what + ": the reader's font has no character " + DescribeChar(*c));
+      throw IssueError(file, line,
+                       what + ": the reader's font has no character " + DescribeChar(*c));
     out.push_back(*b);
   }
   if (out.size() > cells)
-    throw IssueError(file, line, what + " is " + std::to_string(out.size()) +
-                                     " characters long, more than " + std::to_string(cells));
+    throw IssueError(file, line,
+                     what + " is " + std::to_string(out.size()) + " characters long, more than " +
+                         std::to_string(cells));
   out.resize(cells, ' ');
   return out;
 }

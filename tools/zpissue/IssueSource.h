@@ -22,11 +22,11 @@ enum class EntryType { Heading, Article, Picture, File, OtherKind };
 
 struct SourceEntry {
   EntryType type = EntryType::Heading;
-  uint8_t kind = 0;                  // the kind byte
-  std::array<uint8_t, 31> title{};   // encoded, space padded
-  int line = 0;                      // 0 for the blank fill-up headings
-  SourceRef file;                    // text, picture or file
-  bool hasPictures = false;          // articles: two picture slots
+  uint8_t kind = 0;                                  // the kind byte
+  std::array<uint8_t, 31> title{};                   // encoded, space padded
+  int line = 0;                                      // 0 for the blank fill-up headings
+  SourceRef file;                                    // text, picture or file
+  bool hasPictures = false;                          // articles: two picture slots
   std::array<std::optional<SourceRef>, 2> pictures;  // A and B; nullopt = placeholder
 };
 

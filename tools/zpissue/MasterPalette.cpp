@@ -29,8 +29,10 @@ Palette BuildMasterPalette(std::span<const uint8_t> colourMap768) {
   const auto grey = [&](uint8_t level, int count) {
     for (int k = 0; k < count; ++k, ++index) Set(p, index, level, level, level);
   };
-  for (int level = 62; level >= 10; --level) grey(static_cast<uint8_t>(level), level % 2 == 0 ? 2 : 3);
-  const int tail[][2] = {{9, 2}, {8, 3}, {7, 2}, {6, 3}, {5, 2}, {4, 3}, {3, 2}, {2, 3}, {1, 4}, {0, 3}};
+  for (int level = 62; level >= 10; --level)
+    grey(static_cast<uint8_t>(level), level % 2 == 0 ? 2 : 3);
+  const int tail[][2] = {{9, 2}, {8, 3}, {7, 2}, {6, 3}, {5, 2},
+                         {4, 3}, {3, 2}, {2, 3}, {1, 4}, {0, 3}};
   for (const auto& [level, count] : tail) grey(static_cast<uint8_t>(level), count);
   Set(p, 0xC0, 15, 33, 15);
   return p;

@@ -60,7 +60,8 @@ std::optional<PngImage> ReadPng(const std::filesystem::path& path, std::string& 
     png_colorp plte = nullptr;
     int count = 0;
     png_get_PLTE(png, info, &plte, &count);
-    for (int i = 0; i < count; ++i) image.palette.push_back({plte[i].red, plte[i].green, plte[i].blue});
+    for (int i = 0; i < count; ++i)
+      image.palette.push_back({plte[i].red, plte[i].green, plte[i].blue});
     if (depth < 8) png_set_packing(png);
   } else {
     if (depth == 16) png_set_strip_16(png);
