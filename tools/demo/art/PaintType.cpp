@@ -104,7 +104,7 @@ RgbImage PaintLetters(int w, int h) {
   };
   const Line lines[] = {
       {"ÁRVÍZTŰRŐ", 12.0f, 1.1f, 0.18f, 30.0f, Hex(0xFFE8A0), Hex(0xFF7A30), Hex(0xFF5A20)},
-      {"TÜKÖRFÚRÓGÉP", 9.5f, 1.0f, 0.18f, 128.0f, Hex(0xA0E8FF), Hex(0x3070FF), Hex(0x3060FF)},
+      {"TÜKÖRFÚRÓGÉP", 8.2f, 1.0f, 0.18f, 132.0f, Hex(0xA0E8FF), Hex(0x3070FF), Hex(0x3060FF)},
       {"ABCDEFGHIJKLM", 6.0f, 0.9f, 0.0f, 218.0f, Hex(0xFFFFFF), Hex(0xB0A0D0), Hex(0x8060C0)},
       {"NOPQRSTUVWXYZ", 6.0f, 0.9f, 0.0f, 272.0f, Hex(0xFFFFFF), Hex(0xB0A0D0), Hex(0x8060C0)},
       {"0123456789 #51", 7.0f, 1.0f, 0.12f, 334.0f, Hex(0xC0FFC0), Hex(0x30B060), Hex(0x20A040)},

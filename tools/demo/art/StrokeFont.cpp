@@ -251,23 +251,27 @@ void DrawTextCentred(Mask& mask, std::string_view text, float cx, float y, float
 Mask Blur(const Mask& mask, int radius) {
   Mask cur = mask;
   if (radius <= 0) return cur;
-  Mask tmp(mask.width, mask.height);
+  const int w = mask.width, h = mask.height;
   const float norm = 1.0f / static_cast<float>(2 * radius + 1);
-  for (int pass = 0; pass < 3; ++pass) {
-    for (int y = 0; y < cur.height; ++y) {
-      for (int x = 0; x < cur.width; ++x) {
-        float s = 0;
-        for (int k = -radius; k <= radius; ++k) s += cur.At(x + k, y);
-        tmp.a[static_cast<std::size_t>(y) * cur.width + x] = s * norm;
+  std::vector<float> line;
+  // Running sums along rows, then columns; outside the mask counts as 0.
+  auto pass = [&](int count, int length, auto at) {
+    line.assign(static_cast<std::size_t>(length), 0.0f);
+    for (int i = 0; i < count; ++i) {
+      for (int k = 0; k < length; ++k) line[static_cast<std::size_t>(k)] = at(i, k);
+      float sum = 0;
+      for (int k = 0; k <= radius && k < length; ++k) sum += line[static_cast<std::size_t>(k)];
+      for (int k = 0; k < length; ++k) {
+        at(i, k) = sum * norm;
+        const int add = k + radius + 1, drop = k - radius;
+        if (add < length) sum += line[static_cast<std::size_t>(add)];
+        if (drop >= 0) sum -= line[static_cast<std::size_t>(drop)];
       }
     }
-    for (int y = 0; y < cur.height; ++y) {
-      for (int x = 0; x < cur.width; ++x) {
-        float s = 0;
-        for (int k = -radius; k <= radius; ++k) s += tmp.At(x, y + k);
-        cur.a[static_cast<std::size_t>(y) * cur.width + x] = s * norm;
-      }
-    }
+  };
+  for (int round = 0; round < 3; ++round) {
+    pass(h, w, [&](int y, int x) -> float& { return cur.a[static_cast<std::size_t>(y) * w + x]; });
+    pass(w, h, [&](int x, int y) -> float& { return cur.a[static_cast<std::size_t>(y) * w + x]; });
   }
   return cur;
 }
