@@ -46,15 +46,16 @@ bool ButtonsShown(const std::vector<uint8_t>& mem) {
 }
 
 TEST(DemoIssue, FirstRunPagesAndExit) {
-  const char* build = std::getenv("ZP51_BINARY_DIR");
-  if (!build) GTEST_SKIP() << "ZP51_BINARY_DIR is not set";
-  const fs::path binary = fs::path(build) / "front" / "headless" / "zp51-headless";
-  const fs::path demo = fs::path(build) / "demo" / "ZP#51.EXE";
-  if (!fs::exists(binary) || !fs::exists(demo)) GTEST_SKIP() << "the headless machine or the demo is not built";
+  const fs::path binary = HeadlessTool();
+  const fs::path demo = DemoProgram();
+  if (binary.empty() || !fs::exists(binary) || !fs::exists(demo)) GTEST_SKIP() << "the headless machine or the demo is not built";
   TempDir dir;
   fs::copy_file(demo, dir.path / "ZP#51.EXE");
 
-  std::string script = "idle\nkey i\nidle\nkey 1\nidle\nclick 600 470\nidle\nmem p1.bin\n";
+  // Every capture follows a click without a later move: the page was drawn
+  // anew and the pointer is not on it.
+  std::string script = "idle\nkey i\nidle\nkey 1\nidle\nclick 600 470\nidle\n";
+  script += "click 160 418\nidle\nclick 60 418\nidle\nmem p1.bin\n";
   for (int i = 0; i < 7; ++i) script += "click 160 418\nidle\n";
   script += "mem p8.bin\nclick 160 418\nidle\nclick 160 418 right\nidle\nmem p8again.bin\n";
   script += "click 60 418 right\nidle\nmem p1again.bin\nclick 576 440\nclose\ndac end.dac\n";

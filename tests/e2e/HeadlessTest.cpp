@@ -21,11 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path HeadlessBinary() {
-  const char* build = std::getenv("ZP51_BINARY_DIR");
-  return build ? fs::path(build) / "front" / "headless" / "zp51-headless" : fs::path();
-}
-
 struct Outcome {
   int exitCode = -1;
   std::string stdoutText;
@@ -34,7 +29,7 @@ struct Outcome {
 class Headless : public ::testing::Test {
  protected:
   void SetUp() override {
-    binary_ = HeadlessBinary();
+    binary_ = HeadlessTool();
     if (binary_.empty() || !fs::exists(binary_)) GTEST_SKIP() << "zp51-headless is not built";
     // A reader image that carries the tables, with the archive behind it.
     std::vector<uint8_t> image(EmbeddedTableBlock().begin(), EmbeddedTableBlock().end());

@@ -1,5 +1,6 @@
 #include "ReaderRun.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -163,6 +164,31 @@ std::string ShownPageDigits(std::span<const uint8_t> vram, const std::vector<uin
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+namespace {
+
+std::filesystem::path FromBuild(const char* compiled, const std::filesystem::path& underBuild) {
+  if (const char* build = std::getenv("ZP51_BINARY_DIR")) return std::filesystem::path(build) / underBuild;
+  return compiled;
+}
+
+}  // namespace
+
+std::filesystem::path HeadlessTool() {
+#ifdef ZP51_HEADLESS_TOOL
+  return FromBuild(ZP51_HEADLESS_TOOL, "front/headless/zp51-headless");
+#else
+  return FromBuild("", "front/headless/zp51-headless");
+#endif
+}
+
+std::filesystem::path DemoProgram() {
+#ifdef ZP51_DEMO_DIR
+  return FromBuild(ZP51_DEMO_DIR, "demo") / "ZP#51.EXE";
+#else
+  return FromBuild("", "demo") / "ZP#51.EXE";
+#endif
 }
 
 }  // namespace zp::test

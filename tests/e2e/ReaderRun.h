@@ -81,4 +81,8 @@ std::string ShownPageDigits(const machine::Machine& machine, const std::vector<u
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
 
+// zp51-headless and the demo issue's ZP#51.EXE of this build (they may not exist).
+std::filesystem::path HeadlessTool();
+std::filesystem::path DemoProgram();
+
 }  // namespace zp::test
