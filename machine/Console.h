@@ -11,7 +11,9 @@
 namespace zp::machine {
 
 // Code page 437 with the magazine's own letters in their slots, to UTF-8.
+// One code: its glyph (0x01-0x1F are the pictographs, 0x00 a blank).
 std::string_view Cp437ToUtf8(uint8_t code);
+// Text: CR and LF stay line ends, every other code becomes its glyph.
 std::string Cp437ToUtf8(std::string_view bytes);
 
 class Console {
@@ -21,6 +23,7 @@ class Console {
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
   // Teletype output: CR, LF, BS and BEL act, everything else is a glyph.
+  // The sink receives the glyph as UTF-8, or CR, LF and BS as themselves.
   void Write(uint8_t c, uint8_t attribute = 0x07);
   void PutAt(int row, int column, uint8_t c, uint8_t attribute);
   int CursorRow() const { return cursorRow_; }

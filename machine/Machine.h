@@ -91,7 +91,8 @@ class Front {
   virtual ~Front() = default;
   // Called each time virtual time reaches the start of a vertical retrace.
   // The front may show the frame, take input (into the machine) and, for a
-  // real window, sleep until the frame is due.
+  // real window, sleep until the frame is due. Machine calls made from here
+  // that let time pass do not call OnFrame again.
   virtual void OnFrame(class Machine& machine) = 0;
 };
 
@@ -199,7 +200,9 @@ class Machine {
   // ---- What the fronts see and drive ----
   const std::array<uint8_t, kDisplayMemorySize>& DisplayMemory() const { return vram_; }
   const std::array<uint8_t, 768>& Dac() const { return dac_; }
-  uint16_t VideoMode() const { return videoMode_; }  // 0x03, 0x12, 0x13 or 0x100+ for 640x480x256
+  // 0x03, 0x12, 0x13, or for the 256-colour modes with 640-pixel rows 0x101
+  // (480 rows shown) or 0x100 (a 640x400 mode: 400 rows shown).
+  uint16_t VideoMode() const { return videoMode_; }
   bool GraphicsMode256() const;  // a 640x480 256-colour mode is set
   bool DisplayOn() const { return displayOn_; }
   Console& TextConsole() { return console_; }
