@@ -19,6 +19,8 @@ class Deck {
  public:
   Deck(const Pool* pool, Prng& prng) : pool_(pool), prng_(prng) {}
   bool Empty() const { return pool_ == nullptr; }
+  // Every unit has been drawn once.
+  bool Exhausted() const { return pool_ && !order_.empty() && next_ == order_.size(); }
   const Unit& Draw() {
     if (order_.empty() || next_ == order_.size()) {
       order_.resize(pool_->size());
@@ -83,6 +85,7 @@ class Writer {
       const bool morePictures = pictureStep < pictureBlocks;
       if (!morePictures && CurrentSize() + 40 >= target && blockCount > 0) break;
       Unit block = NextBlock(blockCount);
+      if (block.empty() && !morePictures) break;  // the corpus is used up
       ++blockCount;
       if (morePictures && blockCount >= (pictureStep == 0 ? 1 : secondPictureBlock)) {
         int k = slots[0].used ? pictureStep : 1;
@@ -109,7 +112,9 @@ class Writer {
     int misses = 0;
     while (misses < 40) {
       std::vector<std::string> saved = lines_;
-      AddParagraphs(NextBlock(blockCount));
+      Unit block = NextBlock(blockCount);
+      if (block.empty()) break;
+      AddParagraphs(block);
       ++blockCount;
       if (lines_.size() + 1 + sign.size() > want) {
         lines_ = std::move(saved);
@@ -189,13 +194,22 @@ class Writer {
     return it->second;
   }
 
-  // The next unit of text in the style of the topic.
+  // The next unit of text in the style of the topic; empty when the topic's
+  // paragraphs have all been used, so that no article repeats itself. Letters
+  // are built from sentences and may run on.
   Unit NextBlock(int index) {
     if (corpus_->Pool("levelmondat")) return Letter();
-    if (corpus_->Pool("kerdes")) return Interview(index);
+    if (corpus_->Pool("kerdes")) {
+      if (DeckFor("kerdes").Exhausted()) return {};
+      return Interview(index);
+    }
     if (index == 0 && corpus_->Pool("nyito")) return Expand(DeckFor("nyito").Draw());
-    if (article_.maxBytes < 600 && corpus_->Pool("rovid")) return Expand(DeckFor("rovid").Draw());
+    if (article_.maxBytes < 600 && corpus_->Pool("rovid")) {
+      if (DeckFor("rovid").Exhausted()) return {};
+      return Expand(DeckFor("rovid").Draw());
+    }
     NeedPool("bekezdes");
+    if (DeckFor("bekezdes").Exhausted()) return {};
     Unit unit = Expand(DeckFor("bekezdes").Draw());
     if (index > 0 && index % 3 == 0 && corpus_->Pool("alcim")) {
       unit.insert(unit.begin(), "{{" + Expand(DeckFor("alcim").Draw()).front() + "}}");
@@ -289,7 +303,19 @@ class Writer {
     return it->second;
   }
 
-  // Replaces @pool, @pool* (a fresh name), @az:pool and @Az:pool (with the
+  // A name of the pool not yet drawn by "#" in this article (the pool starts
+  // over when all have been used).
+  std::string Distinct(const std::string& pool) {
+    auto it = nameDecks_.find(pool);
+    if (it == nameDecks_.end()) {
+      const Pool* names = material_.names.Pool(pool);
+      if (!names) throw std::runtime_error("no names in [" + pool + "]");
+      it = nameDecks_.emplace(pool, Deck(names, prng_)).first;
+    }
+    return it->second.Draw().front();
+  }
+
+  // Replaces @pool, @pool* (a fresh name), @pool# (a name not used yet), @az:pool and @Az:pool (with the
   // Hungarian definite article), @cim (the title) and @szam (a number), and
   // picks one of the alternatives of "<a|b|c>" (listings too, so they
   // avoid '<' of their own).
@@ -317,11 +343,14 @@ class Writer {
       size_t k = j;
       while (k < text.size() && text[k] >= 'a' && text[k] <= 'z') ++k;
       std::string id = text.substr(j, k - j);
-      bool fresh = k < text.size() && text[k] == '*';
-      if (fresh) ++k;
+      const char mark = k < text.size() ? text[k] : '\0';
+      const bool fresh = mark == '*';
+      const bool distinct = mark == '#';
+      if (fresh || distinct) ++k;
       std::string value;
       if (id == "cim") value = article_.title;
       else if (id == "szam") value = std::to_string(prng_.Between(3, 64));
+      else if (distinct) value = Distinct(id);
       else value = Value(id, fresh);
       if (article) out += ArticleFor(value, article == 2) + " ";
       out += value;
@@ -344,6 +373,7 @@ class Writer {
   const Corpus* corpus_ = nullptr;
   Prng prng_;
   std::map<std::string, Deck> decks_;
+  std::map<std::string, Deck> nameDecks_;
   std::map<std::string, std::string> chosen_;
   std::vector<std::string> lines_;
   size_t counted_ = 0;
