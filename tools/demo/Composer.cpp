@@ -21,14 +21,15 @@ class Deck {
   bool Empty() const { return pool_ == nullptr; }
   // Every unit has been drawn once.
   bool Exhausted() const { return pool_ && !order_.empty() && next_ == order_.size(); }
-  const Unit& Draw() {
+  const Unit& Draw() { return (*pool_)[DrawIndex()]; }
+  size_t DrawIndex() {
     if (order_.empty() || next_ == order_.size()) {
       order_.resize(pool_->size());
       for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
       prng_.Shuffle(order_);
       next_ = 0;
     }
-    return (*pool_)[order_[next_++]];
+    return order_[next_++];
   }
 
  private:
@@ -239,8 +240,11 @@ class Writer {
   Unit Interview(int index) {
     Unit u;
     if (index == 0 && corpus_->Pool("nyito")) u = Expand(DeckFor("nyito").Draw());
-    u.push_back("{{ZEPHYRILLON:}} " + Expand(DeckFor("kerdes").Draw()).front());
-    u.push_back("{{" + Value("ember", false) + ":}} " + Expand(DeckFor("valasz").Draw()).front());
+    // Question k is answered by answer k.
+    const size_t k = DeckFor("kerdes").DrawIndex();
+    const Pool* answers = NeedPool("valasz");
+    u.push_back("{{ZEPHYRILLON:}} " + Expand(NeedPool("kerdes")->at(k)).front());
+    u.push_back("{{" + Value("ember", false) + ":}} " + Expand(answers->at(k % answers->size())).front());
     return u;
   }
 
