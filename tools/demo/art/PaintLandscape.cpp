@@ -27,24 +27,35 @@ RgbImage PaintTerrain(int w, int h) {
   for (int col = 0; col < w; ++col) {
     const float dx = (col - w * 0.5f) / focal;
     int yTop = h;  // lowest row not yet painted from the bottom up
-    for (float z = 40.0f; z < 2600.0f; z += 1.0f + z * 0.012f) {
+    Colour previous{};
+    bool first = true;
+    for (float z = 30.0f; z < 2600.0f; z += 0.5f + z * 0.006f) {
       const float wx = camX + dx * z, wz = camZ + z;
       const float hgt = height(wx, wz);
       const int ys = static_cast<int>(horizon + (camH - hgt) * focal / z * 0.55f);
-      if (ys >= yTop) continue;
       const float slope = height(wx + 6.0f, wz) - hgt + (hgt - height(wx, wz - 6.0f)) * 0.6f;
       Colour c;
       if (hgt < 40.0f) c = Mix(Hex(0x2F5A2A), Hex(0x4E7A34), hgt / 40.0f);
       else if (hgt < 170.0f) c = Mix(Hex(0x4E7A34), Hex(0x7A6248), (hgt - 40.0f) / 130.0f);
-      else if (hgt < 240.0f) c = Mix(Hex(0x7A6248), Hex(0x9A9088), (hgt - 170.0f) / 70.0f);
-      else c = Hex(0xF0F2FA);
+      else c = Mix(Hex(0x7A6248), Hex(0x9A9088), Clamp01((hgt - 170.0f) / 70.0f));
+      c = Mix(c, Hex(0xF0F2FA), SmoothStep(225.0f, 250.0f, hgt + 30.0f * ValueNoise(wx * 0.05f, wz * 0.05f, 8)));
       const float light = Clamp01(0.78f - slope * 0.05f);
       c = Scale(c, 0.35f + 0.75f * light);
       const float fog = SmoothStep(300.0f, 2600.0f, z);
       c = Mix(c, Hex(0xC8B8B0), fog * 0.85f);
-      for (int y = std::max(ys, 0); y < yTop; ++y) img.At(col, y) = c;
-      yTop = std::max(ys, 0);
-      if (yTop == 0) break;
+      if (first) previous = c;
+      first = false;
+      if (ys < yTop) {
+        // Shade the newly seen span from this sample's colour to the last one.
+        const int top = std::max(ys, 0);
+        for (int y = top; y < yTop; ++y) {
+          const float t = yTop - ys > 1 ? static_cast<float>(y - ys) / static_cast<float>(yTop - ys) : 0.0f;
+          img.At(col, y) = Mix(c, previous, t);
+        }
+        yTop = top;
+        if (yTop == 0) break;
+      }
+      previous = c;
     }
   }
   return img;

@@ -109,7 +109,8 @@ RgbImage PaintPlanet(int w, int h) {
       const float cloud = Fbm(lon * 3.0f + 4.0f, lat * 7.0f, 17, 4);
       Colour c = land > 0.55f ? Mix(Hex(0x3F7A2A), Hex(0xB8A06A), SmoothStep(0.55f, 0.75f, land))
                               : Mix(Hex(0x0A2A6A), Hex(0x1F5FA8), SmoothStep(0.3f, 0.55f, land));
-      if (std::fabs(lat) > 1.15f) c = Hex(0xE8F0FF);
+      const float cap = std::fabs(lat) + 0.25f * ValueNoise(lon * 3.0f, lat * 3.0f, 44);
+      c = Mix(c, Hex(0xE8F0FF), SmoothStep(1.2f, 1.26f, cap));
       c = Mix(c, Hex(0xF4F8FF), SmoothStep(0.58f, 0.72f, cloud) * 0.85f);
       const float lambert = std::max(0.0f, nx * lx + ny * ly + nz * lz);
       const float shade = 0.04f + 0.96f * lambert;
