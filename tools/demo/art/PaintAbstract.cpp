@@ -52,7 +52,7 @@ RgbImage PaintInterference(int w, int h) {
   return img;
 }
 
-RgbImage PaintLavaLamp(int w, int h) {
+RgbImage PaintGlowingDrops(int w, int h) {
   RgbImage img(w, h);
   struct Ball {
     float x, y, r;
