@@ -55,14 +55,17 @@ RgbImage PaintMandelbrot(int w, int h) {
 }
 
 RgbImage PaintJulia(int w, int h) {
-  const std::vector<GradientStop> stops = {{0.0f, Hex(0x04020C)}, {0.3f, Hex(0x3A145E)}, {0.55f, Hex(0xC2418A)},
-                                           {0.75f, Hex(0xFFC46B)}, {0.9f, Hex(0xFFF8E0)}, {1.0f, Hex(0xFFFFFF)}};
+  const std::vector<GradientStop> stops = {{0.0f, Hex(0x0A0420)}, {0.25f, Hex(0x4A1470)}, {0.5f, Hex(0xD04A8A)},
+                                           {0.72f, Hex(0xFFC46B)}, {0.86f, Hex(0xFFF8E0)}, {1.0f, Hex(0x0A0420)}};
   const double scale = 3.3 / w;
   return Supersample(w, h, [&](float px, float py) {
     const double zx = (px - w / 2.0) * scale, zy = (py - h / 2.0) * scale;
     const float mu = Escape(zx, zy, -0.7269, 0.1889, 300);
-    if (mu < 0) return Hex(0xFFF8E0);
-    return EvalGradient(stops, Clamp01(std::pow(mu / 60.0f, 0.6f)));
+    if (mu < 0) return Hex(0x05020E);
+    // Bands repeat on a logarithmic scale so they stay wide far from the set;
+    // close to it the colour settles on cream, which keeps the fine dust calm.
+    const float t = std::min(std::log(mu + 1.0f) * 0.85f, 2.86f);
+    return EvalGradient(stops, t - std::floor(t));
   });
 }
 
