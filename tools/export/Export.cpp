@@ -1,0 +1,207 @@
+#include "tools/export/Export.h"
+
+#include <fstream>
+#include <memory>
+
+#include "front/display/Png.h"
+#include "tools/export/Html.h"
+#include "tools/export/IssueImage.h"
+#include "tools/export/MagazineText.h"
+#include "tools/export/Pictures.h"
+
+namespace zp::exporter {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One export run: the issue, the output folder and the count of failures.
+class Exporter {
+ public:
+  Exporter(const IssueImage& issue, const fs::path& outDir, std::ostream& err)
+      : issue_(issue), out_(outDir), err_(err) {
+    edition_.masterPalette = issue.tables.masterPalette;
+  }
+
+  bool Failed() const { return failures_ > 0; }
+
+  void ExportEntries() {
+    for (unsigned n = 0; n < kContentsEntries; ++n) {
+      const ContentsEntry& entry = issue_.tables.contents[n];
+      EditionEntry& out = edition_.entries[n];
+      out.title = TitleRuns(entry.title);
+      switch (static_cast<ItemKind>(entry.kind)) {
+        case ItemKind::Article:
+          ExportArticle(n, entry, out);
+          break;
+        case ItemKind::Picture:
+          ExportPicture(n, entry, out);
+          break;
+        case ItemKind::File:
+          ExportFile(n, entry, out);
+          break;
+        default:  // headings and unknown kinds store nothing
+          break;
+      }
+    }
+  }
+
+  void ExportFixedItems() {
+    const ArchiveOffsets& o = issue_.tables.offsets;
+    edition_.startPicture1 = ExportPcx("start picture 1", o.startPicture1, "start1.png", nullptr);
+    edition_.startPicture2 = ExportPcx("start picture 2", o.startPicture2, "start2.png", nullptr);
+    const uint32_t modules[2] = {o.musicModule1, o.musicModule2};
+    for (int k = 0; k < 2; ++k) {
+      const std::string name = "ZP_51_" + std::to_string(k + 1) + ".S3M";
+      std::vector<uint8_t> bytes;
+      if (Decode("music module " + std::to_string(k + 1), modules[k], bytes))
+        edition_.modules[k] = WriteBytes(out_ / "music" / name, bytes);
+    }
+    std::string error;
+    const auto background =
+        DecodeBackground(issue_.Archive(), o.backgroundPicture, edition_.masterPalette, error);
+    if (!background) {
+      Report("background", error);
+    } else {
+      edition_.background = WritePicture(out_ / "pictures" / "background.png", *background);
+    }
+  }
+
+  void WriteHtml() {
+    if (!WriteEdition(edition_, out_, err_)) ++failures_;
+  }
+
+ private:
+  void Report(const std::string& what, const std::string& error) {
+    err_ << "zpexport: " << what << ": " << error << "\n";
+    ++failures_;
+  }
+
+  static std::string EntryName(unsigned n) { return "entry " + EntryNumber(n); }
+
+  bool Decode(const std::string& what, uint32_t offset, std::vector<uint8_t>& bytes) {
+    std::string error;
+    if (DecodeItem(issue_.Archive(), offset, bytes, error)) return true;
+    Report(what, error);
+    return false;
+  }
+
+  bool WriteBytes(const fs::path& path, std::span<const uint8_t> bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    if (file.flush()) return true;
+    Report(path.string(), "cannot be written");
+    return false;
+  }
+
+  bool WritePicture(const fs::path& path, const IndexedPicture& picture) {
+    if (front::WritePng(path, ToDisplayImage(picture))) return true;
+    Report(path.string(), "cannot be written");
+    return false;
+  }
+
+  void ExportArticle(unsigned n, const ContentsEntry& entry, EditionEntry& out) {
+    std::vector<uint8_t> text;
+    if (!Decode(EntryName(n), entry.offset, text)) return;
+    out.lines = SplitArticle(text);
+    const std::string plain = PlainText(out.lines);
+    if (!WriteBytes(out_ / "texts" / (EntryNumber(n) + ".txt"),
+                    std::span(reinterpret_cast<const uint8_t*>(plain.data()), plain.size())))
+      return;
+    out.link = EditionEntry::Link::Article;
+    if (entry.pictureRef == 0) return;
+    for (unsigned k = 0; k < 2; ++k) {
+      const std::size_t record = entry.pictureRef - 1u + k;
+      const char letter = static_cast<char>('A' + k);
+      const std::string what = EntryName(n) + " picture " + letter;
+      if (record >= issue_.tables.inlinePictures.size()) {
+        if (Names(out.lines, letter)) Report(what, "no such inline picture record");
+        continue;
+      }
+      std::vector<uint8_t> cel;
+      if (!Decode(what, issue_.tables.inlinePictures[record].offset, cel)) continue;
+      std::string error;
+      const auto picture = DecodeCel(cel, edition_.masterPalette, error);
+      if (!picture) {
+        Report(what, error);
+        continue;
+      }
+      if (WritePicture(out_ / "inline" / (EntryNumber(n) + "-" + letter + ".png"), *picture))
+        out.inlines[k] = PictureSize{picture->width, picture->height};
+    }
+  }
+
+  static bool Names(const std::vector<TextLine>& lines, char letter) {
+    for (const TextLine& line : lines)
+      for (const PictureMark& mark : line.pictures)
+        if (mark.letter == letter) return true;
+    return false;
+  }
+
+  bool ExportPcx(const std::string& what, uint32_t offset, const std::string& name,
+                 PictureSize* size) {
+    std::vector<uint8_t> pcx;
+    if (!Decode(what, offset, pcx)) return false;
+    std::string error;
+    const auto picture = DecodePcx(pcx, error);
+    if (!picture) {
+      Report(what, error);
+      return false;
+    }
+    if (!WritePicture(out_ / "pictures" / name, *picture)) return false;
+    if (size) *size = PictureSize{picture->width, picture->height};
+    return true;
+  }
+
+  void ExportPicture(unsigned n, const ContentsEntry& entry, EditionEntry& out) {
+    if (ExportPcx(EntryName(n), entry.offset, EntryNumber(n) + ".png", &out.picture))
+      out.link = EditionEntry::Link::Picture;
+  }
+
+  void ExportFile(unsigned n, const ContentsEntry& entry, EditionEntry& out) {
+    std::vector<uint8_t> bytes;
+    if (Decode(EntryName(n), entry.offset, bytes) &&
+        WriteBytes(out_ / "files" / (EntryNumber(n) + ".bin"), bytes))
+      out.link = EditionEntry::Link::File;
+  }
+
+  const IssueImage& issue_;
+  fs::path out_;
+  std::ostream& err_;
+  Edition edition_;
+  int failures_ = 0;
+};
+
+}  // namespace
+
+int ExportIssue(const fs::path& issueDir, const fs::path& outDir, std::ostream& err) {
+  std::string error;
+  const std::optional<IssueImage> issue = LoadIssueImage(issueDir, error);
+  if (!issue) {
+    err << "zpexport: " << error << "\n";
+    return 1;
+  }
+  for (const char* sub : {"texts", "pictures", "inline", "music", "articles", "files"}) {
+    std::error_code ec;
+    fs::create_directories(outDir / sub, ec);
+    if (ec) {
+      err << "zpexport: " << (outDir / sub).string() << ": " << ec.message() << "\n";
+      return 1;
+    }
+  }
+  auto exporter = std::make_unique<Exporter>(*issue, outDir, err);
+  exporter->ExportEntries();
+  exporter->ExportFixedItems();
+  exporter->WriteHtml();
+  return exporter->Failed() ? 1 : 0;
+}
+
+int RunExport(const std::vector<std::string>& args, std::ostream& err) {
+  if (args.size() != 2) {
+    err << "usage: zpexport ISSUE_DIR OUT_DIR\n";
+    return 2;
+  }
+  return ExportIssue(args[0], args[1], err);
+}
+
+}  // namespace zp::exporter

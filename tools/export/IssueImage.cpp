@@ -1,0 +1,103 @@
+#include "tools/export/IssueImage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "dcl/Decoder.h"
+
+namespace zp::exporter {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool ReadWholeFile(const fs::path& path, std::vector<uint8_t>& bytes) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+struct Streams {
+  std::span<const uint8_t> input;
+  std::size_t readPos = 0;
+  std::vector<uint8_t>* output = nullptr;
+  bool tooLarge = false;
+};
+
+unsigned ReadInput(uint8_t* buffer, uint16_t& size, void* param) {
+  auto& s = *static_cast<Streams*>(param);
+  if (s.tooLarge) return 0;  // ends the decoding early
+  const std::size_t n = std::min<std::size_t>(size, s.input.size() - s.readPos);
+  if (n > 0) std::memcpy(buffer, s.input.data() + s.readPos, n);
+  s.readPos += n;
+  return static_cast<unsigned>(n);
+}
+
+void WriteOutput(const uint8_t* buffer, uint16_t& size, void* param) {
+  auto& s = *static_cast<Streams*>(param);
+  if (s.tooLarge) return;
+  if (s.output->size() + size > kMaxDecodedItem) {
+    s.tooLarge = true;
+    return;
+  }
+  s.output->insert(s.output->end(), buffer, buffer + size);
+}
+
+}  // namespace
+
+std::optional<IssueImage> LoadIssueImage(const fs::path& dir, std::string& error) {
+  IssueImage issue;
+  const fs::path exe = dir / "ZP#51.EXE";
+  if (!ReadWholeFile(exe, issue.image)) {
+    error = exe.string() + ": cannot be read";
+    return std::nullopt;
+  }
+  std::optional<IssueTables> tables = FindTablesInImage(issue.image);
+  if (!tables) {
+    std::vector<uint8_t> bytes;
+    if (ReadWholeFile(dir / "tables.bin", bytes)) tables = ParseTables(bytes);
+  }
+  if (!tables) {
+    error = exe.string() + ": no issue tables in it and no readable tables.bin beside it";
+    return std::nullopt;
+  }
+  const int64_t fromEnd = tables->offsets.archiveStartFromEnd;
+  const int64_t start = static_cast<int64_t>(issue.image.size()) + fromEnd;
+  if (fromEnd > 0 || start < 0) {
+    error = exe.string() + ": the archive does not fit the file";
+    return std::nullopt;
+  }
+  issue.tables = std::move(*tables);
+  issue.archiveStart = static_cast<std::size_t>(start);
+  return issue;
+}
+
+bool DecodeItem(std::span<const uint8_t> archive, uint32_t offset, std::vector<uint8_t>& out,
+                std::string& error) {
+  out.clear();
+  if (offset >= archive.size()) {
+    error = "offset " + std::to_string(offset) + " lies outside the archive";
+    return false;
+  }
+  Streams streams{archive.subspan(offset), 0, &out, false};
+  auto work = std::make_unique<dcl::DecoderWorkArea>();
+  const uint16_t result = dcl::DecodeStream(ReadInput, WriteOutput, *work, &streams);
+  if (streams.tooLarge) {
+    error = "the stream at offset " + std::to_string(offset) + " decodes to more than " +
+            std::to_string(kMaxDecodedItem) + " bytes";
+    return false;
+  }
+  if (result != dcl::kDecodeOk) {
+    error = "the stream at offset " + std::to_string(offset) +
+            " does not decode (decoder result " + std::to_string(result) + ")";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zp::exporter
