@@ -9,7 +9,7 @@
 
 namespace zp::demo {
 
-TuneInfo DemoTunes() { return {"Villanás", "Ködös hajnal", "Zene: Kalmár Zsolt/Zephyr"}; }
+TuneInfo DemoTunes() { return {"Villanás", "Ködös hajnal", "Kalmár Zsolt alias Zephyr"}; }
 
 namespace {
 
