@@ -102,8 +102,9 @@ std::function<double(double)> Adsr(double attack, double decay, double sustain, 
 }
 
 Sample PulseLead() {
-  // Band-limited pulse whose width sweeps once over the loop.
-  const int head = 24, loop = 96;
+  // Band-limited pulse whose width sweeps once over the loop (a few times a
+  // second at the melody's pitch).
+  const int head = 24, loop = 192;
   return Pitched(
       "Pulse lead", head, loop, 24,
       [&](double c, std::vector<double>& amp, std::vector<double>& phase) {
@@ -138,7 +139,7 @@ Sample Pluck() {
 Sample Pad(std::string name, double brightness, double attack) {
   // Soft saw; each harmonic's phase drifts slowly over the loop, a gentle
   // ensemble movement that returns to its start at the loop's end.
-  const int head = static_cast<int>((attack + 0.15) * kPitchedRate / kPeriod) + 1, loop = 64;
+  const int head = static_cast<int>((attack + 0.15) * kPitchedRate / kPeriod) + 1, loop = 128;
   return Pitched(
       std::move(name), head, loop, 20,
       [=](double c, std::vector<double>& amp, std::vector<double>& phase) {
@@ -146,7 +147,7 @@ Sample Pad(std::string name, double brightness, double attack) {
         for (std::size_t n = 0; n < amp.size(); ++n) {
           const double k = static_cast<double>(n + 1);
           amp[n] = 1.0 / k * std::exp(-k / brightness);
-          phase[n] = 1.3 * std::sin(kTwoPi * lp + k * 2.1) * std::sqrt(k);
+          phase[n] = 0.7 * std::sin(kTwoPi * lp + k * 2.1) * std::sqrt(k);
         }
       },
       Adsr(attack, 0.3, 0.85, head));
@@ -183,11 +184,11 @@ Sample SoftBass() {
 
 Sample Flute() {
   // Sine with a little of the next harmonics and a breathy tremolo.
-  const int head = 24, loop = 64;
+  const int head = 24, loop = 128;
   return Pitched(
       "Flute", head, loop, 5,
       [&](double c, std::vector<double>& amp, std::vector<double>&) {
-        const double wobble = 1.0 + 0.06 * std::sin(kTwoPi * 2.0 * LoopPhase(c, head, loop));
+        const double wobble = 1.0 + 0.06 * std::sin(kTwoPi * LoopPhase(c, head, loop));
         amp[0] = 1.0 * wobble;
         amp[1] = 0.22;
         amp[2] = 0.10 * wobble;
