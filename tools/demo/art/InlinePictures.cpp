@@ -76,8 +76,8 @@ RgbImage Sphere(int w, int h) {
       if (d2 >= 1) continue;
       const float nz = std::sqrt(1 - d2);
       const float l = std::max(0.0f, -0.5f * nx - 0.55f * ny + 0.67f * nz);
-      const float spec = std::pow(std::max(0.0f, l), 24.0f);
-      const Colour c = Add(Scale(Hex(0xF0A020), 0.1f + 0.9f * l), Scale(Hex(0xFFFFE0), spec));
+      const float shine = std::pow(std::max(0.0f, l), 24.0f);
+      const Colour c = Add(Scale(Hex(0xF0A020), 0.1f + 0.9f * l), Scale(Hex(0xFFFFE0), shine));
       img.Blend(x, y, c, Clamp01((1 - std::sqrt(d2)) * r));
     }
   }
