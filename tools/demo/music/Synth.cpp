@@ -30,6 +30,14 @@ class Noise {
   uint32_t state_;
 };
 
+// Lets an unlooped sound end at silence instead of a click.
+void FadeTail(std::vector<double>& wave, std::size_t length) {
+  length = std::min(length, wave.size());
+  for (std::size_t i = 0; i < length; ++i) {
+    wave[wave.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(length);
+  }
+}
+
 // Scales to a peak of `peak` (of 127) and rounds to 8 bits.
 std::vector<int8_t> ToPcm(const std::vector<double>& wave, double peak = 118.0) {
   double max = 1e-9;
@@ -70,6 +78,7 @@ Sample Pitched(std::string name, int head, int loop, int harmonics,
       wave.push_back(envelope(c + pos) * Harmonics(amp, phase, pos));
     }
   }
+  if (loop == 0) FadeTail(wave, static_cast<std::size_t>(cycles * kPeriod / 5));
   Sample s;
   s.name = std::move(name);
   s.data = ToPcm(wave);
@@ -205,6 +214,7 @@ Sample Rendered(std::string name, uint32_t rate, double seconds,
   const int length = static_cast<int>(seconds * rate);
   std::vector<double> wave(static_cast<std::size_t>(length));
   for (int i = 0; i < length; ++i) wave[static_cast<std::size_t>(i)] = render(static_cast<double>(i) / rate, noise);
+  FadeTail(wave, rate / 50);
   Sample s;
   s.name = std::move(name);
   s.data = ToPcm(wave);
