@@ -5,6 +5,7 @@
 #include <libopenmpt/libopenmpt.h>
 #include <xmp.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -161,7 +162,6 @@ TEST_F(DemoAssets, InlinePicturesAreCelsThatFitTheReader) {
     EXPECT_EQ(b[11], 0);
     EXPECT_EQ(Le32(b, 12), static_cast<uint32_t>(c.width * c.height));
     for (std::size_t i = 16; i < 32; ++i) EXPECT_EQ(b[i], 0) << i;
-    for (std::size_t i = 32; i < 800; ++i) ASSERT_LE(b[i], 63) << "palette byte " << i;
     EXPECT_EQ(b.size(), 800u + static_cast<std::size_t>(c.width * c.height));
     // Decoded together with its trailing 0xFF it must fit the picture area.
     EXPECT_LE(b.size() + 1, 64'989u);
@@ -195,6 +195,59 @@ TEST_F(DemoAssets, BackgroundHasTheFixedIffLayoutAndButtonColours) {
     EXPECT_EQ(b[at] >> 2, e.r) << std::hex << e.index;
     EXPECT_EQ(b[at + 1] >> 2, e.g) << std::hex << e.index;
     EXPECT_EQ(b[at + 2] >> 2, e.b) << std::hex << e.index;
+  }
+}
+
+namespace {
+
+// The reader's palette as the background's colour map completes it.
+std::vector<int> ReaderLevels(const Bytes& iff) {
+  std::vector<int> pal(768, 0);
+  for (int i = 0; i < 256; ++i) {
+    const bool fromMap = i <= 0x0E || (i >= 0x10 && i <= 0x1F) || i >= 0xC1;
+    for (int c = 0; c < 3; ++c) pal[i * 3 + c] = fromMap ? iff[48 + i * 3 + c] >> 2 : -1;
+  }
+  int index = 0x21;
+  for (int level = 62; level >= 10; --level)
+    for (int k = 0; k < (level % 2 == 0 ? 2 : 3); ++k, ++index) pal[index * 3] = pal[index * 3 + 1] = pal[index * 3 + 2] = level;
+  for (const auto& [level, copies] : {std::pair{9, 2}, {8, 3}, {7, 2}, {6, 3}, {5, 2}, {4, 3}, {3, 2}, {2, 3}, {1, 4}, {0, 3}})
+    for (int k = 0; k < copies; ++k, ++index) pal[index * 3] = pal[index * 3 + 1] = pal[index * 3 + 2] = level;
+  EXPECT_EQ(index, 0xC0);
+  const int fixed[][4] = {{0x0F, 63, 63, 63}, {0x20, 25, 12, 12}, {0xC0, 15, 33, 15}};
+  for (const auto& f : fixed)
+    for (int c = 0; c < 3; ++c) pal[f[0] * 3 + c] = f[1 + c];
+  return pal;
+}
+
+}  // namespace
+
+TEST_F(DemoAssets, TextAreasOfTheBackgroundStayDark) {
+  const Bytes b = ReadAll(Dir() / "background.iff");
+  ASSERT_EQ(b.size(), 308'024u);
+  const std::vector<int> pal = ReaderLevels(b);
+  // Status row, both contents columns and the article lines: text in grey
+  // 61, titles in grey 52 and highlights in (36, 36, 63) must stand out.
+  struct Area {
+    int x0, y0, x1, y1;
+  };
+  for (const Area& a : {Area{16, 64, 623, 79}, Area{16, 96, 631, 415}}) {
+    int brightest = 0;
+    for (int y = a.y0; y <= a.y1; ++y)
+      for (int x = a.x0; x <= a.x1; ++x) {
+        const int index = b[824 + y * 640 + x];
+        for (int c = 0; c < 3; ++c) brightest = std::max(brightest, pal[index * 3 + c]);
+      }
+    EXPECT_LE(brightest, 16) << "area at y " << a.y0;
+  }
+}
+
+TEST_F(DemoAssets, InlinePicturesCarryTheReadersPalette) {
+  const std::vector<int> pal = ReaderLevels(ReadAll(Dir() / "background.iff"));
+  for (const auto& c : zp::demo::DemoInlinePictures()) {
+    if (c.file.empty()) continue;
+    const Bytes b = ReadAll(Dir() / c.file);
+    ASSERT_GE(b.size(), 800u);
+    for (int i = 0; i < 768; ++i) ASSERT_EQ(b[32 + i], pal[i]) << c.file << " palette byte " << i;
   }
 }
 

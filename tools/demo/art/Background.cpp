@@ -107,8 +107,9 @@ std::vector<uint8_t> PaintBackground() {
   // Studs in the gaps beside the buttons (x 16 + 104 k, 89 wide).
   for (float cx : {10.0f, 112.5f, 216.5f, 320.5f, 424.5f, 528.5f, 630.0f}) Diamond(img, cx, 448.5f, 3.0f, Hex(0xB07828));
   for (const auto& [cx, cy] : {std::pair{6.0f, 86.0f}, {633.0f, 86.0f}, {6.0f, 419.0f}, {633.0f, 419.0f}}) {
-    Diamond(img, cx, cy, 5.0f, Hex(0xD09030));
-    Diamond(img, cx, cy, 2.0f, Hex(0xFFF0B0));
+    // Small enough to stay clear of the text rows (y 96-415).
+    Diamond(img, cx, cy, 3.0f, Hex(0xD09030));
+    Diamond(img, cx, cy, 1.2f, Hex(0xFFF0B0));
   }
   std::vector<uint8_t> allowed = Join(WarmEntries(), RangeEntries(kPurpleFirst, kPurpleLast));
   allowed = Join(allowed, RangeEntries(kGoldFirst, kGoldLast));
