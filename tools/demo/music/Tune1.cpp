@@ -97,7 +97,7 @@ pattern chorus2
   chords Dm/16 G/16 C/16 E/16
   groove chorus
   pad pad 32 2 3 4
-  tones bass 5 2 52 "1.1o1.1o1.1o1.1o"
+  tones bass 5 2 52 "1.1o1.1o1.1o1.5o"
   tones pluck 1 5 24 "1358853113588531"
   melody lead 0 50 23 echo 10 3 16
   | F5/6 E5/2 D5/4 A4/4
@@ -128,10 +128,10 @@ pattern verse3
   tones pluck 1 5 20 "1.3.5.8.9.8.5.3."
   hit crash 9 40 0
   melody lead 0 46 22 echo 10 3 16
-  | E5/4 A4/2 C5/2 E5/4 D5/2 C5/2
-  | D5/6 C5/2 A4/4 F4/4
-  | G4/2 C5/2 E5/4 G5/4 E5/2 D5/2
-  | D5/8 B4/4 G4/4
+  | A5/4 G5/2 E5/2 A5/4 G5/2 E5/2
+  | F5/4 E5/2 C5/2 A4/8
+  | G5/4 E5/2 C5/2 E5/4 G5/4
+  | B5/6 A5/2 G5/8
 end
 
 pattern outro
