@@ -1,0 +1,296 @@
+// zpexport on the small fixture issue, with one added article whose title and
+// text need HTML escaping.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "archive/TableBlock.h"
+#include "archive/Tables.h"
+#include "front/display/DisplayImage.h"
+#include "tests/archive/FixtureAssets.h"
+#include "tools/export/Export.h"
+#include "tools/zpissue/Builder.h"
+#include "tools/zpissue/Images.h"
+
+namespace zp::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned kEscapeEntry = 161;  // page 5, index 1
+
+std::string ReadText(const fs::path& path) {
+  const auto bytes = ReadFileBytes(path);
+  return {bytes.begin(), bytes.end()};
+}
+
+// ZP#51.EXE: a stand-in reader image with the tables in its block, then the archive.
+void WriteIssue(const issue::BuiltIssue& built, const fs::path& dir) {
+  std::vector<uint8_t> image(3000, 0x90);
+  const auto block = EmbeddedTableBlock();
+  image.insert(image.end(), block.begin(), block.end());
+  if (!PatchTablesInImage(image, built.tables)) throw std::runtime_error("no table block");
+  image.insert(image.end(), built.archive.begin(), built.archive.end());
+  WriteFileBytes(dir / "ZP#51.EXE", image);
+}
+
+struct Exported {
+  TempDir source, issueDir, out;
+  issue::BuiltIssue built;
+  std::map<unsigned, fs::path> articleSources;  // entry number -> source text
+  int exitCode = -1;
+  std::string errors;
+};
+
+// The entry numbers of the article lines of issue.txt.
+std::map<unsigned, fs::path> ArticleSources(const fs::path& source) {
+  std::map<unsigned, fs::path> articles;
+  std::istringstream in(ReadText(source / "issue.txt"));
+  std::string line;
+  unsigned next = 0;
+  bool inPages = false;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line.rfind("page ", 0) == 0) {
+      next = (std::stoul(line.substr(5)) - 1) * kEntriesPerPage;
+      inPages = true;
+      continue;
+    }
+    if (!inPages) continue;
+    if (line.rfind("article", 0) == 0) {
+      const auto first = line.find('|'), second = line.find('|', first + 1);
+      std::string path = line.substr(second + 1, line.find('|', second + 1) - second - 1);
+      path.erase(0, path.find_first_not_of(' '));
+      path.erase(path.find_last_not_of(' ') + 1);
+      articles[next] = source / path;
+    }
+    ++next;
+  }
+  return articles;
+}
+
+const Exported& Fixture() {
+  static const std::unique_ptr<Exported> e = [] {
+    auto x = std::make_unique<Exported>();
+    MakeFixtureIssue(x->source.Path());
+    std::ofstream(x->source.Path() / "issue.txt", std::ios::app)
+        << "\npage 5\nheading | <Fejléc> & társai\n"
+           "article | Kacsacsőr <i> & \"idéz\" | texts/escape.txt\n";
+    std::ofstream(x->source.Path() / "texts/escape.txt")
+        << "<b>Tom & Jerry</b> {{<kiemelt>}} vége\nMásodik sor &amp;\n";
+    x->built = issue::BuildIssue(x->source.Path());
+    WriteIssue(x->built, x->issueDir.Path());
+    x->articleSources = ArticleSources(x->source.Path());
+    std::ostringstream err;
+    x->exitCode = exporter::ExportIssue(x->issueDir.Path(), x->out.Path(), err);
+    x->errors = err.str();
+    return x;
+  }();
+  return *e;
+}
+
+std::string Num(unsigned n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%03u", n);
+  return text;
+}
+
+issue::PngImage Png(const fs::path& path) {
+  std::string error;
+  auto png = issue::ReadPng(path, error);
+  if (!png) throw std::runtime_error(path.string() + ": " + error);
+  return *png;
+}
+
+issue::Rgb MasterColour(const Palette& palette, uint8_t index) {
+  return {front::DacTo8(palette[3 * index]), front::DacTo8(palette[3 * index + 1]),
+          front::DacTo8(palette[3 * index + 2])};
+}
+
+// The fixture helper's test pattern: its index at (x, y) and its palette.
+uint8_t PatternIndex(int x, int y, int seed) {
+  return static_cast<uint8_t>(((x / 16) ^ (y / 8)) * 7 + seed + ((x * y) % 97 == 0 ? 0xC3 : 0));
+}
+issue::Rgb PatternColour(uint8_t i, int seed) {
+  return {i, static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i * 37 + seed) & 0xFF)};
+}
+
+TEST(Export, SucceedsOnTheFixture) {
+  const Exported& e = Fixture();
+  EXPECT_EQ(e.exitCode, 0) << e.errors;
+  EXPECT_EQ(e.errors, "");
+  EXPECT_GE(e.articleSources.size(), 7u);
+  EXPECT_EQ(e.articleSources.count(kEscapeEntry), 1u);
+}
+
+TEST(Export, ArticleTextsRoundTripToTheirSourceWithoutMarkup) {
+  const Exported& e = Fixture();
+  for (const auto& [number, path] : e.articleSources) {
+    std::string expected = ReadText(path);
+    for (const char* markup : {"{{", "}}", "[[A]]", "[[B]]", "\r"}) {
+      for (std::size_t at; (at = expected.find(markup)) != std::string::npos;)
+        expected.erase(at, std::char_traits<char>::length(markup));
+    }
+    if (!expected.empty() && expected.back() != '\n') expected += '\n';
+    EXPECT_EQ(ReadText(e.out.Path() / "texts" / (Num(number) + ".txt")), expected) << path;
+    EXPECT_TRUE(fs::exists(e.out.Path() / "articles" / (Num(number) + ".html")));
+  }
+}
+
+TEST(Export, PicturesAsTheViewerShowsThem) {
+  const Exported& e = Fixture();
+  struct Spot {
+    int x, y;
+  };
+  const Spot spots[] = {{0, 0}, {255, 102}, {256, 102}, {97, 1}, {639, 479}, {320, 240}};
+  // big.pcx (seed 2) and start1.pcx (seed 1): 640x480 with their own palettes.
+  for (const auto& [name, seed] : {std::pair{std::string("004"), 2}, {std::string("start1"), 1}}) {
+    const auto png = Png(e.out.Path() / "pictures" / (name + ".png"));
+    ASSERT_EQ(png.width, 640);
+    ASSERT_EQ(png.height, 480);
+    for (const Spot s : spots)
+      EXPECT_EQ(png.rgb[s.y * 640 + s.x], PatternColour(PatternIndex(s.x, s.y, seed), seed))
+          << name << " at " << s.x << "," << s.y;
+  }
+  // The 320x200 picture, made from an RGB PNG with few colours: exact colours.
+  const auto small = Png(e.out.Path() / "pictures/005.png");
+  ASSERT_EQ(small.width, 320);
+  ASSERT_EQ(small.height, 200);
+  for (const int i : {0, 319, 320 * 100 + 45, 320 * 200 - 1})
+    EXPECT_EQ(small.rgb[i], (issue::Rgb{static_cast<uint8_t>((i % 320) / 40 * 30), 90,
+                                        static_cast<uint8_t>((i / 320) / 25 * 30)}));
+  const auto start2 = Png(e.out.Path() / "pictures/start2.png");
+  EXPECT_EQ(start2.width, 640);
+  EXPECT_EQ(start2.height, 480);
+  EXPECT_TRUE(fs::exists(e.out.Path() / "pictures/004.html"));
+}
+
+TEST(Export, InlinePicturesAndBackgroundUseMasterPalette) {
+  const Exported& e = Fixture();
+  const Palette& master = e.built.tables.masterPalette;
+  // a.cel: 40x30, pixel i = 0x21 + i % 150; its own palette is not used.
+  const auto a = Png(e.out.Path() / "inline/003-A.png");
+  ASSERT_EQ(a.width, 40);
+  ASSERT_EQ(a.height, 30);
+  for (const int i : {0, 149, 150, 40 * 30 - 1})
+    EXPECT_EQ(a.rgb[i], MasterColour(master, static_cast<uint8_t>(0x21 + i % 150)));
+  // b.png was mapped to MasterPalette by the builder: every colour is one of it.
+  const auto b = Png(e.out.Path() / "inline/003-B.png");
+  ASSERT_EQ(b.width, 48);
+  ASSERT_EQ(b.height, 32);
+  for (const auto& rgb : b.rgb) {
+    bool found = false;
+    for (int k = 0; k < 256 && !found; ++k) found = MasterColour(master, k) == rgb;
+    ASSERT_TRUE(found);
+  }
+  EXPECT_TRUE(fs::exists(e.out.Path() / "inline/010-A.png"));
+  const auto background = Png(e.out.Path() / "pictures/background.png");
+  ASSERT_EQ(background.width, 640);
+  ASSERT_EQ(background.height, 480);
+  for (const auto& [x, y] : {std::pair{0, 0}, {256, 102}, {639, 479}})
+    EXPECT_EQ(background.rgb[y * 640 + x], MasterColour(master, PatternIndex(x, y, 3)));
+}
+
+TEST(Export, ModulesAndFilesAsStored) {
+  const Exported& e = Fixture();
+  EXPECT_EQ(ReadFileBytes(e.out.Path() / "music/ZP_51_1.S3M"),
+            ReadFileBytes(e.source.Path() / "music/one.s3m"));
+  EXPECT_EQ(ReadFileBytes(e.out.Path() / "music/ZP_51_2.S3M"),
+            ReadFileBytes(e.source.Path() / "music/two.s3m"));
+  EXPECT_EQ(ReadFileBytes(e.out.Path() / "files/009.bin"),
+            ReadFileBytes(e.source.Path() / "files/readme.txt"));
+}
+
+TEST(Export, IndexLinksEveryStoredEntry) {
+  const Exported& e = Fixture();
+  const std::string index = ReadText(e.out.Path() / "index.html");
+  for (unsigned n = 0; n < kContentsEntries; ++n) {
+    const uint8_t kind = e.built.tables.contents[n].kind;
+    const std::string links[] = {"articles/" + Num(n) + ".html", "pictures/" + Num(n) + ".html",
+                                 "files/" + Num(n) + ".bin"};
+    for (uint8_t k = 1; k <= 3; ++k)
+      EXPECT_EQ(index.find("href=\"" + links[k - 1] + "\"") != std::string::npos, kind == k)
+          << "entry " << n << " kind " << int{kind};
+  }
+  EXPECT_NE(index.find("Ismeretlen fajta"), std::string::npos);  // kind 7: shown, not linked
+  EXPECT_NE(index.find("href=\"#page8\""), std::string::npos);
+  // Prev/next run through articles and pictures in contents order.
+  const std::string article = ReadText(e.out.Path() / "articles/003.html");
+  EXPECT_NE(article.find("href=\"../articles/002.html\""), std::string::npos);
+  EXPECT_NE(article.find("href=\"../pictures/004.html\""), std::string::npos);
+}
+
+TEST(Export, InlinePicturesPlacedWhereTheReaderDrawsThem) {
+  const Exported& e = Fixture();
+  const std::string article = ReadText(e.out.Path() / "articles/003.html");
+  // Line 2 "Az első kép a sor végén áll:" plus 10 spaces (38 bytes) and the
+  // code (2): x = 8 * (40 + 3), on text row 6 + 2; line 9: 24 spaces and B.
+  EXPECT_NE(article.find("src=\"../inline/003-A.png\" alt=\"\" width=\"40\" height=\"30\" "
+                         "style=\"left:43ch;top:128px\""),
+            std::string::npos)
+      << article;
+  EXPECT_NE(article.find("src=\"../inline/003-B.png\" alt=\"\" width=\"48\" height=\"32\" "
+                         "style=\"left:29ch;top:240px\""),
+            std::string::npos);
+  // only-a.txt names only A: B's placeholder is exported, not placed.
+  const std::string onlyA = ReadText(e.out.Path() / "articles/010.html");
+  EXPECT_NE(onlyA.find("inline/010-A.png"), std::string::npos);
+  EXPECT_EQ(onlyA.find("inline/010-B.png"), std::string::npos);
+}
+
+TEST(Export, HtmlEscapesTitlesAndTexts) {
+  const Exported& e = Fixture();
+  const std::string index = ReadText(e.out.Path() / "index.html");
+  EXPECT_NE(index.find("&lt;Fejléc&gt; &amp; társai"), std::string::npos);
+  EXPECT_NE(index.find("Kacsacsőr &lt;i&gt; &amp; &quot;idéz&quot;"), std::string::npos);
+  EXPECT_EQ(index.find("<i>"), std::string::npos);
+  const std::string article = ReadText(e.out.Path() / "articles" / (Num(kEscapeEntry) + ".html"));
+  EXPECT_NE(article.find("&lt;b&gt;Tom &amp; Jerry&lt;/b&gt; <mark>&lt;kiemelt&gt;</mark> vége"),
+            std::string::npos)
+      << article;
+  EXPECT_NE(article.find("Második sor &amp;amp;"), std::string::npos);
+  EXPECT_EQ(article.find("<b>"), std::string::npos);
+  EXPECT_NE(article.find("<meta charset=\"utf-8\">"), std::string::npos);
+}
+
+TEST(Export, RefusesAnIssueWithoutItsExecutable) {
+  TempDir empty;
+  const fs::path out = empty.Path() / "out";
+  std::ostringstream err;
+  EXPECT_EQ(exporter::ExportIssue(empty.Path(), out, err), 1);
+  const std::string message = err.str();
+  EXPECT_NE(message.find("ZP#51.EXE"), std::string::npos);
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(Export, ADamagedItemIsSkippedAndTheRestWritten) {
+  const Exported& e = Fixture();
+  TempDir dir, out;
+  // Entry 4's stream and picture A of entry 3 with bad headers.
+  issue::BuiltIssue damaged = e.built;
+  damaged.archive[damaged.tables.contents[4].offset] = 7;
+  damaged.archive[damaged.tables.inlinePictures[0].offset + 1] = 9;
+  WriteIssue(damaged, dir.Path());
+  std::ostringstream err;
+  EXPECT_EQ(exporter::ExportIssue(dir.Path(), out.Path(), err), 1);
+  const std::string message = err.str();
+  EXPECT_NE(message.find("entry 004"), std::string::npos) << message;
+  EXPECT_NE(message.find("entry 003 picture A"), std::string::npos) << message;
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 2) << message;
+  EXPECT_FALSE(fs::exists(out.Path() / "pictures/004.png"));
+  EXPECT_FALSE(fs::exists(out.Path() / "inline/003-A.png"));
+  EXPECT_TRUE(fs::exists(out.Path() / "inline/003-B.png"));
+  EXPECT_TRUE(fs::exists(out.Path() / "pictures/005.png"));
+  EXPECT_TRUE(fs::exists(out.Path() / "texts/003.txt"));
+  const std::string index = ReadText(out.Path() / "index.html");
+  EXPECT_EQ(index.find("pictures/004.html"), std::string::npos);
+  EXPECT_NE(index.find("pictures/005.html"), std::string::npos);
+  EXPECT_EQ(ReadText(out.Path() / "articles/003.html").find("003-A.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zp::test
