@@ -243,6 +243,7 @@ TEST_F(DemoSource, InlinePicturesLieInTheTextArea) {
   for (const Entry& e : entries_) {
     if (e.f[0] != "article" || e.f.size() != 5) continue;
     const std::vector<std::string> lines = Text(e);
+    std::set<char> named;
     for (size_t i = 0; i < lines.size(); ++i) {
       std::string bytes;
       ASSERT_TRUE(ToMagazineBytes(lines[i], bytes));
@@ -251,6 +252,7 @@ TEST_F(DemoSource, InlinePicturesLieInTheTextArea) {
       ASSERT_EQ(at + 2, bytes.size()) << "picture code not at the line's end in " << e.f[1];
       const char letter = bytes[at + 1];
       ASSERT_TRUE(letter == 'A' || letter == 'B') << e.f[1];
+      named.insert(letter);
       const std::string& file = e.f[letter == 'A' ? 3 : 4];
       int w = 15, h = 11;  // the builder's placeholder
       if (file != "-") {
@@ -271,6 +273,12 @@ TEST_F(DemoSource, InlinePicturesLieInTheTextArea) {
         EXPECT_LT(2 + static_cast<int>(next.size()), x / 8) << lines[j];
       }
       ++placed;
+    }
+    // A slot with a picture is shown; "-" (the placeholder) only when unnamed,
+    // unless the article has no picture of its own at all.
+    if (e.f[3] != "-" || e.f[4] != "-") {
+      EXPECT_EQ(named.count('A') == 1, e.f[3] != "-") << e.f[1];
+      EXPECT_EQ(named.count('B') == 1, e.f[4] != "-") << e.f[1];
     }
   }
   EXPECT_GE(placed, 19);
