@@ -1,6 +1,6 @@
 #include "front/display/DisplayImage.h"
 
-#include "machine/RomFont.h"
+#include "screen/Text.h"
 
 namespace zp::front {
 namespace {
@@ -11,6 +11,8 @@ constexpr std::array<uint32_t, 16> kTextColours = {
     0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
 };
 
+// Text is drawn with the reader's own font, so the screen shows the magazine's
+// letters in the slots where the console output has them too.
 void ComposeText(const machine::Console& console, DisplayImage& out, bool mode12) {
   out.width = console.Columns() * 8;
   out.height = console.Rows() * 16;
@@ -23,7 +25,7 @@ void ComposeText(const machine::Console& console, DisplayImage& out, bool mode12
       uint32_t ink = kTextColours[attribute & 0x0F];
       uint32_t paper = mode12 ? kTextColours[0] : kTextColours[(attribute >> 4) & 0x07];
       for (int y = 0; y < 16; ++y) {
-        uint8_t bits = machine::RomFont[c * 16 + y];
+        uint8_t bits = ScreenFont[c * 16 + y];
         uint32_t* line = &out.argb[static_cast<std::size_t>(row * 16 + y) * out.width + column * 8];
         for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80 >> x)) ? ink : paper;
       }

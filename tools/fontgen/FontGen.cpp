@@ -1,6 +1,6 @@
-// zp_fontgen OUTDIR FONT...: writes RomFont.cpp (code page 437, the adapter's
-// text font) and ScreenFont.cpp (the reader's font: code page 437 with the
-// magazine's Hungarian letters and its heavy display alphabet) into OUTDIR.
+// zp_fontgen OUTDIR FONT...: writes ScreenFont.cpp (the reader's font: code
+// page 437 with the magazine's Hungarian letters and its heavy display
+// alphabet) into OUTDIR.
 // Every code point is taken from the first listed font that has it.
 #include <array>
 #include <cstdint>
@@ -183,9 +183,7 @@ int main(int argc, char** argv) {
   }
 
   std::string dir = argv[1];
-  if (!WriteSource(dir + "/RomFont.cpp", "machine/RomFont.h", "zp::machine", "RomFont", rom,
-                   "code page 437 text font") ||
-      !WriteSource(dir + "/ScreenFont.cpp", "screen/Text.h", "zp", "ScreenFont", screen,
+  if (!WriteSource(dir + "/ScreenFont.cpp", "screen/Text.h", "zp", "ScreenFont", screen,
                    "the reader's font")) {
     std::fprintf(stderr, "zp_fontgen: cannot write into %s\n", dir.c_str());
     return 1;
