@@ -148,14 +148,18 @@ RgbImage Fractal(int w, int h) {
 RgbImage Sunset(int w, int h) {
   RgbImage img(w, h);
   const int horizon = h * 62 / 100;
-  PaintSky(img, horizon, Hex(0x061438), Hex(0x3A6AA0), Hex(0xF0C060));
-  const float sx = w * 0.62f, sy = horizon - h * 0.08f, sr = h * 0.14f;
+  const std::vector<GradientStop> sky = {
+      {0.0f, Hex(0x081640)}, {0.45f, Hex(0x3A2A6A)}, {0.78f, Hex(0xB04A40)}, {1.0f, Hex(0xF0B050)}};
+  for (int y = 0; y < horizon; ++y)
+    for (int x = 0; x < w; ++x) img.At(x, y) = EvalGradient(sky, static_cast<float>(y) / horizon);
+  const float sx = w * 0.62f, sy = horizon - h * 0.1f, sr = h * 0.14f;
+  PaintGlow(img, sx, sy, sr * 2.0f, Hex(0x803020), 0.5f);
   for (int y = 0; y < horizon; ++y)
     for (int x = 0; x < w; ++x) img.Blend(x, y, Hex(0xFFF0A0), Clamp01(sr - std::hypot(x - sx, y - sy)));
   for (int y = horizon; y < h; ++y) {
     const float t = static_cast<float>(y - horizon) / (h - horizon);
     for (int x = 0; x < w; ++x) {
-      Colour c = Mix(Hex(0x3A5A8A), Hex(0x061030), t);
+      Colour c = Mix(Hex(0x4A3060), Hex(0x061030), t);
       if (std::sin(y * 1.3f + x * 0.05f) > 0.3f && std::fabs(x - sx) < sr * (1.2f + 2 * t)) c = Hex(0xF0C060);
       img.At(x, y) = c;
     }
@@ -323,12 +327,13 @@ std::vector<uint8_t> PaintInline(const InlineRecipe& recipe, uint32_t seed) {
   const std::vector<uint8_t> blue = RangeEntries(kBlueFirst, kBlueLast);
   const std::vector<uint8_t> purple = RangeEntries(kPurpleFirst, kPurpleLast);
   switch (recipe.kind) {
-    case InlineKind::Hills: return MapToReaderPalette(Hills(w, h, seed), greys);
-    case InlineKind::Sphere: return MapToReaderPalette(Sphere(w, h), Join(Join(gold, warm), {0x01}));
+    case InlineKind::Hills: return MapToReaderPalette(Hills(w, h, seed), greys, true);
+    case InlineKind::Sphere: return MapToReaderPalette(Sphere(w, h), Join(Join(gold, warm), {0x01}), true);
     case InlineKind::Plasma: return MapToReaderPalette(Plasma(w, h), Join(purple, greys));
     case InlineKind::Badge: return MapToReaderPalette(Badge(w, h, recipe.label), Join(gold, warm));
     case InlineKind::Fractal: return MapToReaderPalette(Fractal(w, h), Join(blue, {0x01}));
-    case InlineKind::Sunset: return MapToReaderPalette(Sunset(w, h), Join(blue, gold));
+    case InlineKind::Sunset:
+      return MapToReaderPalette(Sunset(w, h), Join(Join(blue, gold), Join(purple, warm)), true);
     case InlineKind::Rings: return MapToReaderPalette(Rings(w, h), greys);
     case InlineKind::Note: return MapToReaderPalette(Note(w, h), Join(blue, gold));
     case InlineKind::Disk: return MapToReaderPalette(Disk(w, h), Join(greys, blue));
