@@ -225,16 +225,27 @@ class Writer {
       u.insert(u.end(), intro.begin(), intro.end());
     }
     std::vector<std::string> body{Expand(DeckFor("koszones").Draw()).front()};
-    int n = prng_.Between(4, 8);
-    for (int i = 0; i < n; ++i) body.push_back(Expand(DeckFor("levelmondat").Draw()).front());
+    for (std::string& sentence : Sentences("levelmondat", prng_.Between(4, 8))) body.push_back(std::move(sentence));
     body.push_back(Expand(DeckFor("bucsu").Draw()).front() + " {{" + Value("olvaso", true) + "}}, " +
                    Value("varos", true));
     u.push_back(Join(body));
-    std::vector<std::string> reply;
-    n = prng_.Between(3, 6);
-    for (int i = 0; i < n; ++i) reply.push_back(Expand(DeckFor("valaszmondat").Draw()).front());
+    std::vector<std::string> reply = Sentences("valaszmondat", prng_.Between(3, 6));
     u.push_back("{{Válasz:}} " + Join(reply));
     return u;
+  }
+
+  // n different sentences of a pool (fewer if the pool is smaller).
+  std::vector<std::string> Sentences(const std::string& pool, int n) {
+    Deck& deck = DeckFor(pool);
+    const size_t size = NeedPool(pool.c_str())->size();
+    std::vector<size_t> picked;
+    for (int tries = 0; picked.size() < std::min(static_cast<size_t>(n), size) && tries < 4 * n; ++tries) {
+      size_t k = deck.DrawIndex();
+      if (std::find(picked.begin(), picked.end(), k) == picked.end()) picked.push_back(k);
+    }
+    std::vector<std::string> out;
+    for (size_t k : picked) out.push_back(Expand(NeedPool(pool.c_str())->at(k)).front());
+    return out;
   }
 
   Unit Interview(int index) {
