@@ -174,24 +174,29 @@ RgbImage PaintMosaic(int w, int h) {
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       float d1 = 1e9f, d2 = 1e9f;
-      int best = 0;
+      int best = 0, second = 0;
       for (std::size_t i = 0; i < seeds.size(); ++i) {
         const float dx = x - seeds[i].x, dy = y - seeds[i].y;
         const float d = dx * dx + dy * dy;
         if (d < d1) {
           d2 = d1;
+          second = best;
           d1 = d;
           best = static_cast<int>(i);
         } else if (d < d2) {
           d2 = d;
+          second = static_cast<int>(i);
         }
       }
-      const float edge = std::sqrt(d2) - std::sqrt(d1);
+      // Distance to the border between the two nearest cells.
+      const float sx = seeds[best].x - seeds[second].x, sy = seeds[best].y - seeds[second].y;
+      const float edge = (d2 - d1) / (2.0f * std::sqrt(sx * sx + sy * sy) + 1e-3f);
       const Seed& s = seeds[best];
       // Light through the glass is brighter toward the upper left of a cell.
-      const float shade = 1.05f - 0.004f * std::sqrt(d1) + 0.0012f * ((s.x - x) + (s.y - y));
-      Colour c = Scale(s.c, Clamp01(shade) * 0.9f + 0.1f);
-      const float lead = Clamp01((5.0f - edge) / 2.0f);
+      const float toward = std::clamp(((s.x - x) + (s.y - y)) / 60.0f, -1.0f, 1.0f);
+      const float shade = 0.85f + 0.22f * toward - 0.15f * Clamp01(std::sqrt(d1) / 80.0f);
+      Colour c = Scale(s.c, shade);
+      const float lead = Clamp01((2.6f - edge) / 1.2f);
       c = Mix(c, Hex(0x14100C), lead);
       img.At(x, y) = c;
     }
