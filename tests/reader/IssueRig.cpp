@@ -1,10 +1,10 @@
 #include "IssueRig.h"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <fstream>
+#include <stdexcept>
 
 #include "archive/Extraction.h"
 #include "dcl/Encoder.h"
@@ -185,8 +185,8 @@ void ScriptFront::OnFrame(machine::Machine& machine) {
 IssueRig::IssueRig() {
   char pattern[] = "/tmp/zp51-issue-XXXXXX";
   const char* made = mkdtemp(pattern);
-  EXPECT_NE(made, nullptr);
-  dir = made ? made : "/tmp";
+  if (made == nullptr) throw std::runtime_error("no temporary directory");
+  dir = made;
   background.resize(640 * 480);
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {

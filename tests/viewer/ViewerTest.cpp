@@ -217,5 +217,62 @@ TEST(PictureViewer, ChunksDecodeAsOneStream) {
   }
 }
 
+// The drawing against the plain rule, byte by byte, over random streams cut
+// into random chunks: literals, runs of every count, codes at chunk ends,
+// bank ends and the end of display memory.
+TEST(PictureViewer, ChunkDrawingFollowsTheRunLengthRule) {
+  IssueRig rig;
+  rig.Build(false);
+  zp::Run& run = *rig.run;
+  uint32_t seed = 99;
+  auto random = [&seed](uint32_t range) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % range;
+  };
+  for (int round = 0; round < 24; ++round) {
+    SCOPED_TRACE(round);
+    // Streams of different mixes: mostly literals, mostly runs, long runs.
+    const uint32_t runShare = 1 + round % 4 * 30;
+    const bool longRuns = round % 3 == 0;
+    std::vector<uint8_t> stream(128, 0);
+    const std::size_t length = 2000 + random(round % 2 ? 40000 : 400000);
+    while (stream.size() < length) {
+      if (random(100) < runShare) {
+        stream.push_back(static_cast<uint8_t>(0xC0 | (longRuns ? 63 - random(4) : random(64))));
+      }
+      stream.push_back(static_cast<uint8_t>(random(256)));
+    }
+
+    std::vector<uint8_t> expected(machine::kDisplayMemorySize, 0);
+    std::size_t at = 0;
+    for (std::size_t i = 128; i < stream.size(); ++i) {
+      unsigned count = 1;
+      uint8_t value = stream[i];
+      if (value >= 0xC0) {
+        if (i + 1 == stream.size()) break;
+        count = std::max(1u, value & 0x3Fu);
+        value = stream[++i];
+      }
+      for (unsigned k = 0; k < count && at < expected.size(); ++k) expected[at++] = value;
+    }
+
+    run.ui.pcx = PcxDrawState{};
+    for (uint8_t bank = 0; bank < 5; ++bank) {
+      SelectBank(run, bank);
+      std::memset(rig.machine->Window(), 0, 65536);
+    }
+    for (std::size_t from = 0; from < stream.size();) {
+      const std::size_t piece = std::min<std::size_t>(stream.size() - from, 1 + random(9000));
+      uint16_t size = static_cast<uint16_t>(piece);
+      DrawPcxChunk(stream.data() + from, size, &run);
+      from += piece;
+    }
+    const auto& memory = rig.machine->DisplayMemory();
+    const auto mismatch = std::mismatch(expected.begin(), expected.end(), memory.begin());
+    EXPECT_TRUE(mismatch.first == expected.end())
+        << "first difference at " << (mismatch.first - expected.begin());
+  }
+}
+
 }  // namespace
 }  // namespace zp::test
