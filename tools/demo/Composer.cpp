@@ -1,7 +1,7 @@
 #include "tools/demo/Composer.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 
@@ -138,11 +138,13 @@ class Writer {
     return size_;
   }
 
+  // A size in the article's range, more often near its low end; integer
+  // arithmetic only, so that every platform picks the same.
   int TargetBytes() {
-    double lo = std::log(static_cast<double>(std::max(article_.minBytes, 100)));
-    double hi = std::log(static_cast<double>(std::max(article_.maxBytes, article_.minBytes)));
-    double t = lo + (hi - lo) * static_cast<double>(prng_.Below(1000)) / 999.0;
-    return static_cast<int>(std::exp(t));
+    const int64_t lo = std::max(article_.minBytes, 100);
+    const int64_t hi = std::max<int64_t>(article_.maxBytes, lo);
+    const int64_t k = static_cast<int64_t>(prng_.Below(1001));
+    return static_cast<int>(lo + (hi - lo) * k * k / (1000 * 1000));
   }
 
   void Header() {
