@@ -48,7 +48,7 @@ pattern a1
   chords D/16 A/16 Bm/16 G/16
   groove slow
   pad pad 30 2 3 4
-  tones bell 1 5 22 "1...5...8...5..."
+  tones bell 1 4 22 "1...5...8...5..."
   tones bass 5 2 48 "1...........5..."
   hit crash 9 30 0
   melody flute 0 46 24 echo 10 6 14
@@ -62,7 +62,7 @@ pattern a2
   chords D/16 A/16 Bm/16 G/16
   groove slowfill
   pad pad 30 2 3 4
-  tones bell 1 5 22 "1...5...8...5..."
+  tones bell 1 4 22 "1...5...8...5..."
   tones bass 5 2 48 "1.......1...5..."
   melody flute 0 46 24 echo 10 6 14
   | A5/8 F#5/4 E5/4
@@ -75,7 +75,7 @@ pattern b1
   chords Em/16 A/16 F#m/16 Bm/16
   groove slow
   pad pad 32 2 3 4
-  tones bell 1 5 24 "1.5.8.5.1.5.8.5."
+  tones bell 1 4 24 "1.5.8.5.1.5.8.5."
   tones bass 5 2 50 "1.......1...5..."
   hit crash 9 32 0
   melody flute 0 50 24 echo 10 6 14
@@ -89,7 +89,7 @@ pattern b2
   chords G/16 A/16 D/16 D/16
   groove slowfill
   pad pad 32 2 3 4
-  tones bell 1 5 24 "1.5.8.5.1.5.8.5."
+  tones bell 1 4 24 "1.5.8.5.1.5.8.5."
   tones bass 5 2 50 "1.......1...5..."
   melody flute 0 50 24 echo 10 6 14
   | B5/8 A5/4 G5/4
