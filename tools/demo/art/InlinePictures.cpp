@@ -216,7 +216,7 @@ RgbImage Disk(int w, int h) {
       if (y < s * 4 / 10 && x > s * 2 / 10 && x < s * 8 / 10) c = Hex(0xB8B8B8);
       if (y < s * 4 / 10 && x > s * 6 / 10 && x < s * 7 / 10 && y > s / 20) c = Hex(0x1A3A7A);
       if (y > s * 55 / 100 && x > s * 15 / 100 && x < s * 85 / 100 && y < s * 97 / 100) c = Hex(0xF0F0F0);
-      if (y > s * 65 / 100 && y < s * 95 / 100 && x > s * 20 / 100 && x < s * 80 / 100 && (y * 10 / s) % 1 == 0 &&
+      if (y > s * 65 / 100 && y < s * 95 / 100 && x > s * 20 / 100 && x < s * 80 / 100 &&
           ((y - s * 65 / 100) % std::max(2, s / 12)) == 0)
         c = Hex(0x5A6A9A);
       if (x + y > 2 * s - s / 8) continue;
