@@ -88,6 +88,7 @@ bool DecodeItem(std::span<const uint8_t> archive, uint32_t offset, std::vector<u
   auto work = std::make_unique<dcl::DecoderWorkArea>();
   const uint16_t result = dcl::DecodeStream(ReadInput, WriteOutput, *work, &streams);
   if (streams.tooLarge) {
+    out.clear();
     error = "the stream at offset " + std::to_string(offset) + " decodes to more than " +
             std::to_string(kMaxDecodedItem) + " bytes";
     return false;
