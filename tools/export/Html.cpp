@@ -172,7 +172,7 @@ std::string ArticlePage(const Edition& edition, unsigned number) {
     html += "<pre class=\"at\" style=\"left:2ch;top:" + std::to_string(kRowHeight * kFirstTextRow) +
             "px\">" + text + "</pre>\n</div>\n";
   }
-  return html + "</body>\n</html>\n";
+  return html + Navigation(edition, number) + "</body>\n</html>\n";
 }
 
 std::string PicturePage(const Edition& edition, unsigned number) {
