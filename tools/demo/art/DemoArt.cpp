@@ -40,7 +40,7 @@ const std::vector<PictureRecipe>& PictureRecipes() {
       {"pictures/pic12.pcx", "Betűk tánca", 640, 480, art::PaintLetters},
       {"pictures/pic13.pcx", "Krómlogó", 640, 480, art::PaintChromeLogo},
       {"pictures/pic14.pcx", "Hullámzó interferencia", 640, 480, art::PaintInterference},
-      {"pictures/pic15.pcx", "Izzó cseppek", 640, 480, art::PaintGlowingDrops},
+      {"pictures/pic15.pcx", "Lávalámpa", 640, 480, art::PaintLavaLamp},
       {"pictures/pic16.pcx", "Retró naplemente", 320, 200, art::PaintRetroSunset},
   };
   return recipes;

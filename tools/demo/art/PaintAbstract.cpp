@@ -52,28 +52,65 @@ RgbImage PaintInterference(int w, int h) {
   return img;
 }
 
-RgbImage PaintGlowingDrops(int w, int h) {
+RgbImage PaintLavaLamp(int w, int h) {
+  // A lava lamp: warm wax drops rising in a tapered glass between a metal cap
+  // and base, glowing into a dark room.
   RgbImage img(w, h);
-  struct Ball {
+  PaintSky(img, h, Hex(0x0A0612), Hex(0x140A1A), Hex(0x1A0C10));
+  const float cx = w * 0.5f;
+  const float sy = h / 480.0f;
+  PaintGlow(img, cx, h * 0.55f, 190.0f * sy, Hex(0x6A2410), 0.55f);
+  const float glassTop = 70 * sy, glassBottom = 400 * sy;
+  auto glassRadius = [&](float y) {
+    const float t = (y - glassTop) / (glassBottom - glassTop);
+    return (55.0f + 60.0f * std::sin(t * 2.2f)) * sy;  // widest low down
+  };
+  struct Drop {
     float x, y, r;
   };
   Rng rng(51051);
-  std::vector<Ball> balls;
-  for (int i = 0; i < 11; ++i) {
-    balls.push_back({w * (0.12f + 0.76f * rng.Unit()), h * (0.1f + 0.8f * rng.Unit()), 30.0f + 50.0f * rng.Unit()});
+  std::vector<Drop> drops;
+  for (int i = 0; i < 8; ++i) {
+    const float y = glassTop + (glassBottom - glassTop) * (0.12f + 0.8f * rng.Unit());
+    const float room = glassRadius(y) * 0.55f;
+    drops.push_back({cx + room * (2 * rng.Unit() - 1), y, (9.0f + 12.0f * rng.Unit()) * sy});
   }
-  const std::vector<GradientStop> stops = {{0.0f, Hex(0x14031E)}, {0.35f, Hex(0x4A0A3A)}, {0.62f, Hex(0xB3202A)},
-                                           {0.78f, Hex(0xF06A1C)}, {0.9f, Hex(0xFFC340)},   {1.0f, Hex(0xFFF6D8)}};
+  drops.push_back({cx, glassBottom + 10 * sy, 44.0f * sy});  // the pool at the bottom
+  const std::vector<GradientStop> wax = {{0.0f, Hex(0x6A0A2A)}, {0.5f, Hex(0xE0401A)}, {0.8f, Hex(0xFF9A2A)},
+                                         {1.0f, Hex(0xFFE6A0)}};
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      float f = 0;
-      for (const Ball& b : balls) {
-        const float dx = x - b.x, dy = y - b.y;
-        f += b.r * b.r / (dx * dx + dy * dy + 1.0f);
+      const float fy = static_cast<float>(y), fx = static_cast<float>(x);
+      if (fy >= glassTop && fy <= glassBottom) {
+        const float r = glassRadius(fy);
+        const float u = (fx - cx) / r;  // -1..1 across the glass
+        if (std::fabs(u) < 1.0f) {
+          float field = 0;
+          for (const Drop& d : drops) {
+            const float dx = fx - d.x, dy = fy - d.y;
+            field += d.r * d.r / (dx * dx + dy * dy + 1.0f);
+          }
+          Colour c = Mix(Hex(0x5A1050), Hex(0x2A0620), std::fabs(u));
+          c = Mix(c, EvalGradient(wax, Clamp01((field - 1.0f) * 0.25f + 0.5f)), SmoothStep(0.85f, 1.05f, field));
+          // Glass: darker toward its rim, a highlight down the left side.
+          c = Scale(c, 1.0f - 0.45f * u * u);
+          c = Add(c, Scale(Hex(0xFFD8E0), 0.35f * SmoothStep(0.12f, 0.0f, std::fabs(u + 0.6f))));
+          img.Blend(x, y, c, Clamp01((1.0f - std::fabs(u)) * r));
+        }
       }
-      const float bg = 0.12f * static_cast<float>(y) / h;
-      const float t = f < 1.0f ? 0.55f * std::pow(f, 1.6f) : 0.62f + 0.38f * Clamp01((f - 1.0f) / 2.5f);
-      img.At(x, y) = EvalGradient(stops, std::max(t, bg));
+      // Cap above the glass and base below it, brushed metal.
+      auto metal = [&](float y0, float y1, float r0, float r1) {
+        if (fy < y0 || fy > y1) return;
+        const float t = (fy - y0) / (y1 - y0);
+        const float r = r0 + (r1 - r0) * t;
+        const float u = (fx - cx) / r;
+        if (std::fabs(u) >= 1.0f) return;
+        const float shine = 0.35f + 0.65f * std::pow(1.0f - std::fabs(u + 0.35f), 3.0f);
+        const Colour c = Scale(Mix(Hex(0x8A8A9A), Hex(0x3A3440), t * 0.5f), std::max(0.15f, shine));
+        img.Blend(x, y, Add(c, Scale(Hex(0x4A1A0A), 0.5f * (1.0f - t))), Clamp01((1.0f - std::fabs(u)) * r));
+      };
+      metal(20 * sy, glassTop, 30 * sy, 56 * sy);
+      metal(glassBottom, 470 * sy, 78 * sy, 135 * sy);
     }
   }
   return img;

@@ -9,7 +9,7 @@ namespace zp::demo::art {
 // Abstract effects.
 RgbImage PaintPlasma(int w, int h);
 RgbImage PaintInterference(int w, int h);
-RgbImage PaintGlowingDrops(int w, int h);
+RgbImage PaintLavaLamp(int w, int h);
 RgbImage PaintTunnel(int w, int h);
 // Fractals and space.
 RgbImage PaintMandelbrot(int w, int h);
