@@ -228,8 +228,12 @@ class Writer {
     }
     std::vector<std::string> body{Expand(DeckFor("koszones").Draw()).front()};
     for (std::string& sentence : Sentences("levelmondat", prng_.Between(4, 8))) body.push_back(std::move(sentence));
-    body.push_back(Expand(DeckFor("bucsu").Draw()).front() + " {{" + Value("olvaso", true) + "}}, " +
-                   Value("varos", true));
+    // One draw per statement: the order of operands within an expression is
+    // unspecified, and the output must not depend on the compiler.
+    const std::string closing = Expand(DeckFor("bucsu").Draw()).front();
+    const std::string reader = Value("olvaso", true);
+    const std::string town = Value("varos", true);
+    body.push_back(closing + " {{" + reader + "}}, " + town);
     u.push_back(Join(body));
     std::vector<std::string> reply = Sentences("valaszmondat", prng_.Between(3, 6));
     u.push_back("{{Válasz:}} " + Join(reply));
@@ -257,7 +261,9 @@ class Writer {
     const size_t k = DeckFor("kerdes").DrawIndex();
     const Pool* answers = NeedPool("valasz");
     u.push_back("{{ZEPHYRILLON:}} " + Expand(NeedPool("kerdes")->at(k)).front());
-    u.push_back("{{" + Value("ember", false) + ":}} " + Expand(answers->at(k % answers->size())).front());
+    const std::string speaker = Value("ember", false);
+    const std::string answer = Expand(answers->at(k % answers->size())).front();
+    u.push_back("{{" + speaker + ":}} " + answer);
     return u;
   }
 
