@@ -33,6 +33,9 @@ xvfb_pid=$!
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 export SDL_AUDIODRIVER=dummy
+# The X, D-Bus and GL libraries under SDL keep allocations past exit; leaks of
+# the program itself are checked by the headless runs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 start_reader() {
   (cd "$work" && exec ./ZP#51.EXE --scale 1) &
