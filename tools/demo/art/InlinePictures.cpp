@@ -49,16 +49,26 @@ void Frame(RgbImage& img, Colour c) {
 }
 
 RgbImage Hills(int w, int h, uint32_t seed) {
+  // Hills over a still lake that mirrors them, like a black-and-white photo.
   RgbImage img(w, h);
-  PaintSky(img, h * 6 / 10, Hex(0x1A1A1A), Hex(0x8A8A8A), Hex(0xE0E0E0));
-  PaintGlow(img, w * 0.3f, h * 0.35f, h * 0.12f, Hex(0xFFFFFF), 0.8f);
+  const int shore = h * 68 / 100;
+  PaintSky(img, shore, Hex(0x2A2A2A), Hex(0x9A9A9A), Hex(0xE8E8E8));
+  PaintGlow(img, w * 0.3f, h * 0.3f, h * 0.12f, Hex(0xFFFFFF), 0.8f);
   for (int i = 0; i < 4; ++i) {
     const float t = i / 3.0f;
-    const Colour c = Mix(Hex(0xA8A8A8), Hex(0x101010), t);
+    const Colour c = Mix(Hex(0xB8B8B8), Hex(0x3A3A3A), t);
     for (int x = 0; x < w; ++x) {
       const float n = Fbm(x * (4.0f + 3 * t) / w + i * 7.0f, 0.3f, seed + i, 4);
-      const float top = h * (0.45f + 0.15f * t) - h * 0.3f * (n - 0.4f);
-      for (int y = std::max(0, static_cast<int>(top)); y < h; ++y) img.Blend(x, y, c, Clamp01(y + 1.0f - top));
+      const float top = shore * (0.5f + 0.3f * t) - h * 0.16f * (n - 0.4f);
+      for (int y = std::max(0, static_cast<int>(top)); y < shore; ++y) img.Blend(x, y, c, Clamp01(y + 1.0f - top));
+    }
+  }
+  for (int y = shore; y < h; ++y) {
+    const int mirrored = std::max(0, 2 * shore - y - 1);
+    const float depth = static_cast<float>(y - shore) / (h - shore);
+    for (int x = 0; x < w; ++x) {
+      const int rx = std::clamp(x + static_cast<int>(std::lround(1.5f * std::sin(y * 1.7f))), 0, w - 1);
+      img.At(x, y) = Scale(img.At(rx, mirrored), 0.9f - 0.3f * depth);
     }
   }
   Frame(img, Hex(0x000000));
