@@ -71,28 +71,29 @@ class Writer {
 
   ComposedArticle Compose(const InlineSlot slots[2]) {
     Header();
-    const bool exact = article_.exactLines > 0;
-    const int target = exact ? 0 : TargetBytes();
-    if (exact) {
+    std::vector<int> pictures;  // the slots the text shows, A before B
+    for (int k = 0; k < 2; ++k) {
+      if (slots[k].used) pictures.push_back(k);
+    }
+    if (article_.exactLines > 0) {
+      if (!pictures.empty()) throw std::runtime_error("an article of fixed length has no pictures");
       return ComposeExact();
     }
+    const int target = TargetBytes();
     // The first picture stands at the top, beside the opening; the second a
     // few paragraphs further.
     const int secondPictureBlock = 3 + static_cast<int>(prng_.Below(3));
-    int pictureStep = 0;
+    size_t placed = 0;
     int blockCount = 0;
-    const int pictureBlocks = (slots[0].used ? 1 : 0) + (slots[1].used ? 1 : 0);
     while (true) {
-      const bool morePictures = pictureStep < pictureBlocks;
+      const bool morePictures = placed < pictures.size();
       if (!morePictures && CurrentSize() + 40 >= target && blockCount > 0) break;
       Unit block = NextBlock(blockCount);
       if (block.empty() && !morePictures) break;  // the corpus is used up
       ++blockCount;
-      if (morePictures && blockCount >= (pictureStep == 0 ? 1 : secondPictureBlock)) {
-        int k = slots[0].used ? pictureStep : 1;
-        if (pictureStep == 1) k = 1;
+      if (morePictures && blockCount >= (placed == 0 ? 1 : secondPictureBlock)) {
+        const int k = pictures[placed++];
         block = Picture(static_cast<char>('A' + k), slots[k], block);
-        ++pictureStep;
       }
       AddParagraphs(block);
     }
