@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "IssueRig.h"
@@ -176,6 +178,35 @@ TEST(Music, NoSoundDeviceStillCountsAsPlaying) {
   EXPECT_EQ(Peak(rig.machine->Player()), 0);
   StopMusic(*rig.run);
   EXPECT_FALSE(rig.run->music.moduleLoaded);
+}
+
+// The audio device pulls from its own thread while the program starts, fades
+// and stops tunes: the sound comes and goes with the tunes and nothing reads
+// a stopped module or a freed block.
+TEST(Music, RenderOnTheAudioThreadWhileTunesChange) {
+  IssueRig rig;
+  rig.Build();
+  zp::Run& run = *rig.run;
+  machine::ModulePlayer& player = rig.machine->Player();
+  std::atomic<bool> stop{false};
+  std::atomic<long> loudFrames{0};
+  std::thread audio([&] {
+    std::vector<int16_t> buffer(256 * 2);
+    while (!stop.load()) {
+      player.Render(buffer.data(), 256);
+      if (std::any_of(buffer.begin(), buffer.end(), [](int16_t v) { return v != 0; })) ++loudFrames;
+    }
+  });
+  for (int i = 0; i < 6; ++i) {
+    StartMusic(run, i % 2 ? kModuleFile2 : kModuleFile1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    StopMusic(run);
+  }
+  stop = true;
+  audio.join();
+  EXPECT_GT(loudFrames.load(), 0);
+  EXPECT_EQ(run.music.musicPlaying, 0);
+  EXPECT_EQ(Peak(player), 0);
 }
 
 }  // namespace
