@@ -22,7 +22,6 @@ namespace zp {
 
 namespace {
 
-constexpr uint16_t kPcxHeaderSize = 128;
 constexpr uint16_t kBanks = 5;
 constexpr uint32_t kBankSize = 65536;
 constexpr uint16_t kDacWriteIndex = 0x3C8;

@@ -126,6 +126,27 @@ TEST(PictureViewer, Ymax350ClearsFromRow349Down) {
                           [](uint8_t b) { return b == 0; }));
 }
 
+// A stream too short to hold a palette shows its pixels on black: the
+// hardware palette stays as the fade left it.
+TEST(PictureViewer, ShortStreamKeepsTheFadedPalette) {
+  IssueRig rig;
+  std::vector<uint8_t> stream(128, 0);
+  for (uint8_t b : {0x05, 0xC3, 0x07, 0x09}) stream.push_back(b);
+  const uint32_t offset = rig.AddStream(stream, false);
+  rig.Build(false);
+  Shown shown;
+  CaptureAtFirstRead(rig, shown);
+  rig.front.Click(100, 100, 1);
+  EXPECT_FALSE(rig.RunUntilScriptDone([&] { ShowPicture(*rig.run, offset); }));
+  ASSERT_TRUE(shown.taken);
+  EXPECT_TRUE(std::all_of(shown.dac.begin(), shown.dac.end(), [](uint8_t v) { return v == 0; }));
+  const std::vector<uint8_t> start = {0x05, 0x07, 0x07, 0x07, 0x09, 0x00};
+  EXPECT_TRUE(std::equal(start.begin(), start.end(), shown.memory.begin()));
+  EXPECT_TRUE(std::all_of(shown.memory.begin() + 5, shown.memory.end(),
+                          [](uint8_t b) { return b == 0; }));
+  EXPECT_EQ(rig.machine->Dac(), rig.tables.masterPalette);
+}
+
 TEST(PictureViewer, FirstStartPictureStaysFor207RetracesWithoutInput) {
   IssueRig rig;
   const std::vector<uint8_t> colours = PictureColours(5);
