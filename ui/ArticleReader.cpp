@@ -46,13 +46,13 @@ void Redraw(Run& run) {
 
 void SetReaderTitle(Run& run) {
   uint8_t* text = run.ui.readerStatusText.data();
+  // The title over 31 spaces; the spaces, the "/" and the end byte around the
+  // page digits are put in place too.
   std::memset(text, ' ', 41);
   if (const ContentsEntry* entry = run.ui.openArticleEntry) {
     std::memcpy(text, entry->title.data(), kTitleLength);
   }
-  if (text[41] == 0) std::memcpy(text + 41, "00", 2);
   text[43] = '/';
-  if (text[44] == 0) std::memcpy(text + 44, "00", 2);
   text[kStatusLength] = 0x00;
 }
 
