@@ -14,10 +14,22 @@ namespace {
 using Unit = std::vector<std::string>;
 using Pool = std::vector<Unit>;
 
-// Picks units of one pool in a shuffled order, reshuffling when all are used.
+// Whether a unit's tags name a word of the (upper-cased) title.
+bool MatchesTitle(const Unit& unit, const std::string& upperTitle) {
+  if (unit.empty() || unit.front().empty() || unit.front()[0] != '%') return false;
+  std::string tags = unit.front().substr(1) + " ";
+  for (size_t start = 0, end; (end = tags.find(' ', start)) != std::string::npos; start = end + 1) {
+    if (end > start && upperTitle.find(ToUpper(tags.substr(start, end - start))) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Picks units of one pool in a shuffled order, units tagged with a word of
+// the title first, reshuffling when all are used.
 class Deck {
  public:
-  Deck(const Pool* pool, Prng& prng) : pool_(pool), prng_(prng) {}
+  Deck(const Pool* pool, Prng& prng, std::string upperTitle = {})
+      : pool_(pool), prng_(prng), upperTitle_(std::move(upperTitle)) {}
   bool Empty() const { return pool_ == nullptr; }
   // Every unit has been drawn once.
   bool Exhausted() const { return pool_ && !order_.empty() && next_ == order_.size(); }
@@ -27,6 +39,10 @@ class Deck {
       order_.resize(pool_->size());
       for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
       prng_.Shuffle(order_);
+      if (!upperTitle_.empty()) {
+        std::stable_partition(order_.begin(), order_.end(),
+                              [&](size_t i) { return MatchesTitle((*pool_)[i], upperTitle_); });
+      }
       next_ = 0;
     }
     return order_[next_++];
@@ -35,6 +51,7 @@ class Deck {
  private:
   const Pool* pool_;
   Prng& prng_;
+  std::string upperTitle_;
   std::vector<size_t> order_;
   size_t next_ = 0;
 };
@@ -194,7 +211,7 @@ class Writer {
 
   Deck& DeckFor(const std::string& name) {
     auto it = decks_.find(name);
-    if (it == decks_.end()) it = decks_.emplace(name, Deck(corpus_->Pool(name), prng_)).first;
+    if (it == decks_.end()) it = decks_.emplace(name, Deck(corpus_->Pool(name), prng_, ToUpper(article_.title))).first;
     return it->second;
   }
 
@@ -386,6 +403,7 @@ class Writer {
   Unit Expand(const Unit& unit) {
     Unit out;
     for (const std::string& p : unit) {
+      if (!p.empty() && p[0] == '%') continue;  // tags
       std::string text = ExpandText(p);
       out.push_back(!text.empty() && text[0] == '\n' ? text : FixArticles(text));
     }

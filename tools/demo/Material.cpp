@@ -141,6 +141,10 @@ Corpus ParseCorpus(const std::string& text) {
     }
     if (line.empty()) { endUnit(); continue; }
     if (line == "~") { endParagraph(); continue; }
+    if (line.rfind("% ", 0) == 0 && unit.empty() && paragraph.empty()) {
+      unit.push_back("%" + line.substr(2));  // the unit's tags
+      continue;
+    }
     if (raw.rfind("> ", 0) == 0 || raw == ">") {
       // A verbatim line (a program listing): kept as it is, never re-wrapped.
       if (!paragraph.empty() && paragraph[0] != '\n') endParagraph();

@@ -52,7 +52,9 @@ Material LoadMaterial(const std::filesystem::path& dir);
 // Parses one corpus file's text: "[pool]" lines start a pool; units are
 // separated by blank lines; a line "~" breaks a unit into paragraphs; lines
 // starting with '#' are comments. Lines starting with "> " form a verbatim
-// paragraph (a listing), stored as "\n" + the lines joined by "\n".
+// paragraph (a listing), stored as "\n" + the lines joined by "\n". A first
+// line "% WORD WORD" tags the unit, stored as "%WORD WORD": an article whose
+// title contains a tag takes that unit first.
 Corpus ParseCorpus(const std::string& text);
 
 }  // namespace zp::demo
