@@ -55,12 +55,13 @@ TEST(DemoText, ArticleBeforeVowels) {
 
 TEST(DemoText, CorpusUnitsParagraphsAndListings) {
   const auto corpus = zp::demo::ParseCorpus(
-      "# comment\n[bekezdes]\nelső sor\nfolytatás\n~\nmásodik\n\n> kód  sor\n>   behúzva\n\n[alcim]\nCím\n");
+      "# comment\n[bekezdes]\nelső sor\nfolytatás\n~\nmásodik\n\n% VGA KOCKA\n> kód  sor\n>   behúzva\n\n"
+      "[alcim]\nCím\n");
   const auto* units = corpus.Pool("bekezdes");
   ASSERT_NE(units, nullptr);
   ASSERT_EQ(units->size(), 2u);
   EXPECT_EQ((*units)[0], (std::vector<std::string>{"első sor folytatás", "második"}));
-  EXPECT_EQ((*units)[1], (std::vector<std::string>{"\nkód  sor\n  behúzva"}));
+  EXPECT_EQ((*units)[1], (std::vector<std::string>{"%VGA KOCKA", "\nkód  sor\n  behúzva"}));
   ASSERT_NE(corpus.Pool("alcim"), nullptr);
   EXPECT_EQ(corpus.Pool("nincs"), nullptr);
   EXPECT_THROW(zp::demo::ParseCorpus("szöveg pool nélkül\n"), std::runtime_error);
