@@ -74,8 +74,10 @@ inline uint8_t* StoreRun(uint8_t* next, uint32_t value, uint32_t count) {
 #if defined(__SSE2__)
   const __m128i copies = _mm_set1_epi8(static_cast<char>(value));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(next), copies);
-  if (count > 16) {
-    for (int k = 1; k < 4; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(next) + k, copies);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(next) + 1, copies);
+  if (count > 32) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(next) + 2, copies);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(next) + 3, copies);
   }
 #else
   std::memset(next, static_cast<int>(value), kAhead);
@@ -130,7 +132,7 @@ inline uint8_t* DrawFast(const uint8_t*& in, const uint8_t* inEnd, uint8_t* next
       const unsigned literals =
           rest == 0 ? kWindow - pos : static_cast<unsigned>(__builtin_ctzll(rest));
       Store16(next, Load16(in + pos));
-      if (literals > 16) std::memcpy(next + 16, in + pos + 16, literals - 16);
+      for (unsigned k = 16; k < literals; k += 16) Store16(next + k, Load16(in + pos + k));
       next += literals;
       pos += literals;
       if (pos >= kWindow) break;

@@ -3,7 +3,10 @@
 // drawn, no fades), against the plain decoding of the same picture stream.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,7 @@ struct BenchIssue {
   const ContentsEntry* article = nullptr;
   uint32_t picture = 0;   // photo-like
   uint32_t drawing = 0;
+  uint32_t given = 0;     // the PCX file named by ZP51_BENCH_PCX, or the photo
 
   BenchIssue() {
     std::vector<std::string> lines;
@@ -71,6 +75,12 @@ struct BenchIssue {
     for (int i = 0; i < 768; ++i) colours[i] = static_cast<uint8_t>(i);
     picture = rig.AddStream(MakePcx(640, 480, PhotoPixels(), colours, 479, 480), false);
     drawing = rig.AddStream(MakePcx(640, 480, DrawingPixels(), colours, 479, 480), false);
+    given = picture;
+    if (const char* path = std::getenv("ZP51_BENCH_PCX")) {
+      std::ifstream file(path, std::ios::binary);
+      const std::vector<uint8_t> pcx{std::istreambuf_iterator<char>(file), {}};
+      if (!pcx.empty()) given = rig.AddStream(pcx, false);
+    }
     rig.Build(/*sound=*/false);
     Run& run = *rig.run;
     run.ui.openArticleEntry = article;
@@ -91,9 +101,14 @@ void BM_OpenArticlePage(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenArticlePage)->Unit(benchmark::kMillisecond);
 
-// Argument 0: the photo-like picture, 1: the drawing.
+// Argument 0: the photo-like picture, 1: the drawing, 2: a PCX file named
+// by the environment variable ZP51_BENCH_PCX (the photo without it).
 uint32_t PictureOf(const BenchIssue& issue, const benchmark::State& state) {
-  return state.range(0) == 0 ? issue.picture : issue.drawing;
+  switch (state.range(0)) {
+    case 0: return issue.picture;
+    case 1: return issue.drawing;
+    default: return issue.given;
+  }
 }
 
 void BM_ShowPictureDecodeAndDraw(benchmark::State& state) {
@@ -105,7 +120,7 @@ void BM_ShowPictureDecodeAndDraw(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_ShowPictureDecodeAndDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowPictureDecodeAndDraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void DiscardChunk(const uint8_t* chunk, uint16_t& size, void* param) {
   benchmark::DoNotOptimize(chunk);
@@ -139,7 +154,7 @@ void BM_PlainDecodeOfThePicture(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(plain.bytes) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_PlainDecodeOfThePicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainDecodeOfThePicture)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zp::test
