@@ -1,12 +1,10 @@
 #include "tools/export/MagazineText.h"
 
+#include "machine/CodePage.h"
 #include "machine/Console.h"
 
 namespace zp::exporter {
 namespace {
-
-// What the display alphabet at 0xE0-0xF3 shows; 0xE9 is the letter Ő.
-constexpr char kDisplayAlphabet[] = "BFJLMTacd?egklnoryzu";
 
 constexpr uint8_t kHighlightOn = 0x02;
 constexpr uint8_t kHighlightOff = 0x01;
@@ -18,8 +16,8 @@ bool EndsText(uint8_t b) { return b == 0x1A || b == 0xFF; }
 }  // namespace
 
 std::string_view GlyphUtf8(uint8_t code) {
-  if (code >= 0xE0 && code <= 0xF3 && code != 0xE9)
-    return std::string_view(&kDisplayAlphabet[code - 0xE0], 1);
+  if (machine::IsDisplayAlphabet(code))
+    return std::string_view(&machine::kDisplayAlphabet[code - 0xE0], 1);
   return machine::Cp437ToUtf8(code);
 }
 
