@@ -46,6 +46,16 @@ std::unique_ptr<SdlFront> SdlFront::Create(const WindowOptions& options, std::st
     error = SDL_GetError();
     return nullptr;
   }
+  // With no window system SDL falls back to drivers that show nothing; take
+  // those only when the user asked for them by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+      !(wanted && SDL_strcmp(wanted, driver) == 0)) {
+    error = "no window system found";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
   std::unique_ptr<SdlFront> front(new SdlFront());
   const int scale = options.scale > 0 ? options.scale : LargestScaleThatFits();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
