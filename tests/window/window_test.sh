@@ -52,9 +52,9 @@ click_at() {  # picture coordinates
 
 # --- run 1: screenshot comparison and the exit button ---
 start_reader
-sleep 9          # first start-up picture (207 frames) and its fades; the second is up
+sleep 14         # first start-up picture (207 frames) and its fades; the second is up
 click_at 320 240 # leave the second start-up picture
-sleep 3          # fade out, contents page, fade in
+sleep 6          # fade out, contents page, fade in
 xdotool mousemove "$((X + 300))" "$((Y + 200))"
 sleep 1
 import -window "$wid" "$work/window.png"
