@@ -169,9 +169,13 @@ RgbImage PaintRetroSunset(int w, int h) {
   PaintStars(img, 1984, 70, horizon / 2);
   const float sunX = w * 0.5f, sunY = horizon - h * 0.22f, sunR = h * 0.25f;
   PaintGlow(img, sunX, sunY, sunR * 1.3f, Hex(0xFF3A7A), 0.35f);
+  // A 320x200 screen is shown at 4:3, so its pixels are 1.2 times as tall as
+  // wide: the sun is drawn that much wider to look round.
+  const float pixelAspect = (w == 320 && h == 200) ? 1.2f : 1.0f;
   for (int y = 0; y < horizon; ++y) {
     for (int x = 0; x < w; ++x) {
-      const float d = std::sqrt((x - sunX) * (x - sunX) + (y - sunY) * (y - sunY));
+      const float dx = (x - sunX) / pixelAspect;
+      const float d = std::sqrt(dx * dx + (y - sunY) * (y - sunY));
       const float v = (y - (sunY - sunR)) / (2 * sunR);
       // Horizontal gaps in the lower half, wider toward the bottom.
       const float gapPhase = std::fmod(y - sunY + 400.0f, 8.0f);
