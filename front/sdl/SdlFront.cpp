@@ -42,6 +42,10 @@ int LargestScaleThatFits() {
 }  // namespace
 
 std::unique_ptr<SdlFront> SdlFront::Create(const WindowOptions& options, std::string& error) {
+  // Without a Wayland session, trying Wayland only prints the library's own
+  // complaints; the X server and the console's display are still tried.
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("WAYLAND_DISPLAY"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;
