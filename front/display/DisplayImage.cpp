@@ -68,18 +68,17 @@ void ComposeDisplay(const machine::Machine& machine, DisplayImage& out) {
   if (!machine.DisplayOn()) out.argb.assign(out.argb.size(), 0xFF000000u);
 }
 
-DisplayImage DoubleToWidth640(const DisplayImage& image) {
-  if (image.width != 320) return image;
+DisplayImage ScaleForCapture(const DisplayImage& image) {
+  if (image.width != 320 || image.height != 200) return image;
   DisplayImage out;
   out.width = 640;
-  out.height = image.height * 2;
-  out.stretched = image.stretched;
+  out.height = 480;
+  out.stretched = false;
   out.argb.resize(static_cast<std::size_t>(out.width) * out.height);
   for (int y = 0; y < out.height; ++y) {
-    for (int x = 0; x < out.width; ++x) {
-      out.argb[static_cast<std::size_t>(y) * out.width + x] =
-          image.argb[static_cast<std::size_t>(y / 2) * image.width + x / 2];
-    }
+    const uint32_t* src = &image.argb[static_cast<std::size_t>(y * 200 / 480) * image.width];
+    uint32_t* dst = &out.argb[static_cast<std::size_t>(y) * out.width];
+    for (int x = 0; x < out.width; ++x) dst[x] = src[x / 2];
   }
   return out;
 }

@@ -28,7 +28,8 @@ std::array<uint32_t, 256> DacLookup(const std::array<uint8_t, 768>& dac);
 
 void ComposeDisplay(const machine::Machine& machine, DisplayImage& out);
 
-// Nearest-neighbour scale to 640 wide (320x200 -> 640x400); other sizes unchanged.
-DisplayImage DoubleToWidth640(const DisplayImage& image);
+// The picture as a capture shows it: 320x200 at 4:3 as 640x480 (nearest
+// neighbour: each column twice, each row two or three times); other sizes unchanged.
+DisplayImage ScaleForCapture(const DisplayImage& image);
 
 }  // namespace zp::front

@@ -118,7 +118,7 @@ bool HeadlessFront::Capture(machine::Machine& machine, const Command& c) {
     case CommandKind::Shot: {
       front::DisplayImage image;
       front::ComposeDisplay(machine, image);
-      written = front::WritePng(c.path, front::DoubleToWidth640(image));
+      written = front::WritePng(c.path, front::ScaleForCapture(image));
       break;
     }
     case CommandKind::Mem:

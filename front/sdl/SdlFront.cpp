@@ -285,7 +285,7 @@ void SdlFront::ToggleFullscreen() {
 void SdlFront::SaveScreenshot(const machine::Machine& machine) {
   DisplayImage image;
   ComposeDisplay(machine, image);
-  image = DoubleToWidth640(image);
+  image = ScaleForCapture(image);
   for (; screenshotNumber_ < 1000; ++screenshotNumber_) {
     char name[32];
     std::snprintf(name, sizeof name, "zp51-shot-%03d.png", screenshotNumber_);

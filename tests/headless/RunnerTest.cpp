@@ -128,7 +128,7 @@ TEST_F(Runs, ShotsHaveTheSizeOfTheMode) {
     uint16_t ax, bx;
     uint32_t width, height;
   };
-  const Case cases[] = {{0x0013, 0, 640, 400}, {0x005F, 0x101, 640, 480}, {0x0012, 0, 640, 480}};
+  const Case cases[] = {{0x0013, 0, 640, 480}, {0x005F, 0x101, 640, 480}, {0x0012, 0, 640, 480}};
   for (const auto& c : cases) {
     const std::string script = "wait 1\nshot " + Path("s.png") + "\n";
     Run(script, [&](machine::Machine& m) {
