@@ -64,7 +64,6 @@ class SdlFront final : public machine::Front {
 
   uint16_t buttons_ = 0;
   bool cursorHidden_ = false;
-  bool closeSeen_ = false;
   int screenshotNumber_ = 0;
 };
 
