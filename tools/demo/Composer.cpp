@@ -24,34 +24,52 @@ bool MatchesTitle(const Unit& unit, const std::string& upperTitle) {
   return false;
 }
 
-// Picks units of one pool in a shuffled order, units tagged with a word of
-// the title first, reshuffling when all are used.
+// Picks units of one pool in a shuffled order, reshuffling when all are
+// used. Units the issue has used least come first; among those, units tagged
+// with a word of the title lead. `uses` (optional) counts each unit's draws
+// across the issue.
 class Deck {
  public:
-  Deck(const Pool* pool, Prng& prng, std::string upperTitle = {})
-      : pool_(pool), prng_(prng), upperTitle_(std::move(upperTitle)) {}
+  Deck(const Pool* pool, Prng& prng, std::string upperTitle = {}, std::vector<int>* uses = nullptr)
+      : pool_(pool), prng_(prng), upperTitle_(std::move(upperTitle)), uses_(uses) {
+    if (uses_ && pool_ && uses_->size() < pool_->size()) uses_->resize(pool_->size(), 0);
+  }
   bool Empty() const { return pool_ == nullptr; }
   // Every unit has been drawn once.
   bool Exhausted() const { return pool_ && !order_.empty() && next_ == order_.size(); }
+  // Whether the next unit to be drawn has been used before in the issue.
+  bool NextIsReused() {
+    if (!pool_ || !uses_ || Exhausted()) return false;
+    if (order_.empty()) Reshuffle();
+    return (*uses_)[order_[next_]] > 0;
+  }
   const Unit& Draw() { return (*pool_)[DrawIndex()]; }
   size_t DrawIndex() {
-    if (order_.empty() || next_ == order_.size()) {
-      order_.resize(pool_->size());
-      for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-      prng_.Shuffle(order_);
-      if (!upperTitle_.empty()) {
-        std::stable_partition(order_.begin(), order_.end(),
-                              [&](size_t i) { return MatchesTitle((*pool_)[i], upperTitle_); });
-      }
-      next_ = 0;
-    }
-    return order_[next_++];
+    if (order_.empty() || next_ == order_.size()) Reshuffle();
+    const size_t k = order_[next_++];
+    if (uses_) ++(*uses_)[k];
+    return k;
   }
 
  private:
+  void Reshuffle() {
+    order_.resize(pool_->size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    prng_.Shuffle(order_);
+    std::vector<int> rank(order_.size());
+    for (size_t i = 0; i < rank.size(); ++i) {
+      const int used = uses_ ? (*uses_)[i] : 0;
+      const bool tagged = !upperTitle_.empty() && MatchesTitle((*pool_)[i], upperTitle_);
+      rank[i] = 2 * used + (tagged ? 0 : 1);
+    }
+    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return rank[a] < rank[b]; });
+    next_ = 0;
+  }
+
   const Pool* pool_;
   Prng& prng_;
   std::string upperTitle_;
+  std::vector<int>* uses_;
   std::vector<size_t> order_;
   size_t next_ = 0;
 };
@@ -79,8 +97,8 @@ std::string Join(const std::vector<std::string>& parts) {
 
 class Writer {
  public:
-  Writer(const Material& material, const PlannedArticle& article)
-      : material_(material), article_(article), prng_(HashString(article.title) ^ 0x51ull) {
+  Writer(const Material& material, const PlannedArticle& article, IssueUsage* usage)
+      : material_(material), article_(article), usage_(usage), prng_(HashString(article.title) ^ 0x51ull) {
     auto it = material.topics.find(article.topic);
     if (it == material.topics.end()) throw std::runtime_error("no corpus for topic " + article.topic);
     corpus_ = &it->second;
@@ -105,6 +123,8 @@ class Writer {
     while (true) {
       const bool morePictures = placed < pictures.size();
       if (!morePictures && CurrentSize() + 40 >= target && blockCount > 0) break;
+      // Rather a somewhat shorter article than paragraphs the issue has shown.
+      if (!morePictures && blockCount > 0 && 2 * (CurrentSize() + 40) >= target && NextBodyIsReused()) break;
       Unit block = NextBlock(blockCount);
       if (block.empty() && !morePictures) break;  // the corpus is used up
       ++blockCount;
@@ -114,9 +134,7 @@ class Writer {
       }
       AddParagraphs(block);
     }
-    if (Pool const* zaro = corpus_->Pool("zaro"); zaro && CurrentSize() > 1500) {
-      AddParagraphs(Expand(zaro->at(prng_.Below(zaro->size()))));
-    }
+    if (corpus_->Pool("zaro") && CurrentSize() > 1500) AddParagraphs(Expand(DeckFor("zaro").Draw()));
     Signature();
     return {lines_};
   }
@@ -211,8 +229,19 @@ class Writer {
 
   Deck& DeckFor(const std::string& name) {
     auto it = decks_.find(name);
-    if (it == decks_.end()) it = decks_.emplace(name, Deck(corpus_->Pool(name), prng_, ToUpper(article_.title))).first;
+    if (it == decks_.end()) {
+      std::vector<int>* uses = usage_ ? &usage_->counts[article_.topic + "/" + name] : nullptr;
+      it = decks_.emplace(name, Deck(corpus_->Pool(name), prng_, ToUpper(article_.title), uses)).first;
+    }
     return it->second;
+  }
+
+  // Whether the next body unit NextBlock would take has been used before.
+  bool NextBodyIsReused() {
+    if (corpus_->Pool("levelmondat")) return false;
+    if (corpus_->Pool("kerdes")) return DeckFor("kerdes").NextIsReused();
+    if (article_.maxBytes < 600 && corpus_->Pool("rovid")) return DeckFor("rovid").NextIsReused();
+    return corpus_->Pool("bekezdes") && DeckFor("bekezdes").NextIsReused();
   }
 
   // The next unit of text in the style of the topic; empty when the topic's
@@ -412,6 +441,7 @@ class Writer {
 
   const Material& material_;
   const PlannedArticle& article_;
+  IssueUsage* usage_;
   const Corpus* corpus_ = nullptr;
   Prng prng_;
   std::map<std::string, Deck> decks_;
@@ -431,8 +461,8 @@ int DecodedSize(const std::vector<std::string>& lines) {
 }
 
 ComposedArticle ComposeArticle(const Material& material, const PlannedArticle& article,
-                               const InlineSlot slots[2]) {
-  Writer writer(material, article);
+                               const InlineSlot slots[2], IssueUsage* usage) {
+  Writer writer(material, article, usage);
   return writer.Compose(slots);
 }
 

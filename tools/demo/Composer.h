@@ -3,6 +3,7 @@
 // title, inline pictures laid into the text, and a signature.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,18 @@ struct ComposedArticle {
   std::vector<std::string> lines;
 };
 
+// How often the articles composed so far have drawn each unit, per
+// "topic/pool": later articles prefer units not shown yet.
+struct IssueUsage {
+  std::map<std::string, std::vector<int>> counts;
+};
+
 // slots: the article's two inline pictures (A, B); both unused for an article
 // without pictures. Throws std::runtime_error when the material lacks what the
-// article's topic needs.
+// article's topic needs. usage, when given, is read and updated so that the
+// articles of one issue repeat each other's paragraphs as little as possible.
 ComposedArticle ComposeArticle(const Material& material, const PlannedArticle& article,
-                               const InlineSlot slots[2]);
+                               const InlineSlot slots[2], IssueUsage* usage = nullptr);
 
 // Decoded size of an article in the magazine's encoding: every line with CR LF,
 // then the closing 0x1A.

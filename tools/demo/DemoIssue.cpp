@@ -105,6 +105,7 @@ void GenerateDemoSource(const fs::path& materialDir, const fs::path& outDir) {
   ContentsLayout layout;
   size_t illustrated = 0;
   int articleNo = 0;
+  IssueUsage usage;
   for (const PlannedSection& section : material.sections) {
     CheckTitle(section.name);
     size_t items = 0;
@@ -136,7 +137,7 @@ void GenerateDemoSource(const fs::path& materialDir, const fs::path& outDir) {
         }
         if (!slots[0].used && !slots[1].used) slots[0] = {true, 15, 11};  // the placeholder
       }
-      ComposedArticle text = ComposeArticle(material, a, slots);
+      ComposedArticle text = ComposeArticle(material, a, slots, &usage);
       CheckArticle(a.title, text.lines);
       ++articleNo;
       std::string name = "texts/cikk" + std::string(articleNo < 100 ? (articleNo < 10 ? "00" : "0") : "") +
