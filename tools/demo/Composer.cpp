@@ -37,12 +37,13 @@ class Deck {
   bool Empty() const { return pool_ == nullptr; }
   // Every unit has been drawn once.
   bool Exhausted() const { return pool_ && !order_.empty() && next_ == order_.size(); }
-  // Whether the next unit to be drawn has been used before in the issue.
-  bool NextIsReused() {
-    if (!pool_ || !uses_ || Exhausted()) return false;
+  // How often the issue has used the unit to be drawn next.
+  int NextUses() {
+    if (!pool_ || !uses_ || Exhausted()) return 0;
     if (order_.empty()) Reshuffle();
-    return (*uses_)[order_[next_]] > 0;
+    return (*uses_)[order_[next_]];
   }
+  bool NextIsReused() { return NextUses() > 0; }
   const Unit& Draw() { return (*pool_)[DrawIndex()]; }
   size_t DrawIndex() {
     if (order_.empty() || next_ == order_.size()) Reshuffle();
@@ -124,7 +125,7 @@ class Writer {
       const bool morePictures = placed < pictures.size();
       if (!morePictures && CurrentSize() + 40 >= target && blockCount > 0) break;
       // Rather a somewhat shorter article than paragraphs the issue has shown.
-      if (!morePictures && blockCount > 0 && 2 * (CurrentSize() + 40) >= target && NextBodyIsReused()) break;
+      if (!morePictures && blockCount > 0 && 3 * (CurrentSize() + 40) >= target && NextBodyIsReused()) break;
       Unit block = NextBlock(blockCount);
       if (block.empty() && !morePictures) break;  // the corpus is used up
       ++blockCount;
@@ -134,7 +135,10 @@ class Writer {
       }
       AddParagraphs(block);
     }
-    if (corpus_->Pool("zaro") && CurrentSize() > 1500) AddParagraphs(Expand(DeckFor("zaro").Draw()));
+    // A closing, unless the issue has shown each of them a few times.
+    if (corpus_->Pool("zaro") && CurrentSize() > 1500 && DeckFor("zaro").NextUses() < 3) {
+      AddParagraphs(Expand(DeckFor("zaro").Draw()));
+    }
     Signature();
     return {lines_};
   }
@@ -269,7 +273,7 @@ class Writer {
 
   Unit Letter() {
     Unit u;
-    if (lines_.size() <= 3 && corpus_->Pool("nyito")) {
+    if (lines_.size() <= 3 && corpus_->Pool("nyito") && !DeckFor("nyito").NextIsReused()) {
       Unit intro = Expand(DeckFor("nyito").Draw());
       u.insert(u.end(), intro.begin(), intro.end());
     }
