@@ -227,6 +227,30 @@ TEST_F(DemoSource, TextsKeepTheReadersLimits) {
   EXPECT_EQ(accents.size(), 18u);
 }
 
+// Articles of one issue share paragraphs only now and then: a reader who
+// opens several articles of a section should not meet the same text again.
+TEST_F(DemoSource, ParagraphsRarelyRepeatAcrossTheIssue) {
+  std::map<std::string, int> uses;
+  for (const Entry& e : entries_) {
+    if (e.f[0] != "article") continue;
+    std::string paragraph;
+    auto end = [&] {
+      if (paragraph.size() > 80) ++uses[paragraph];
+      paragraph.clear();
+    };
+    const std::vector<std::string> lines = Text(e);
+    for (size_t i = 3; i < lines.size(); ++i) {  // below the title block
+      const size_t start = lines[i].find_first_not_of(' ');
+      if (start == std::string::npos) { end(); continue; }
+      if (!paragraph.empty()) paragraph += ' ';
+      paragraph += lines[i].substr(start);
+    }
+    end();
+  }
+  ASSERT_GT(uses.size(), 1000u);
+  for (const auto& [text, n] : uses) EXPECT_LE(n, 4) << text;
+}
+
 // Width and height of a CEL file, from its header.
 bool CelSize(const fs::path& p, int& w, int& h) {
   std::string s = ReadAll(p);
