@@ -26,7 +26,7 @@ bool MatchesTitle(const Unit& unit, const std::string& upperTitle) {
 
 // Picks units of one pool in a shuffled order, reshuffling when all are
 // used. Units the issue has used least come first; among those, units tagged
-// with a word of the title lead. `uses` (optional) counts each unit's draws
+// with a word of the title lead and units tagged for other titles come last. `uses` (optional) counts each unit's draws
 // across the issue.
 class Deck {
  public:
@@ -57,11 +57,14 @@ class Deck {
     order_.resize(pool_->size());
     for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
     prng_.Shuffle(order_);
+    // Within one count of uses: units tagged for this title, then untagged
+    // ones, then units tagged for other titles.
     std::vector<int> rank(order_.size());
     for (size_t i = 0; i < rank.size(); ++i) {
-      const int used = uses_ ? (*uses_)[i] : 0;
-      const bool tagged = !upperTitle_.empty() && MatchesTitle((*pool_)[i], upperTitle_);
-      rank[i] = 2 * used + (tagged ? 0 : 1);
+      const Unit& unit = (*pool_)[i];
+      const bool tagged = !unit.empty() && !unit.front().empty() && unit.front()[0] == '%';
+      const int fit = !tagged ? 1 : (!upperTitle_.empty() && MatchesTitle(unit, upperTitle_)) ? 0 : 2;
+      rank[i] = 3 * (uses_ ? (*uses_)[i] : 0) + fit;
     }
     std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return rank[a] < rank[b]; });
     next_ = 0;
