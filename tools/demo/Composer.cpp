@@ -128,7 +128,7 @@ class Writer {
       const bool morePictures = placed < pictures.size();
       if (!morePictures && CurrentSize() + 40 >= target && blockCount > 0) break;
       // Rather a somewhat shorter article than paragraphs the issue has shown.
-      if (!morePictures && blockCount > 0 && 3 * (CurrentSize() + 40) >= target && NextBodyIsReused()) break;
+      if (!morePictures && blockCount > 0 && 5 * (CurrentSize() + 40) >= 2 * target && NextBodyIsReused()) break;
       Unit block = NextBlock(blockCount);
       if (block.empty() && !morePictures) break;  // the corpus is used up
       ++blockCount;
