@@ -21,16 +21,21 @@ constexpr unsigned kFlushAt = kHistory + 6 * kWriteChunk;
 constexpr unsigned kCopySlack = 16;              // wide copies may run past the end
 constexpr unsigned kOutSize = kFlushAt + kMaxMatch + kCopySlack;
 
-// Literal table: 13 stream bits -> symbol | code length << 8.
-constexpr auto kLiteralTable = [] {
-  std::array<uint16_t, 1u << kLiteralMaxBits> table{};
-  for (unsigned s = 0; s < kLiteralSymbols; ++s) {
-    const Code c = kLiteralCodes[s];
+// A lookup of MaxBits stream bits -> symbol | code length << 8, every slot
+// whose low bits are a symbol's code holding that symbol.
+template <unsigned MaxBits, typename Codes>
+constexpr std::array<uint16_t, 1u << MaxBits> SymbolTable(const Codes& codes, unsigned symbols) {
+  std::array<uint16_t, 1u << MaxBits> table{};
+  for (unsigned s = 0; s < symbols; ++s) {
+    const Code c = codes[s];
     for (unsigned i = c.bits; i < table.size(); i += 1u << c.length)
       table[i] = static_cast<uint16_t>(s | (c.length << 8u));
   }
   return table;
-}();
+}
+
+// Literal table: 13 stream bits -> symbol | code length << 8.
+constexpr auto kLiteralTable = SymbolTable<kLiteralMaxBits>(kLiteralCodes, kLiteralSymbols);
 
 struct LengthEntry {
   uint16_t base;
@@ -49,15 +54,7 @@ constexpr auto kLengthTable = [] {
 }();
 
 // Distance table: 8 stream bits -> high distance bits | code length << 8.
-constexpr auto kDistanceTable = [] {
-  std::array<uint16_t, 1u << kDistanceMaxBits> table{};
-  for (unsigned s = 0; s < kDistanceSymbols; ++s) {
-    const Code c = kDistanceCodes[s];
-    for (unsigned i = c.bits; i < table.size(); i += 1u << c.length)
-      table[i] = static_cast<uint16_t>(s | (c.length << 8u));
-  }
-  return table;
-}();
+constexpr auto kDistanceTable = SymbolTable<kDistanceMaxBits>(kDistanceCodes, kDistanceSymbols);
 
 // The fixed codes are complete, so every table slot holds a code word.
 template <typename T, std::size_t N, typename F>

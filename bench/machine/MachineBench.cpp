@@ -32,31 +32,30 @@ void TenThousandRetraces(benchmark::State& state) {
 }
 BENCHMARK(TenThousandRetraces)->Unit(benchmark::kMillisecond);
 
-// The same under the headless front with an idle script.
-void TenThousandRetracesHeadless(benchmark::State& state) {
+// Runs `step` 10,000 times on a machine under the headless front, whose
+// script only waits.
+template <typename Step>
+void UnderHeadlessFront(benchmark::State& state, Step step) {
   std::ostringstream errors;
   for (auto _ : state) {
     zp::machine::Machine m(Quiet());
     zp::headless::HeadlessFront front({{zp::headless::CommandKind::Wait, 20'000, 0, {}, 1}}, errors);
     m.SetFront(&front);
     m.BiosSetMode(0x005F, 0x101);
-    for (int i = 0; i < 10'000; ++i) WaitRetrace(m);
+    for (int i = 0; i < 10'000; ++i) step(m);
     benchmark::DoNotOptimize(m.FrameCount());
   }
+}
+
+// The same under the headless front with an idle script.
+void TenThousandRetracesHeadless(benchmark::State& state) {
+  UnderHeadlessFront(state, [](zp::machine::Machine& m) { WaitRetrace(m); });
 }
 BENCHMARK(TenThousandRetracesHeadless)->Unit(benchmark::kMillisecond);
 
 // An idle reader: one mouse poll per frame while `idle` watches the display.
 void TenThousandIdlePolls(benchmark::State& state) {
-  std::ostringstream errors;
-  for (auto _ : state) {
-    zp::machine::Machine m(Quiet());
-    zp::headless::HeadlessFront front({{zp::headless::CommandKind::Wait, 20'000, 0, {}, 1}}, errors);
-    m.SetFront(&front);
-    m.BiosSetMode(0x005F, 0x101);
-    for (int i = 0; i < 10'000; ++i) m.MouseRead();
-    benchmark::DoNotOptimize(m.FrameCount());
-  }
+  UnderHeadlessFront(state, [](zp::machine::Machine& m) { m.MouseRead(); });
 }
 BENCHMARK(TenThousandIdlePolls)->Unit(benchmark::kMillisecond);
 
