@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "dcl/Decoder.h"
+#include "implode/Decoder.h"
 
 namespace zp {
 
@@ -18,7 +18,7 @@ inline constexpr std::size_t kInlinePictureAreaSize = kWorkBufferSize - kInlineP
 
 struct ArchiveState {
   std::array<uint8_t, kWorkBufferSize> workBuffer{};  // WorkBuffer
-  dcl::DecoderWorkArea decoderWorkArea{};             // DecoderWorkArea
+  implode::DecoderWorkArea decoderWorkArea{};             // DecoderWorkArea
   uint16_t archiveHandle = 0;
   uint16_t outputHandle = 0;
   uint16_t textCount = 0;     // fill counter of ArticleTextArea

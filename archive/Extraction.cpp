@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "dcl/Decoder.h"
+#include "implode/Decoder.h"
 #include "frame/Run.h"
 
 namespace zp {
@@ -64,12 +64,12 @@ std::string PlainFileName(const char* name) {
 }
 
 // Decodes the stream at `offset` into one of the two memory areas.
-void DecodeIntoArea(Run& run, uint32_t offset, uint16_t& count, dcl::WriteFunction write) {
+void DecodeIntoArea(Run& run, uint32_t offset, uint16_t& count, implode::WriteFunction write) {
   ArchiveState& a = run.archive;
   count = 0;
   a.areaOverflow = false;
   OpenArchiveAt(run, offset);
-  const uint16_t result = dcl::DecodeStream(ReadArchive, write, a.decoderWorkArea, &run);
+  const uint16_t result = implode::DecodeStream(ReadArchive, write, a.decoderWorkArea, &run);
   CloseArchive(run);
   if (result != 0 || a.areaOverflow) run.ExitProgram();
 }
@@ -111,7 +111,7 @@ void ExtractItemToFile(Run& run, const char* name, uint32_t offset) {
   }
   a.outputHandle = *output;
   a.outputFailed = false;
-  const uint16_t result = dcl::DecodeStream(ReadArchive, WriteToFile, a.decoderWorkArea, &run);
+  const uint16_t result = implode::DecodeStream(ReadArchive, WriteToFile, a.decoderWorkArea, &run);
   CloseArchive(run);
   run.machine.DosClose(a.outputHandle);
   if (result != 0 || a.outputFailed) run.ExitProgram();

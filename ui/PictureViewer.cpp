@@ -274,7 +274,7 @@ void DrawPicture(Run& run, uint32_t offset) {
   PcxDrawState& s = run.ui.pcx;
   s = PcxDrawState{};
   OpenArchiveAt(run, offset);
-  if (dcl::DecodeStream(ReadArchive, DrawPcxChunk, run.archive.decoderWorkArea, &run) != 0) {
+  if (implode::DecodeStream(ReadArchive, DrawPcxChunk, run.archive.decoderWorkArea, &run) != 0) {
     run.ExitProgram();
   }
   CloseArchive(run);

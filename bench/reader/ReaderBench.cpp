@@ -147,7 +147,7 @@ void BM_PlainDecodeOfThePicture(benchmark::State& state) {
   const uint32_t offset = PictureOf(issue, state);
   for (auto _ : state) {
     OpenArchiveAt(run, offset);
-    if (dcl::DecodeStream(ReadThrough, CountChunk, run.archive.decoderWorkArea, &plain) != 0) {
+    if (implode::DecodeStream(ReadThrough, CountChunk, run.archive.decoderWorkArea, &plain) != 0) {
       state.SkipWithError("decoding failed");
     }
     CloseArchive(run);

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "archive/Extraction.h"
-#include "dcl/Encoder.h"
+#include "implode/Encoder.h"
 #include "tests/archive/TestIssue.h"
 #include "tools/zpissue/ArticleText.h"
 #include "tools/zpissue/Images.h"
@@ -224,9 +224,9 @@ struct OversizeIssue {
     std::vector<uint8_t> picture(pictureSize, 0x21);
     built.tables.contents[0].kind = 1;
     built.tables.contents[0].offset = 0;
-    built.archive = dcl::Implode(text, dcl::LiteralMode::Ascii);
+    built.archive = implode::Implode(text, implode::LiteralMode::Ascii);
     built.tables.inlinePictures.push_back({static_cast<uint32_t>(built.archive.size()), 0});
-    const auto p = dcl::Implode(picture, dcl::LiteralMode::Binary);
+    const auto p = implode::Implode(picture, implode::LiteralMode::Binary);
     built.archive.insert(built.archive.end(), p.begin(), p.end());
     built.tables.offsets.archiveStartFromEnd = -static_cast<int32_t>(built.archive.size());
   }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dcl/Encoder.h"
+#include "implode/Encoder.h"
 #include "tools/export/IssueImage.h"
 #include "tools/export/MagazineText.h"
 #include "tools/export/Pictures.h"
@@ -158,14 +158,14 @@ TEST(BackgroundDecoding, CutShortIsAnError) {
 
 TEST(ItemDecoding, StopsAtTheSizeLimitAndOutsideTheArchive) {
   const std::vector<uint8_t> zeros(kMaxDecodedItem + 1, 0);
-  const auto stream = dcl::Implode(zeros, dcl::LiteralMode::Binary);
+  const auto stream = implode::Implode(zeros, implode::LiteralMode::Binary);
   std::vector<uint8_t> out;
   std::string error;
   EXPECT_FALSE(DecodeItem(stream, 0, out, error));
   EXPECT_NE(error.find("more than"), std::string::npos);
   EXPECT_TRUE(out.empty());
   EXPECT_FALSE(DecodeItem(stream, static_cast<uint32_t>(stream.size()), out, error));
-  const auto small = dcl::Implode(Bytes("abc"), dcl::LiteralMode::Ascii);
+  const auto small = implode::Implode(Bytes("abc"), implode::LiteralMode::Ascii);
   EXPECT_TRUE(DecodeItem(small, 0, out, error));
   EXPECT_EQ(out, Bytes("abc"));
 }

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "archive/Extraction.h"
-#include "dcl/Encoder.h"
+#include "implode/Encoder.h"
 #include "frame/Program.h"
 #include "machine/OpenmptPlayer.h"
 #include "screen/BackgroundStore.h"
@@ -214,7 +214,7 @@ IssueRig::~IssueRig() {
 uint32_t IssueRig::AddStream(std::span<const uint8_t> decoded, bool ascii) {
   const uint32_t offset = static_cast<uint32_t>(archive.size());
   const std::vector<uint8_t> stream =
-      dcl::Implode(decoded, ascii ? dcl::LiteralMode::Ascii : dcl::LiteralMode::Binary);
+      implode::Implode(decoded, ascii ? implode::LiteralMode::Ascii : implode::LiteralMode::Binary);
   archive.insert(archive.end(), stream.begin(), stream.end());
   return offset;
 }

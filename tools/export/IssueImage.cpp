@@ -6,7 +6,7 @@
 #include <iterator>
 #include <memory>
 
-#include "dcl/Decoder.h"
+#include "implode/Decoder.h"
 
 namespace zp::exporter {
 namespace {
@@ -85,15 +85,15 @@ bool DecodeItem(std::span<const uint8_t> archive, uint32_t offset, std::vector<u
     return false;
   }
   Streams streams{archive.subspan(offset), 0, &out, false};
-  auto work = std::make_unique<dcl::DecoderWorkArea>();
-  const uint16_t result = dcl::DecodeStream(ReadInput, WriteOutput, *work, &streams);
+  auto work = std::make_unique<implode::DecoderWorkArea>();
+  const uint16_t result = implode::DecodeStream(ReadInput, WriteOutput, *work, &streams);
   if (streams.tooLarge) {
     out.clear();
     error = "the stream at offset " + std::to_string(offset) + " decodes to more than " +
             std::to_string(kMaxDecodedItem) + " bytes";
     return false;
   }
-  if (result != dcl::kDecodeOk) {
+  if (result != implode::kDecodeOk) {
     error = "the stream at offset " + std::to_string(offset) +
             " does not decode (decoder result " + std::to_string(result) + ")";
     return false;

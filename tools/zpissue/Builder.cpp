@@ -5,7 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "dcl/Encoder.h"
+#include "implode/Encoder.h"
 #include "tools/zpissue/ArticleText.h"
 #include "tools/zpissue/Images.h"
 #include "tools/zpissue/IssueError.h"
@@ -68,10 +68,10 @@ class Builder {
       spare.offset = Here();
     }
     ArchiveOffsets& o = out_.tables.offsets;
-    o.startPicture2 = Store(start2, dcl::LiteralMode::Binary);
-    o.musicModule1 = Store(module1, dcl::LiteralMode::Binary);
-    o.musicModule2 = Store(module2, dcl::LiteralMode::Binary);
-    o.startPicture1 = Store(start1, dcl::LiteralMode::Binary);
+    o.startPicture2 = Store(start2, implode::LiteralMode::Binary);
+    o.musicModule1 = Store(module1, implode::LiteralMode::Binary);
+    o.musicModule2 = Store(module2, implode::LiteralMode::Binary);
+    o.startPicture1 = Store(start1, implode::LiteralMode::Binary);
     o.backgroundPicture = Here();
     out_.archive.insert(out_.archive.end(), background.begin(), background.end());
     o.archiveStartFromEnd = -static_cast<int32_t>(out_.archive.size());
@@ -96,9 +96,9 @@ class Builder {
   uint32_t Here() const { return static_cast<uint32_t>(out_.archive.size()); }
 
   // Appends one compressed stream; returns its offset.
-  uint32_t Store(std::span<const uint8_t> item, dcl::LiteralMode mode, uint32_t* length = nullptr) {
+  uint32_t Store(std::span<const uint8_t> item, implode::LiteralMode mode, uint32_t* length = nullptr) {
     const uint32_t at = Here();
-    const std::vector<uint8_t> stream = dcl::Implode(item, mode, kDictionary);
+    const std::vector<uint8_t> stream = implode::Implode(item, mode, kDictionary);
     out_.archive.insert(out_.archive.end(), stream.begin(), stream.end());
     if (length) *length = static_cast<uint32_t>(stream.size());
     return at;
@@ -113,12 +113,12 @@ class Builder {
         const ArticleText text = Article(e);
         std::vector<std::vector<uint8_t>> pictures;
         if (e.hasPictures) pictures = InlinePictures(e, text);
-        entry.offset = Store(text.bytes, dcl::LiteralMode::Ascii, &entry.storedLength);
+        entry.offset = Store(text.bytes, implode::LiteralMode::Ascii, &entry.storedLength);
         if (e.hasPictures) {
           entry.pictureRef = static_cast<uint16_t>(out_.tables.inlinePictures.size() + 1);
           for (const auto& picture : pictures) {
             InlinePictureRecord record;
-            record.offset = Store(picture, dcl::LiteralMode::Binary, &record.storedLength);
+            record.offset = Store(picture, implode::LiteralMode::Binary, &record.storedLength);
             out_.tables.inlinePictures.push_back(record);
           }
         }
@@ -126,10 +126,10 @@ class Builder {
       }
       case EntryType::Picture:
         entry.offset =
-            Store(FullPicture(e.file, true), dcl::LiteralMode::Binary, &entry.storedLength);
+            Store(FullPicture(e.file, true), implode::LiteralMode::Binary, &entry.storedLength);
         break;
       case EntryType::File:
-        entry.offset = Store(Read(e.file), dcl::LiteralMode::Binary, &entry.storedLength);
+        entry.offset = Store(Read(e.file), implode::LiteralMode::Binary, &entry.storedLength);
         break;
       case EntryType::Heading:
       case EntryType::OtherKind:

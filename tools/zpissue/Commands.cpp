@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "archive/Tables.h"
-#include "dcl/Encoder.h"
+#include "implode/Encoder.h"
 #include "tools/zpissue/Builder.h"
 #include "tools/zpissue/Encoding.h"
 #include "tools/zpissue/IssueError.h"
@@ -67,12 +67,12 @@ int Build(const std::vector<std::string>& args, const fs::path& self, std::ostre
 }
 
 int Implode(const std::vector<std::string>& args, std::ostream& err) {
-  dcl::LiteralMode mode = dcl::LiteralMode::Binary;
+  implode::LiteralMode mode = implode::LiteralMode::Binary;
   unsigned dict = 4096;
   std::vector<std::string> positional;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--ascii") {
-      mode = dcl::LiteralMode::Ascii;
+      mode = implode::LiteralMode::Ascii;
     } else if (args[i] == "--dict" && i + 1 < args.size()) {
       const std::string& v = args[++i];
       if (v != "1024" && v != "2048" && v != "4096") return Usage(err);
@@ -87,7 +87,7 @@ int Implode(const std::vector<std::string>& args, std::ostream& err) {
     err << positional[0] << ": cannot be read\n";
     return 1;
   }
-  if (!WriteFile(positional[1], dcl::Implode(input, mode, dict))) {
+  if (!WriteFile(positional[1], implode::Implode(input, mode, dict))) {
     err << positional[1] << ": cannot be written\n";
     return 1;
   }
@@ -101,7 +101,7 @@ int Explode(const std::vector<std::string>& args, std::ostream& err) {
     err << args[1] << ": cannot be read\n";
     return 1;
   }
-  if (const uint16_t result = dcl::Explode(input, output); result != 0) {
+  if (const uint16_t result = implode::Explode(input, output); result != 0) {
     err << args[1] << ": not a complete compressed stream (decoder result " << result << ")\n";
     return 1;
   }
@@ -131,7 +131,7 @@ const char* KindName(uint8_t kind) {
 long DecodedSize(std::span<const uint8_t> archive, uint32_t offset) {
   if (offset >= archive.size()) return -1;
   std::vector<uint8_t> output;
-  if (dcl::Explode(archive.subspan(offset), output) != 0) return -1;
+  if (implode::Explode(archive.subspan(offset), output) != 0) return -1;
   return static_cast<long>(output.size());
 }
 

@@ -12,7 +12,7 @@ unsigned int explode(unsigned int (*read_buf)(char* buf, unsigned int* size, voi
                      char* work_buf, void* param);
 }
 
-namespace zp::dcl::oracle {
+namespace zp::implode::oracle {
 namespace {
 
 // Larger than either routine documents: the decoder writes past its
@@ -47,7 +47,7 @@ std::vector<uint8_t> StormImplode(std::span<const uint8_t> input, unsigned type,
   std::vector<char> work(kWorkSize);
   Io io{input, 0, &out};
   unsigned int t = type, d = dictionarySize;
-  implode(ReadBuf, WriteBuf, work.data(), &io, &t, &d);
+  ::implode(ReadBuf, WriteBuf, work.data(), &io, &t, &d);
   return out;
 }
 
@@ -59,7 +59,7 @@ unsigned StormExplode(std::span<const uint8_t> stream, std::vector<uint8_t>& out
   padded.resize(padded.size() + 16, 0);
   std::vector<char> work(kWorkSize);
   Io io{padded, 0, &output};
-  return explode(ReadBuf, WriteBuf, work.data(), &io);
+  return ::explode(ReadBuf, WriteBuf, work.data(), &io);
 }
 
-}  // namespace zp::dcl::oracle
+}  // namespace zp::implode::oracle

@@ -1,16 +1,16 @@
 // Encoder: hash-chain match finding and a shortest-path parse over the exact
 // bit costs of the fixed codes, then one pass that writes the bit stream.
-#include "dcl/Encoder.h"
+#include "implode/Encoder.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <stdexcept>
 
-#include "dcl/Codes.h"
-#include "dcl/MatchFinder.h"
+#include "implode/Codes.h"
+#include "implode/MatchFinder.h"
 
-namespace zp::dcl {
+namespace zp::implode {
 namespace {
 
 using namespace codes;
@@ -202,4 +202,4 @@ std::vector<uint8_t> Implode(std::span<const uint8_t> input, LiteralMode mode,
   return out;
 }
 
-}  // namespace zp::dcl
+}  // namespace zp::implode

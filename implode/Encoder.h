@@ -1,11 +1,11 @@
-// Encoder for the PKWARE DCL "implode" format, for the issue builder and users.
+// Encoder for the "implode" compressed-stream format, for the issue builder and users.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
-namespace zp::dcl {
+namespace zp::implode {
 
 enum class LiteralMode : uint8_t { Binary = 0, Ascii = 1 };
 
@@ -20,4 +20,4 @@ std::vector<uint8_t> Implode(std::span<const uint8_t> input, LiteralMode mode,
 // decoder may read ahead).
 uint16_t Explode(std::span<const uint8_t> stream, std::vector<uint8_t>& output);
 
-}  // namespace zp::dcl
+}  // namespace zp::implode

@@ -1,12 +1,12 @@
-#include "dcl/MatchFinder.h"
+#include "implode/MatchFinder.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "dcl/Codes.h"
+#include "implode/Codes.h"
 
-namespace zp::dcl {
+namespace zp::implode {
 namespace {
 
 constexpr unsigned kHashBits = 15;
@@ -96,4 +96,4 @@ unsigned MatchFinder::Find(unsigned pos, MatchCandidate* out) {
   return found;
 }
 
-}  // namespace zp::dcl
+}  // namespace zp::implode

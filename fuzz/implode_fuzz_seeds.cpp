@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dcl/Encoder.h"
+#include "implode/Encoder.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -20,9 +20,9 @@ int main(int argc, char** argv) {
   for (unsigned i = 0; i < 700; ++i) runs.push_back(static_cast<uint8_t>(i * 7));
   int n = 0;
   for (const auto* input : {&data, &runs}) {
-    for (auto mode : {zp::dcl::LiteralMode::Binary, zp::dcl::LiteralMode::Ascii}) {
+    for (auto mode : {zp::implode::LiteralMode::Binary, zp::implode::LiteralMode::Ascii}) {
       for (unsigned dict : {1024u, 2048u, 4096u}) {
-        std::vector<uint8_t> stream = zp::dcl::Implode(*input, mode, dict);
+        std::vector<uint8_t> stream = zp::implode::Implode(*input, mode, dict);
         const std::string path = std::string(argv[1]) + "/seed" + std::to_string(n) + ".bin";
         std::FILE* f = std::fopen(path.c_str(), "wb");
         if (f == nullptr) return 1;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace zp::dcl::fixtures {
+namespace zp::implode::fixtures {
 
 // Hungarian-like prose in code page 437, lines of at most 76 columns ending
 // in CR LF, about `size` bytes.
@@ -23,4 +23,4 @@ std::vector<uint8_t> ModuleFile(uint32_t seed = 1);
 // Uniformly random bytes.
 std::vector<uint8_t> RandomBytes(std::size_t size, uint32_t seed);
 
-}  // namespace zp::dcl::fixtures
+}  // namespace zp::implode::fixtures

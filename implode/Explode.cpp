@@ -3,10 +3,10 @@
 #include <cstring>
 #include <memory>
 
-#include "dcl/Decoder.h"
-#include "dcl/Encoder.h"
+#include "implode/Decoder.h"
+#include "implode/Encoder.h"
 
-namespace zp::dcl {
+namespace zp::implode {
 namespace {
 
 struct MemoryStreams {
@@ -37,4 +37,4 @@ uint16_t Explode(std::span<const uint8_t> stream, std::vector<uint8_t>& output) 
   return DecodeStream(ReadMemory, WriteMemory, *work, &m);
 }
 
-}  // namespace zp::dcl
+}  // namespace zp::implode

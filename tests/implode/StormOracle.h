@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-namespace zp::dcl::oracle {
+namespace zp::implode::oracle {
 
 // Compresses with the reference encoder; type 0 binary, 1 ASCII.
 std::vector<uint8_t> StormImplode(std::span<const uint8_t> input, unsigned type,
@@ -17,4 +17,4 @@ std::vector<uint8_t> StormImplode(std::span<const uint8_t> input, unsigned type,
 // only an oracle for valid streams.
 unsigned StormExplode(std::span<const uint8_t> stream, std::vector<uint8_t>& output);
 
-}  // namespace zp::dcl::oracle
+}  // namespace zp::implode::oracle

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-namespace zp::dcl {
+namespace zp::implode {
 
 struct MatchCandidate {
   uint16_t length;    // longest length available at this distance
@@ -43,4 +43,4 @@ class MatchFinder {
   std::vector<int32_t> lastPair_;
 };
 
-}  // namespace zp::dcl
+}  // namespace zp::implode

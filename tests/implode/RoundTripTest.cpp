@@ -6,10 +6,10 @@
 
 #include "Fixtures.h"
 #include "StormOracle.h"
-#include "dcl/Decoder.h"
-#include "dcl/Encoder.h"
+#include "implode/Decoder.h"
+#include "implode/Encoder.h"
 
-namespace zp::dcl {
+namespace zp::implode {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -74,7 +74,7 @@ void ForEachCase(F f) {
       for (unsigned dict : {1024u, 2048u, 4096u}) f(Case{&fx, mode, dict});
 }
 
-TEST(DclRoundTrip, OursDecodesWithBothDecoders) {
+TEST(ImplodeRoundTrip, OursDecodesWithBothDecoders) {
   ForEachCase([](const Case& c) {
     SCOPED_TRACE(CaseName(c));
     const Bytes stream = Implode(c.fixture->data, c.mode, c.dictionary);
@@ -88,7 +88,7 @@ TEST(DclRoundTrip, OursDecodesWithBothDecoders) {
   });
 }
 
-TEST(DclRoundTrip, ReferenceStreamsDecodeWithOurs) {
+TEST(ImplodeRoundTrip, ReferenceStreamsDecodeWithOurs) {
   ForEachCase([](const Case& c) {
     SCOPED_TRACE(CaseName(c));
     const Bytes stream = oracle::StormImplode(c.fixture->data, static_cast<unsigned>(c.mode), c.dictionary);
@@ -98,7 +98,7 @@ TEST(DclRoundTrip, ReferenceStreamsDecodeWithOurs) {
   });
 }
 
-TEST(DclRoundTrip, FarMatchesUseTheWholeDictionary) {
+TEST(ImplodeRoundTrip, FarMatchesUseTheWholeDictionary) {
   // 300 bytes that sit exactly one dictionary back must be coded as matches.
   for (unsigned dict : {1024u, 2048u, 4096u}) {
     const Bytes data = FarMatch(dict, 300);
@@ -107,9 +107,9 @@ TEST(DclRoundTrip, FarMatchesUseTheWholeDictionary) {
   }
 }
 
-TEST(DclRoundTrip, RejectsUnsupportedDictionarySize) {
+TEST(ImplodeRoundTrip, RejectsUnsupportedDictionarySize) {
   EXPECT_THROW(Implode(Bytes{1, 2, 3}, LiteralMode::Binary, 8192), std::invalid_argument);
 }
 
 }  // namespace
-}  // namespace zp::dcl
+}  // namespace zp::implode

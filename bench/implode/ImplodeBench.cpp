@@ -9,8 +9,8 @@
 
 #include "Fixtures.h"
 #include "StormOracle.h"
-#include "dcl/Decoder.h"
-#include "dcl/Encoder.h"
+#include "implode/Decoder.h"
+#include "implode/Encoder.h"
 
 extern "C" {
 unsigned int implode(unsigned int (*read_buf)(char* buf, unsigned int* size, void* param),
@@ -21,7 +21,7 @@ unsigned int explode(unsigned int (*read_buf)(char* buf, unsigned int* size, voi
                      char* work_buf, void* param);
 }
 
-namespace zp::dcl {
+namespace zp::implode {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -102,7 +102,7 @@ void DecodeStorm(benchmark::State& state, std::size_t which) {
   std::vector<char> work(64 * 1024);
   for (auto _ : state) {
     Io io{stream.data(), stream.size(), 0, out.data(), out.size(), 0};
-    const unsigned r = explode(StormRead, StormWrite, work.data(), &io);
+    const unsigned r = ::explode(StormRead, StormWrite, work.data(), &io);
     if (r != 0 || io.outPos != in.data.size()) state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(out.data());
   }
@@ -132,7 +132,7 @@ void EncodeStorm(benchmark::State& state, std::size_t which) {
   for (auto _ : state) {
     Io io{in.data.data(), in.data.size(), 0, out.data(), out.size(), 0};
     unsigned int type = static_cast<unsigned int>(in.mode), dsize = 4096;
-    implode(StormRead, StormWrite, work.data(), &io, &type, &dsize);
+    ::implode(StormRead, StormWrite, work.data(), &io, &type, &dsize);
     size = io.outPos;
     benchmark::DoNotOptimize(out.data());
   }
@@ -156,10 +156,10 @@ void Register() {
 }
 
 }  // namespace
-}  // namespace zp::dcl
+}  // namespace zp::implode
 
 int main(int argc, char** argv) {
-  zp::dcl::Register();
+  zp::implode::Register();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

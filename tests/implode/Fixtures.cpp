@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-namespace zp::dcl::fixtures {
+namespace zp::implode::fixtures {
 namespace {
 
 class Rng {
@@ -256,4 +256,4 @@ std::vector<uint8_t> ModuleFile(uint32_t seed) {
   return f;
 }
 
-}  // namespace zp::dcl::fixtures
+}  // namespace zp::implode::fixtures

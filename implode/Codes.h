@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace zp::dcl::codes {
+namespace zp::implode::codes {
 
 inline constexpr unsigned kLiteralSymbols = 256;
 inline constexpr unsigned kLengthSymbols = 16;
@@ -104,4 +104,4 @@ constexpr unsigned DistanceLowBits(unsigned length, unsigned dictionaryBits) {
   return length == 2 ? 2u : dictionaryBits;
 }
 
-}  // namespace zp::dcl::codes
+}  // namespace zp::implode::codes

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "Fixtures.h"
-#include "dcl/Codes.h"
-#include "dcl/Decoder.h"
-#include "dcl/Encoder.h"
+#include "implode/Codes.h"
+#include "implode/Decoder.h"
+#include "implode/Encoder.h"
 
-namespace zp::dcl {
+namespace zp::implode {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -82,14 +82,14 @@ class StreamBuilder {
   unsigned fill_ = 0;
 };
 
-TEST(DclDecoder, DecodesKnownStreamAndIgnoresTrailingBytes) {
+TEST(ImplodeDecoder, DecodesKnownStreamAndIgnoresTrailingBytes) {
   Recorder r;
   r.input = {0x00, 0x04, 0x82, 0x24, 0x25, 0x8F, 0x80, 0x7F, 0xDE, 0xAD};
   EXPECT_EQ(Decode(r), kDecodeOk);
   EXPECT_EQ(std::string(r.output.begin(), r.output.end()), "AIAIAIAIAIAIA");
 }
 
-TEST(DclDecoder, BuilderMatchesKnownStream) {
+TEST(ImplodeDecoder, BuilderMatchesKnownStream) {
   StreamBuilder b(0, 4);
   b.Literal('A').Literal('I').Match(11, 2);
   EXPECT_EQ(b.End(), (Bytes{0x00, 0x04, 0x82, 0x24, 0x25, 0x8F, 0x80, 0x7F}));
@@ -101,7 +101,7 @@ struct MalformedCase {
   uint16_t expected;
 };
 
-TEST(DclDecoder, RejectsMalformedStreams) {
+TEST(ImplodeDecoder, RejectsMalformedStreams) {
   const MalformedCase cases[] = {
       {"empty input", {}, kDecodeTruncated},
       {"header cut", {0x00}, kDecodeTruncated},
@@ -130,7 +130,7 @@ TEST(DclDecoder, RejectsMalformedStreams) {
   }
 }
 
-TEST(DclDecoder, AcceptsCopiesReachingExactlyToTheStart) {
+TEST(ImplodeDecoder, AcceptsCopiesReachingExactlyToTheStart) {
   struct ValidCase {
     const char* name;
     Bytes stream;
@@ -154,7 +154,7 @@ TEST(DclDecoder, AcceptsCopiesReachingExactlyToTheStart) {
   }
 }
 
-TEST(DclDecoder, EveryCutOfAStreamIsTruncated) {
+TEST(ImplodeDecoder, EveryCutOfAStreamIsTruncated) {
   // Longer than one read, so cuts land on both sides of a read boundary.
   const Bytes stream = Implode(fixtures::ArticleText(6000), LiteralMode::Ascii, 4096);
   ASSERT_GT(stream.size(), 2100u);
@@ -165,7 +165,7 @@ TEST(DclDecoder, EveryCutOfAStreamIsTruncated) {
   }
 }
 
-TEST(DclDecoder, ShortReadsDeliverTheSameOutput) {
+TEST(ImplodeDecoder, ShortReadsDeliverTheSameOutput) {
   const Bytes data = fixtures::ModuleFile();
   const Bytes stream = Implode(data, LiteralMode::Binary, 2048);
   for (std::size_t piece : {1u, 7u, 100u, 2047u}) {
@@ -177,7 +177,7 @@ TEST(DclDecoder, ShortReadsDeliverTheSameOutput) {
   }
 }
 
-TEST(DclDecoder, KeepsTheCallbackContract) {
+TEST(ImplodeDecoder, KeepsTheCallbackContract) {
   const Bytes data = fixtures::PcxPicture();
   Bytes stream = Implode(data, LiteralMode::Binary, 4096);
   const std::size_t streamSize = stream.size();
@@ -199,7 +199,7 @@ TEST(DclDecoder, KeepsTheCallbackContract) {
   EXPECT_LE(r.pos, (streamSize / 2048 + 2) * 2048);
 }
 
-TEST(DclDecoder, ReusesADirtyWorkArea) {
+TEST(ImplodeDecoder, ReusesADirtyWorkArea) {
   const Bytes text = fixtures::ArticleText(20000, 3);
   const Bytes stream = Implode(text, LiteralMode::Ascii, 4096);
   auto work = std::make_unique<DecoderWorkArea>();
@@ -216,4 +216,4 @@ TEST(DclDecoder, ReusesADirtyWorkArea) {
 }
 
 }  // namespace
-}  // namespace zp::dcl
+}  // namespace zp::implode

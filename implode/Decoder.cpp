@@ -1,15 +1,15 @@
 // Table-driven decoder: a 64-bit bit buffer, one table look-up per code word,
 // and an output window that keeps the last 4 KB as the dictionary.
-#include "dcl/Decoder.h"
+#include "implode/Decoder.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
 
-#include "dcl/Codes.h"
+#include "implode/Codes.h"
 
-namespace zp::dcl {
+namespace zp::implode {
 namespace {
 
 using namespace codes;
@@ -292,4 +292,4 @@ uint16_t DecodeStream(ReadFunction read, WriteFunction write, DecoderWorkArea& w
   return Decode(*s);
 }
 
-}  // namespace zp::dcl
+}  // namespace zp::implode

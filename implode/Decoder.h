@@ -1,11 +1,11 @@
-// Decoder for the PKWARE DCL "implode" compressed-stream format: binary and
+// Decoder for the "implode" compressed-stream format: binary and
 // ASCII literal modes, 1, 2 and 4 KB dictionaries.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-namespace zp::dcl {
+namespace zp::implode {
 
 // Read callback: fill `buffer` with up to `size` bytes (the decoder asks for
 // 2,048); return the number delivered, 0 at the end of the input.
@@ -34,4 +34,4 @@ enum DecodeResult : uint16_t {
 uint16_t DecodeStream(ReadFunction read, WriteFunction write, DecoderWorkArea& work,
                       void* param);
 
-}  // namespace zp::dcl
+}  // namespace zp::implode

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "dcl/Decoder.h"
-#include "dcl/Encoder.h"
+#include "implode/Decoder.h"
+#include "implode/Encoder.h"
 
 namespace {
 
@@ -52,14 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   static const std::size_t kPieces[] = {2048, 1, 3, 64, 1000};
   Io io{data + 1, size - 1, 0, kPieces[data[0] % 5], {}};
-  auto work = std::make_unique<zp::dcl::DecoderWorkArea>();
-  const uint16_t result = zp::dcl::DecodeStream(Read, Write, *work, &io);
-  if (result != zp::dcl::kDecodeOk || io.output.size() > 2048) return 0;
+  auto work = std::make_unique<zp::implode::DecoderWorkArea>();
+  const uint16_t result = zp::implode::DecodeStream(Read, Write, *work, &io);
+  if (result != zp::implode::kDecodeOk || io.output.size() > 2048) return 0;
   // A valid stream: our encoder must round-trip what it decoded to.
-  const auto mode = io.size > 0 && io.data[0] == 1 ? zp::dcl::LiteralMode::Ascii
-                                                   : zp::dcl::LiteralMode::Binary;
-  const std::vector<uint8_t> again = zp::dcl::Implode(io.output, mode, 4096);
+  const auto mode = io.size > 0 && io.data[0] == 1 ? zp::implode::LiteralMode::Ascii
+                                                   : zp::implode::LiteralMode::Binary;
+  const std::vector<uint8_t> again = zp::implode::Implode(io.output, mode, 4096);
   std::vector<uint8_t> decoded;
-  if (zp::dcl::Explode(again, decoded) != zp::dcl::kDecodeOk || decoded != io.output) std::abort();
+  if (zp::implode::Explode(again, decoded) != zp::implode::kDecodeOk || decoded != io.output) std::abort();
   return 0;
 }
