@@ -7,10 +7,10 @@
 #include <memory>
 #include <sstream>
 
-#include "archive/TableBlock.h"
 #include "archive/Tables.h"
 #include "front/display/DisplayImage.h"
 #include "tests/archive/FixtureAssets.h"
+#include "tests/export/IssueDir.h"
 #include "tools/export/Export.h"
 #include "tools/zpissue/Builder.h"
 #include "tools/zpissue/Images.h"
@@ -25,16 +25,6 @@ constexpr unsigned kEscapeEntry = 161;  // page 5, index 1
 std::string ReadText(const fs::path& path) {
   const auto bytes = ReadFileBytes(path);
   return {bytes.begin(), bytes.end()};
-}
-
-// ZP#51.EXE: a stand-in reader image with the tables in its block, then the archive.
-void WriteIssue(const issue::BuiltIssue& built, const fs::path& dir) {
-  std::vector<uint8_t> image(3000, 0x90);
-  const auto block = EmbeddedTableBlock();
-  image.insert(image.end(), block.begin(), block.end());
-  if (!PatchTablesInImage(image, built.tables)) throw std::runtime_error("no table block");
-  image.insert(image.end(), built.archive.begin(), built.archive.end());
-  WriteFileBytes(dir / "ZP#51.EXE", image);
 }
 
 struct Exported {

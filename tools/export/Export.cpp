@@ -1,6 +1,5 @@
 #include "tools/export/Export.h"
 
-#include <fstream>
 #include <memory>
 
 #include "front/display/Png.h"
@@ -8,6 +7,7 @@
 #include "tools/export/IssueImage.h"
 #include "tools/export/MagazineText.h"
 #include "tools/export/Pictures.h"
+#include "tools/export/SourceExport.h"
 
 namespace zp::exporter {
 namespace {
@@ -86,10 +86,7 @@ class Exporter {
   }
 
   bool WriteBytes(const fs::path& path, std::span<const uint8_t> bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    if (file.flush()) return true;
+    if (WriteFileBytes(path, bytes)) return true;
     Report(path.string(), "cannot be written");
     return false;
   }
@@ -197,8 +194,10 @@ int ExportIssue(const fs::path& issueDir, const fs::path& outDir, std::ostream& 
 }
 
 int RunExport(const std::vector<std::string>& args, std::ostream& err) {
-  if (args.size() != 2) {
-    err << "usage: zpexport ISSUE_DIR OUT_DIR\n";
+  if (args.size() == 3 && args[0] == "--source") return ExportSource(args[1], args[2], err);
+  if (args.size() != 2 || args[0].starts_with("--")) {
+    err << "usage: zpexport ISSUE_DIR OUT_DIR\n"
+           "       zpexport --source ISSUE_DIR OUT_DIR\n";
     return 2;
   }
   return ExportIssue(args[0], args[1], err);

@@ -77,6 +77,13 @@ std::optional<IssueImage> LoadIssueImage(const fs::path& dir, std::string& error
   return issue;
 }
 
+bool WriteFileBytes(const fs::path& path, std::span<const uint8_t> bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(file.flush());
+}
+
 bool DecodeItem(std::span<const uint8_t> archive, uint32_t offset, std::vector<uint8_t>& out,
                 std::string& error) {
   out.clear();
