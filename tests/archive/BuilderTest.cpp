@@ -484,6 +484,44 @@ TEST(Builder, RefusesBadSourcesNamingFileAndLine) {
   }
 }
 
+// The fixture with one more line on page 1 (line 26 of issue.txt).
+fs::path FixtureWithLine(const TempDir& dir, const std::string& line) {
+  fs::copy(Fixture().source.Path(), dir.Path(), fs::copy_options::recursive);
+  std::string list = Str(ReadFileBytes(dir.Path() / "issue.txt"));
+  list.insert(list.find("\npage 3"), "\n" + line);
+  WriteFileBytes(dir.Path() / "issue.txt", std::vector<uint8_t>(list.begin(), list.end()));
+  return dir.Path();
+}
+
+TEST(Builder, FileEntriesNeverNameTheReadersOwnFiles) {
+  for (const char* name : {"ZP#51.EXE", "zp#51.exe", "Zp#51.Cfg", "ZP_51_1.S3M", "zp_51_2.s3m",
+                           "ZP51TEXT.000", "zp51text.319", "ZP51G123.PCX", "zp51g999.pcx",
+                           "tables.bin", "TABLES.BIN"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    try {
+      std::string title = name;
+      title.resize(12, ' ');
+      issue::BuildIssue(FixtureWithLine(dir, "file | " + title + " a title | files/readme.txt"));
+      ADD_FAILURE() << "built";
+    } catch (const issue::IssueError& e) {
+      EXPECT_EQ(e.File(), "issue.txt");
+      EXPECT_EQ(e.Line(), 26);
+      EXPECT_NE(e.Message().find(std::string("named ") + name + " would overwrite"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+  // Names that only look like them are fine.
+  for (const char* name : {"ZP51TEXT.TXT", "ZP51G12.PCX", "ZP51GABC.PCX", "ZP#51.TXT", "ZP_51_3.S3M",
+                           "TABLES.TXT"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    EXPECT_NO_THROW(issue::BuildIssue(
+        FixtureWithLine(dir, std::string("file | ") + name + " | files/readme.txt")));
+  }
+}
+
 int Command(const std::vector<std::string>& args, std::string* out = nullptr,
             std::string* err = nullptr) {
   std::ostringstream o, e;
