@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 fs::path FixtureSource() {
   const char* src = std::getenv("ZP51_SOURCE_DIR");
-  return fs::path(src ? src : ".") / "tests/fixtures/small-issue";
+  return fs::path(src ? src : ZP51_SOURCE_DIR_DEFAULT) / "tests/fixtures/small-issue";
 }
 
 void WritePng(const fs::path& path, int width, int height, int colourType, int bytesPerPixel,
