@@ -124,7 +124,9 @@ std::vector<uint8_t> PcxPicture(uint32_t seed) {
         // occasional sharp edges.
         const double v = 135 + 60 * std::sin(x * 0.031) * std::cos(y * 0.027) +
                          ((x / 37 + y / 29) % 5 == 0 ? 50 : 0);
-        c = static_cast<uint8_t>(v + rng.Below(13));
+        // Bright spots pass 255 and wrap round to dark ones. The wrap goes
+        // through int: a double outside uint8_t's range has no such value.
+        c = static_cast<uint8_t>(static_cast<int>(v + rng.Below(13)) & 0xFF);
       }
       image[y * kW + x] = c;
     }
