@@ -1,5 +1,8 @@
 #include "frame/FileEntryName.h"
 
+#include <string_view>
+
+#include "archive/OwnFileNames.h"
 #include "archive/Tables.h"
 
 namespace zp {
@@ -15,6 +18,10 @@ bool MakeFileEntryName(const ContentsEntry& entry, std::array<uint8_t, 13>& name
     if (c == '.' && i + 1 < length && entry.title[i + 1] == '.') return false;
   }
   if (length == 1 && entry.title[0] == '.') return false;
+  // Writing over the reader's own files would break the issue (the program
+  // file is open while the entry is written) or its later starts.
+  if (IsOwnFileName(std::string_view(reinterpret_cast<const char*>(entry.title.data()), length)))
+    return false;
   for (std::size_t i = 0; i < length; ++i) name[i] = entry.title[i];
   return true;
 }

@@ -66,12 +66,12 @@ std::vector<uint8_t> GreyPalette() {
   return p;
 }
 
+}  // namespace
+
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
-
-}  // namespace
 
 SmallIssue::SmallIssue() {
   IssueTables& t = rig.tables;

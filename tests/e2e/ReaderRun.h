@@ -80,6 +80,7 @@ std::string ShownPageDigits(std::span<const uint8_t> memory, const std::vector<u
 std::string ShownPageDigits(const machine::Machine& machine, const std::vector<uint8_t>& background);
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 // zp51-headless and the demo issue's ZP#51.EXE of this build (they may not exist).
 std::filesystem::path HeadlessTool();

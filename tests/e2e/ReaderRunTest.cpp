@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,39 @@ TEST_F(ReaderRun, FileEntryIsWrittenHereAndUnsafeNamesAreRefused) {
   EXPECT_EQ(ReadBytes(issue.Dir() / "README.TXT"), issue.fileItem);
   EXPECT_FALSE(std::filesystem::exists(issue.Dir().parent_path() / "EVIL.TXT"));
   EXPECT_FALSE(std::filesystem::exists(issue.Dir() / "EVIL.TXT"));
+}
+
+// An issue from another builder may name a File entry after one of the
+// reader's own files: clicking it does nothing, as for any other bad name.
+TEST_F(ReaderRun, FileEntriesNamedAfterTheReadersOwnFilesAreRefused) {
+  issue.WriteConfig();
+  WriteBytes(issue.Dir() / "tables.bin", {1, 2, 3});
+  WriteBytes(issue.Dir() / "ZP51TEXT.001", {4, 5, 6});
+  const char* names[] = {"zp#51.exe", "ZP#51.CFG", "ZP_51_1.S3M", "zp_51_2.s3m",
+                         "TABLES.BIN", "ZP51TEXT.001", "ZP51G002.PCX"};
+  const auto own = [&] {
+    std::vector<std::vector<uint8_t>> bytes;
+    for (const char* name : {"ZP#51.EXE", "ZP#51.CFG", "ZP_51_1.S3M", "ZP_51_2.S3M", "tables.bin",
+                             "ZP51TEXT.001"})
+      bytes.push_back(ReadBytes(issue.Dir() / name));
+    return bytes;
+  };
+  const auto before = own();
+  LeaveStartPicture();
+  unsigned index = 20;
+  for (const char* name : names) {
+    ContentsEntry& entry = issue.rig.tables.contents[index];
+    entry = issue.rig.tables.contents[kFileEntry];
+    std::memset(entry.title.data(), ' ', entry.title.size());
+    std::memcpy(entry.title.data(), name, std::strlen(name));
+    script.Click(EntryX(index), EntryY(index));
+    ++index;
+  }
+  script.Call([&](machine::Machine& m) { EXPECT_TRUE(m.GraphicsMode256()); });
+  script.Click(kExitX, kButtonY);
+  EXPECT_EQ(RunReaderOn(issue, script).exitCode, 0);
+  EXPECT_EQ(own(), before);
+  EXPECT_FALSE(std::filesystem::exists(issue.Dir() / "ZP51G002.PCX"));
 }
 
 TEST_F(ReaderRun, ArticleOpensAndReturnsToTheContents) {

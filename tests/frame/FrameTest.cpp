@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "archive/Extraction.h"
+#include "archive/OwnFileNames.h"
 #include "frame/Configuration.h"
 #include "frame/FileEntryName.h"
 #include "frame/Program.h"
 #include "tests/ui/UiRig.h"
 #include "ui/Input.h"
+#include "music/Music.h"
 #include "ui/SaveMode.h"
+#include "ui/SaveName.h"
 
 namespace zp::test {
 namespace {
@@ -150,6 +154,24 @@ TEST(FileEntryName, TakesTwelveCharactersAndRefusesUnsafeNames) {
       {"A\x01" "B.TXT", nullptr},
       {"A\x7F" "B.TXT", nullptr},
       {"NAME..TXT", nullptr},
+      // The reader's own files, in any case and padded.
+      {"ZP#51.EXE", nullptr},
+      {"zp#51.exe   ", nullptr},
+      {"Zp#51.Cfg", nullptr},
+      {"zp_51_1.s3m", nullptr},
+      {"ZP_51_2.S3M ", nullptr},
+      {"tables.bin", nullptr},
+      {"TABLES.BIN", nullptr},
+      {"ZP51TEXT.003", nullptr},
+      {"zp51g270.pcx", nullptr},
+      {"ZP51G999.PCX", nullptr},
+      // Near them but not theirs.
+      {"ZP#51.DOC", "ZP#51.DOC"},
+      {"ZP_51_3.S3M", "ZP_51_3.S3M"},
+      {"ZP51TEXT.TXT", "ZP51TEXT.TXT"},
+      {"ZP51G27.PCX", "ZP51G27.PCX"},
+      {"ZP51TEXT.00", "ZP51TEXT.00"},
+      {"TABLES.BAK", "TABLES.BAK"},
   };
   for (const auto& c : cases) {
     ContentsEntry entry;
@@ -163,6 +185,15 @@ TEST(FileEntryName, TakesTwelveCharactersAndRefusesUnsafeNames) {
       EXPECT_FALSE(ok) << c.title;
       EXPECT_EQ(name[0], 0);
     }
+  }
+}
+
+TEST(OwnFileNames, CoverTheNamesTheReaderUses) {
+  for (const char* name : {kProgramFileName, kModuleFile1, kModuleFile2, "ZP#51.CFG", "tables.bin"})
+    EXPECT_TRUE(IsOwnFileName(name)) << name;
+  for (unsigned n = 0; n < kContentsEntries; ++n) {
+    EXPECT_TRUE(IsOwnFileName(SaveFileName(ItemKind::Article, n).data())) << n;
+    EXPECT_TRUE(IsOwnFileName(SaveFileName(ItemKind::Picture, n).data())) << n;
   }
 }
 
