@@ -6,7 +6,7 @@
 #include <string>
 
 #include "implode/Decoder.h"
-#include "frame/Run.h"
+#include "base/Run.h"
 
 namespace zp {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "archive/Extraction.h"
-#include "frame/Run.h"
+#include "base/Run.h"
 #include "screen/Chipset.h"
 
 namespace zp {

@@ -8,7 +8,7 @@
 #include "archive/Extraction.h"
 #include "frame/Configuration.h"
 #include "frame/FileEntryName.h"
-#include "frame/Run.h"
+#include "base/Run.h"
 #include "music/Music.h"
 #include "screen/BackgroundStore.h"
 #include "screen/Screen.h"

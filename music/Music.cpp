@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "frame/Run.h"
+#include "base/Run.h"
 
 namespace zp {
 

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "archive/Extraction.h"
-#include "frame/Run.h"
+#include "base/Run.h"
 #include "screen/Video.h"
 
 namespace zp {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/Run.h"
+#include "base/Run.h"
 #include "screen/Video.h"
 
 namespace zp {

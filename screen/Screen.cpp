@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frame/Run.h"
+#include "base/Run.h"
 #include "screen/Video.h"
 
 namespace zp {

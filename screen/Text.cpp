@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "frame/Run.h"
+#include "base/Run.h"
 #include "screen/Screen.h"
 
 namespace zp {

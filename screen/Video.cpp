@@ -1,6 +1,6 @@
 #include "screen/Video.h"
 
-#include "frame/Run.h"
+#include "base/Run.h"
 
 namespace zp {
 

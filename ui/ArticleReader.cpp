@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "archive/Extraction.h"
-#include "frame/Run.h"
+#include "base/Run.h"
 #include "screen/Screen.h"
 #include "screen/Text.h"
 #include "ui/Contents.h"

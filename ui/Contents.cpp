@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "frame/Run.h"
+#include "base/Run.h"
 #include "screen/Screen.h"
 #include "screen/Text.h"
 #include "ui/Input.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "frame/Run.h"
+#include "base/Run.h"
 #include "screen/BackgroundStore.h"
 #include "screen/Screen.h"
 #include "ui/ButtonArt.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "ui/UiState.h"
+#include "base/UiState.h"
 
 namespace zp {
 

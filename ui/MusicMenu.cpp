@@ -7,7 +7,7 @@
 #include <cstring>
 #include <span>
 
-#include "frame/Run.h"
+#include "base/Run.h"
 #include "music/Music.h"
 #include "screen/Text.h"
 #include "ui/Input.h"

@@ -11,7 +11,7 @@
 #endif
 
 #include "archive/Extraction.h"
-#include "frame/Run.h"
+#include "base/Run.h"
 #include "screen/Screen.h"
 #include "screen/Text.h"
 #include "screen/Video.h"

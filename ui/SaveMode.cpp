@@ -5,7 +5,7 @@
 #include <array>
 
 #include "archive/Extraction.h"
-#include "frame/Run.h"
+#include "base/Run.h"
 #include "screen/Screen.h"
 #include "ui/Contents.h"
 #include "ui/Input.h"

@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "frame/Run.h"
+#include "base/Run.h"
 #include "screen/BackgroundStore.h"
 #include "screen/Screen.h"
 #include "screen/Text.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/Run.h"
+#include "base/Run.h"
 #include "machine/Machine.h"
 #include "tests/archive/FixtureAssets.h"
 #include "tools/zpissue/Builder.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "archive/Tables.h"
-#include "frame/Run.h"
+#include "base/Run.h"
 #include "machine/Machine.h"
 
 namespace zp::test {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/Run.h"
+#include "base/Run.h"
 #include "machine/Machine.h"
 #include "screen/Video.h"
 

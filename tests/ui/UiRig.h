@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "frame/Program.h"
-#include "frame/Run.h"
+#include "base/Run.h"
 #include "machine/Machine.h"
 #include "screen/Video.h"
 

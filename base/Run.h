@@ -3,13 +3,13 @@
 // run the program many times in one process.
 #pragma once
 
-#include "archive/ArchiveState.h"
-#include "archive/Tables.h"
-#include "frame/FrameState.h"
+#include "base/ArchiveState.h"
+#include "base/FrameState.h"
+#include "base/IssueTables.h"
+#include "base/MusicState.h"
+#include "base/ScreenState.h"
+#include "base/UiState.h"
 #include "machine/Machine.h"
-#include "music/MusicState.h"
-#include "screen/ScreenState.h"
-#include "ui/UiState.h"
 
 namespace zp {
 

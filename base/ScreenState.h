@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "archive/Tables.h"
+#include "base/IssueTables.h"
 
 namespace zp {
 
