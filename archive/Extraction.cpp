@@ -34,12 +34,12 @@ void AppendToArea(Run& run, uint8_t* area, uint16_t& count, std::size_t limit,
 
 void AppendToTextArea(const uint8_t* buffer, uint16_t& size, void* param) {
   Run& run = RunOf(param);
-  AppendToArea(run, run.archive.ArticleTextArea(), run.archive.textCount, kTextLimit, buffer, size);
+  AppendToArea(run, run.workBuffer.ArticleTextArea(), run.archive.textCount, kTextLimit, buffer, size);
 }
 
 void AppendToPictureArea(const uint8_t* buffer, uint16_t& size, void* param) {
   Run& run = RunOf(param);
-  AppendToArea(run, run.archive.InlinePictureArea(), run.archive.pictureCount, kPictureLimit,
+  AppendToArea(run, run.workBuffer.InlinePictureArea(), run.archive.pictureCount, kPictureLimit,
                buffer, size);
 }
 
@@ -69,14 +69,14 @@ void DecodeIntoArea(Run& run, uint32_t offset, uint16_t& count, implode::WriteFu
   count = 0;
   a.areaOverflow = false;
   OpenArchiveAt(run, offset);
-  const uint16_t result = implode::DecodeStream(ReadArchive, write, a.decoderWorkArea, &run);
+  const uint16_t result = DecodeArchiveStream(run, write);
   CloseArchive(run);
   if (result != 0 || a.areaOverflow) run.ExitProgram();
 }
 
 }  // namespace
 
-void OpenArchiveAt(Run& run, uint32_t offset) {
+uint16_t OpenArchiveAt(Run& run, uint32_t offset) {
   const auto handle = run.machine.DosOpen(kProgramFileName);
   if (!handle) run.ExitProgram();
   run.archive.archiveHandle = *handle;
@@ -88,6 +88,7 @@ void OpenArchiveAt(Run& run, uint32_t offset) {
     offset -= kStep;
   }
   run.machine.DosSeek(*handle, static_cast<int32_t>(offset), machine::SeekOrigin::Current);
+  return *handle;
 }
 
 void CloseArchive(Run& run) { run.machine.DosClose(run.archive.archiveHandle); }
@@ -98,6 +99,10 @@ unsigned ReadArchive(uint8_t* buffer, uint16_t& size, void* param) {
   Run& run = RunOf(param);
   const auto got = run.machine.DosRead(run.archive.archiveHandle, buffer, size);
   return got ? *got : 0;
+}
+
+uint16_t DecodeArchiveStream(Run& run, implode::WriteFunction write) {
+  return implode::DecodeStream(ReadArchive, write, run.archive.decoderWorkArea, &run);
 }
 
 void ExtractItemToFile(Run& run, const char* name, uint32_t offset) {
@@ -111,7 +116,7 @@ void ExtractItemToFile(Run& run, const char* name, uint32_t offset) {
   }
   a.outputHandle = *output;
   a.outputFailed = false;
-  const uint16_t result = implode::DecodeStream(ReadArchive, WriteToFile, a.decoderWorkArea, &run);
+  const uint16_t result = DecodeArchiveStream(run, WriteToFile);
   CloseArchive(run);
   run.machine.DosClose(a.outputHandle);
   if (result != 0 || a.outputFailed) run.ExitProgram();
@@ -124,5 +129,7 @@ void DecodeArticleText(Run& run, uint32_t offset) {
 void DecodeInlinePicture(Run& run, uint32_t offset) {
   DecodeIntoArea(run, offset, run.archive.pictureCount, AppendToPictureArea);
 }
+
+uint16_t InlinePictureLength(const Run& run) { return run.archive.pictureCount; }
 
 }  // namespace zp

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "implode/Decoder.h"
+
 namespace zp {
 
 struct Run;
@@ -10,16 +12,22 @@ struct Run;
 inline constexpr char kProgramFileName[] = "ZP#51.EXE";
 
 // Opens ZP#51.EXE in the current directory and positions it at archive start
-// + offset; the handle goes to the archive handle. Failure: ExitProgram.
-void OpenArchiveAt(Run& run, uint32_t offset);
+// + offset; returns the handle, which is also the archive handle. Failure:
+// ExitProgram.
+uint16_t OpenArchiveAt(Run& run, uint32_t offset);
 void CloseArchive(Run& run);
 // Decoder read callback over the archive handle; `param` is the Run.
 unsigned ReadArchive(uint8_t* buffer, uint16_t& size, void* param);
+// Decodes the stream at the archive handle's position into `write`, which is
+// handed the Run as its `param`.
+uint16_t DecodeArchiveStream(Run& run, implode::WriteFunction write);
 // Decodes one item into a new file of that name (zero-terminated, no path).
 void ExtractItemToFile(Run& run, const char* name, uint32_t offset);
 // Decodes an article into ArticleTextArea, followed by 0xFF.
 void DecodeArticleText(Run& run, uint32_t offset);
 // Decodes an inline picture into InlinePictureArea, followed by 0xFF.
 void DecodeInlinePicture(Run& run, uint32_t offset);
+// The bytes that the last DecodeInlinePicture put into InlinePictureArea.
+uint16_t InlinePictureLength(const Run& run);
 
 }  // namespace zp

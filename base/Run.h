@@ -1,6 +1,11 @@
 // One run of the reader: the machine it runs on, the issue's tables and every
 // piece of program-wide state, reset to its start values. No globals: tests
 // run the program many times in one process.
+//
+// Each program layer (archive, screen, music, ui, frame) keeps its state in
+// its own member and touches no other layer's: what it needs of a lower layer
+// it asks through that layer's functions. The machine, the tables, WorkBuffer
+// and the hooks are shared by all.
 #pragma once
 
 #include "base/ArchiveState.h"
@@ -9,6 +14,7 @@
 #include "base/MusicState.h"
 #include "base/ScreenState.h"
 #include "base/UiState.h"
+#include "base/WorkBuffer.h"
 #include "machine/Machine.h"
 
 namespace zp {
@@ -31,6 +37,7 @@ struct Run {
   machine::Machine& machine;
   const IssueTables& tables;
   RunHooks hooks;
+  WorkBuffer workBuffer;
   ArchiveState archive;
   ScreenState screen;
   UiState ui;

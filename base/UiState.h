@@ -53,7 +53,10 @@ struct UiState {
   std::array<uint8_t, 256> saveUnder{};        // SaveUnder
   bool saveUnderStale = true;                  // SaveUnderStale
   uint16_t clickButton = 0;                    // ClickButton
+  uint16_t savedPointerX = 0;  // where the pointer stood before a picture or a file entry
+  uint16_t savedPointerY = 0;
   // Contents page
+  uint16_t contentsPageNumber = 0;
   std::array<uint8_t, 38> statusLine{};  // StatusLine (37 characters and 0x00); filled at start
   // Picture viewer
   PcxDrawState pcx;

@@ -5,6 +5,7 @@
 
 #include "archive/Extraction.h"
 #include "base/Run.h"
+#include "music/Music.h"
 #include "screen/Chipset.h"
 
 namespace zp {
@@ -71,12 +72,11 @@ void AskForMusic(Run& run) {
     }
     const char c = static_cast<char>(key & 0xFF);
     if (c == 'i' || c == 'I') {
-      run.music.musicEnabled = 1;
-      run.music.musicPlaying = 0;
+      SetMusicEnabled(run, 1);
       return;
     }
     if (c == 'n' || c == 'N') {
-      run.music.musicEnabled = 0;
+      SetMusicEnabled(run, 0);
       return;
     }
   }
@@ -96,10 +96,9 @@ void ReadConfiguration(Run& run) {
   m.DosRead(*handle, record.data(), static_cast<uint16_t>(record.size()));  // a short file leaves zeros
   m.DosClose(*handle);
 
-  run.music.musicEnabled = Le16(record, 0);
-  run.screen.chipset = record[2];  // taken as read, also above 21
-  run.screen.modeWords = {Le16(record, 3), Le16(record, 5), Le16(record, 7)};
-  run.music.musicPlaying = 0;
+  SetMusicEnabled(run, Le16(record, 0));
+  // The chipset is taken as read, also above 21.
+  SetChipsetChoice(run, {record[2], {Le16(record, 3), Le16(record, 5), Le16(record, 7)}});
 
   CheckVga(run);
   if (!FileExists(run, kModule1Name) || !FileExists(run, kModule2Name)) UnpackMusicModules(run);
@@ -139,11 +138,12 @@ void UnpackMusicModules(Run& run) {
 void SaveConfiguration(Run& run) {
   machine::Machine& m = run.machine;
   auto& record = run.frame.configRecord;
-  PutLe16(record, 0, run.music.musicEnabled);
-  record[2] = run.screen.chipset;
-  PutLe16(record, 3, run.screen.modeWords[0]);
-  PutLe16(record, 5, run.screen.modeWords[1]);
-  PutLe16(record, 7, run.screen.modeWords[2]);
+  const ChipsetChoice chipset = CurrentChipsetChoice(run);
+  PutLe16(record, 0, MusicEnabled(run));
+  record[2] = chipset.chipset;
+  PutLe16(record, 3, chipset.modeWords[0]);
+  PutLe16(record, 5, chipset.modeWords[1]);
+  PutLe16(record, 7, chipset.modeWords[2]);
   const auto handle = m.DosCreate(kConfigName);
   if (!handle) run.ExitProgram();
   m.DosWrite(*handle, record.data(), static_cast<uint16_t>(record.size()));

@@ -2,7 +2,6 @@
 // orderly exit.
 #include "frame/Program.h"
 
-#include <cstring>
 #include <memory>
 
 #include "archive/Extraction.h"
@@ -19,22 +18,16 @@
 #include "ui/MusicMenu.h"
 #include "ui/PictureViewer.h"
 #include "ui/SaveMode.h"
+#include "ui/StartValues.h"
 
 namespace zp {
 namespace {
 
 constexpr uint16_t kProgramParagraphs = 0x42FD;
 constexpr uint16_t kResolution640x480 = 0;
-constexpr uint8_t kLastPage = kContentsPages - 1;
-constexpr char kStatusLineText[] = "ZEPHYRILLON #51            page 01/08";
 
 void InitialiseState(Run& run) {
-  static_assert(sizeof(kStatusLineText) == 38);
-  std::memcpy(run.ui.statusLine.data(), kStatusLineText, sizeof(kStatusLineText));
-  run.ui.readerStatusText.fill(' ');
-  std::memcpy(run.ui.readerStatusText.data() + 41, "00/00", 5);
-  run.ui.readerStatusText[46] = 0x00;
-  run.ui.pointerShape = &NormalPointer;
+  SetUiStartValues(run);
   run.hooks.exitProgram = ExitProgram;
   run.hooks.placeInlinePicture = PlaceInlinePicture;
 }
@@ -51,21 +44,10 @@ void StartUp(Run& run) {
   StartMusic(run, "ZP_51_1.S3M");
 }
 
-void SavePointer(Run& run) {
-  run.frame.savedPointerX = run.ui.pointerX;
-  run.frame.savedPointerY = run.ui.pointerY;
-}
-
-void RestorePointer(Run& run) {
-  run.machine.MouseSetPosition(static_cast<uint16_t>(2 * run.frame.savedPointerX),
-                               static_cast<uint16_t>(2 * run.frame.savedPointerY));
-}
-
 void OpenArticle(Run& run, const ContentsEntry& entry) {
-  run.ui.openArticleEntry = &entry;
   DecodeArticleText(run, entry.offset);
   InvalidateBank(run);
-  RunArticleReader(run);
+  RunArticleReader(run, entry);
   InvalidateBank(run);
 }
 
@@ -89,7 +71,7 @@ void WriteFileEntry(Run& run, const ContentsEntry& entry) {
 
 void OpenEntry(Run& run, unsigned index) {
   if (index >= kEntriesPerPage) return;
-  const ContentsEntry& entry = run.tables.Entry(run.frame.contentsPageNumber, index);
+  const ContentsEntry& entry = ShownContentsEntry(run, index);
   switch (static_cast<ItemKind>(entry.kind)) {
     case ItemKind::Article:
       OpenArticle(run, entry);
@@ -105,20 +87,6 @@ void OpenEntry(Run& run, unsigned index) {
   }
 }
 
-void PreviousPage(Run& run) {
-  uint16_t& page = run.frame.contentsPageNumber;
-  if (page == 0) return;
-  page = run.ui.clickButton == 2 ? 0 : page - 1;
-  ShowContentsPage(run);
-}
-
-void NextPage(Run& run) {
-  uint16_t& page = run.frame.contentsPageNumber;
-  if (page >= kLastPage) return;
-  page = run.ui.clickButton == 2 ? kLastPage : page + 1;
-  ShowContentsPage(run);
-}
-
 }  // namespace
 
 void ContentsLoop(Run& run) {
@@ -129,10 +97,10 @@ void ContentsLoop(Run& run) {
         OpenEntry(run, event >> 8);
         break;
       case kPreviousButton:
-        PreviousPage(run);
+        ShowPreviousContentsPage(run);
         break;
       case kNextButton:
-        NextPage(run);
+        ShowNextContentsPage(run);
         break;
       case kMusicButton:
         RunMusicMenu(run);
@@ -152,10 +120,10 @@ void ContentsLoop(Run& run) {
 void ExitProgram(Run& run) {
   machine::Machine& m = run.machine;
   m.MouseHide();
-  run.screen.workingPalette = run.tables.masterPalette;
+  TakeMasterPalette(run);
   FadeOut(run);
   StopMusic(run);
-  if (run.screen.backgroundAllocated) FreeBackgroundStore(run);
+  FreeBackgroundStore(run);
   m.BiosSetMode(0x0003, 0);
   m.DosExit(0);
 }

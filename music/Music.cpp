@@ -74,6 +74,13 @@ uint16_t LoadModuleFile(Run& run, const char* name) {
   return 0;
 }
 
+uint16_t MusicEnabled(const Run& run) { return run.music.musicEnabled; }
+
+void SetMusicEnabled(Run& run, uint16_t enabled) {
+  run.music.musicEnabled = enabled;
+  run.music.musicPlaying = 0;
+}
+
 void StartMusic(Run& run, const char* name) {
   if (run.music.musicEnabled == 0 || run.music.musicPlaying == 1) return;
   machine::ModulePlayer& player = run.machine.Player();

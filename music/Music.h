@@ -11,8 +11,13 @@ struct Run;
 inline constexpr char kModuleFile1[] = "ZP_51_1.S3M";
 inline constexpr char kModuleFile2[] = "ZP_51_2.S3M";
 
+// MusicEnabled as the configuration keeps it: 0 for no music. Setting it
+// also marks that no music plays.
+uint16_t MusicEnabled(const Run& run);
+void SetMusicEnabled(Run& run, uint16_t enabled);
+
 void StartMusic(Run& run, const char* name);
-void StopMusic(Run& run);
+void StopMusic(Run& run);  // does nothing when no music plays
 // 0: loaded into ModuleBlock; 1: open/seek/read failed; 2: DOS refused the block.
 uint16_t LoadModuleFile(Run& run, const char* name);
 // The whole of ModuleBlock (all its paragraphs); empty when no module is loaded.

@@ -57,11 +57,10 @@ void FillBackgroundStore(Run& run) {
   run.screen.backgroundHandle = block.dx;
   run.screen.backgroundAllocated = true;
 
-  OpenArchiveAt(run, run.tables.offsets.backgroundPicture);
-  const uint16_t file = run.archive.archiveHandle;
+  const uint16_t file = OpenArchiveAt(run, run.tables.offsets.backgroundPicture);
   m.DosSeek(file, kBodyStart, machine::SeekOrigin::Current);
 
-  uint8_t* staging = run.archive.ArticleTextArea();
+  uint8_t* staging = run.workBuffer.ArticleTextArea();
   m.RegisterConventional(kStagingSegment, std::span<uint8_t>(staging, kChunk));
   // The body is the last thing in the file. Nothing past the body's size is
   // copied, so a damaged archive cannot move beyond the block.

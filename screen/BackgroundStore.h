@@ -7,6 +7,6 @@ struct Run;
 
 void FillBackgroundStore(Run& run);
 void RestoreBackground(Run& run);
-void FreeBackgroundStore(Run& run);
+void FreeBackgroundStore(Run& run);  // does nothing when none was allocated
 
 }  // namespace zp

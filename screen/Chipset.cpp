@@ -172,8 +172,14 @@ void ChooseChipset(Run& run) {
     }
     code = ChipsetOfKey(key);
   }
-  run.screen.chipset = uint8_t(code);
-  run.screen.modeWords = ChipsetModeTable[std::size_t(code)];
+  SetChipsetChoice(run, {uint8_t(code), ChipsetModeTable[std::size_t(code)]});
+}
+
+ChipsetChoice CurrentChipsetChoice(const Run& run) { return {run.screen.chipset, run.screen.modeWords}; }
+
+void SetChipsetChoice(Run& run, const ChipsetChoice& choice) {
+  run.screen.chipset = choice.chipset;
+  run.screen.modeWords = choice.modeWords;
 }
 
 }  // namespace zp

@@ -71,8 +71,10 @@ void ReadPalette(Run& run) {
   for (uint8_t& v : run.screen.workingPalette) v = run.machine.In8(kDacData);
 }
 
+void TakeMasterPalette(Run& run) { run.screen.workingPalette = run.tables.masterPalette; }
+
 void ShowMasterPalette(Run& run) {
-  run.screen.workingPalette = run.tables.masterPalette;
+  TakeMasterPalette(run);
   LoadPalette(run);
 }
 

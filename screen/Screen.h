@@ -13,6 +13,7 @@ void WaitRetrace(Run& run);
 void PauseFrames(Run& run);  // 23 retraces
 void LoadPalette(Run& run);
 void ReadPalette(Run& run);
+void TakeMasterPalette(Run& run);  // WorkingPalette = MasterPalette, not yet loaded
 void ShowMasterPalette(Run& run);
 void FadeOut(Run& run);
 void FadeIn(Run& run);

@@ -62,7 +62,7 @@ void BuildPageTable(Run& run) {
   r.currentPage = 0;
   r.lastPage = 0;
   r.pageStarts[0] = 0;
-  const uint8_t* text = run.archive.ArticleTextArea();
+  const uint8_t* text = run.workBuffer.ArticleTextArea();
   unsigned crs = 0;
   // The scan ends at the 0xFF behind the text, and in any case at the end of
   // the area. An article longer than the table's 50 pages shows its first 50.
@@ -83,7 +83,7 @@ void DrawReaderPage(Run& run) {
   PutTwoDigits(status + 44, r.lastPage + 1u);
   DrawString(run, status, 22, 4, kTextColour);
 
-  uint8_t* text = run.archive.ArticleTextArea();
+  uint8_t* text = run.workBuffer.ArticleTextArea();
   std::size_t pos = r.pageStarts[std::min<std::size_t>(r.currentPage, kMaxReaderPages - 1)];
   r.nextRow = kFirstTextRow;
   r.lineBytes = 0;
@@ -121,10 +121,10 @@ void ClearReaderScreen(Run& run) {
 
 void DrawInlinePicture(Run& run, uint16_t x, uint16_t y) {
   InvalidateBank(run);
-  const uint8_t* cel = run.archive.InlinePictureArea();
+  const uint8_t* cel = run.workBuffer.InlinePictureArea();
   // Only what was decoded is drawn: a header claiming more pixels than the
   // stream held draws the rows (and part row) that exist.
-  std::size_t decoded = std::min<std::size_t>(run.archive.pictureCount, kInlinePictureAreaSize);
+  std::size_t decoded = std::min<std::size_t>(InlinePictureLength(run), kInlinePictureAreaSize);
   if (decoded >= 6) {
     const std::size_t w = static_cast<std::size_t>(cel[2] | (cel[3] << 8));
     const std::size_t h = static_cast<std::size_t>(cel[4] | (cel[5] << 8));
@@ -164,7 +164,8 @@ void PlaceInlinePicture(Run& run, uint8_t letter) {
                     static_cast<uint16_t>(16 * (r.nextRow - 1)));
 }
 
-void RunArticleReader(Run& run) {
+void RunArticleReader(Run& run, const ContentsEntry& entry) {
+  run.ui.openArticleEntry = &entry;
   ReaderState& r = run.ui.reader;
   SetReaderTitle(run);
   BuildPageTable(run);

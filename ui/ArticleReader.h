@@ -5,9 +5,11 @@
 
 namespace zp {
 
+struct ContentsEntry;
 struct Run;
 
-void RunArticleReader(Run& run);
+// Reads the article of `entry`, decoded into ArticleTextArea, until the Menu button.
+void RunArticleReader(Run& run, const ContentsEntry& entry);
 void SetReaderTitle(Run& run);
 void BuildPageTable(Run& run);
 void DrawReaderPage(Run& run);

@@ -20,6 +20,7 @@ constexpr uint8_t kLeftColumn = 4;
 constexpr uint8_t kRightColumn = 44;
 constexpr uint8_t kFirstEntryRow = 6;
 constexpr std::size_t kPageDigit = 32;  // the two page digits are characters 32 and 33
+constexpr uint16_t kLastPage = kContentsPages - 1;
 
 void DrawTitle(Run& run, const ContentsEntry& entry, uint8_t column, uint8_t row) {
   std::array<uint8_t, 32> text{};  // the 31 title bytes and the end byte
@@ -31,7 +32,7 @@ void DrawTitle(Run& run, const ContentsEntry& entry, uint8_t column, uint8_t row
 }  // namespace
 
 void SetStatusLinePage(Run& run) {
-  const int p = run.frame.contentsPageNumber;
+  const int p = run.ui.contentsPageNumber;
   auto& line = run.ui.statusLine;
   if (p < 9) {
     line[kPageDigit] = '0';
@@ -43,7 +44,7 @@ void SetStatusLinePage(Run& run) {
 }
 
 void DrawContentsEntries(Run& run) {
-  const unsigned page = std::min<unsigned>(run.frame.contentsPageNumber, kContentsPages - 1);
+  const unsigned page = std::min<unsigned>(run.ui.contentsPageNumber, kContentsPages - 1);
   for (unsigned i = 0; i < kEntriesPerPage; ++i) {
     const ContentsEntry& entry = run.tables.Entry(page, i);
     if (i < 20) {
@@ -61,6 +62,24 @@ void ShowContentsPage(Run& run) {
   DrawContentsEntries(run);
   DrawButtonBar(run);
   ShowMasterPalette(run);
+}
+
+void ShowPreviousContentsPage(Run& run) {
+  uint16_t& page = run.ui.contentsPageNumber;
+  if (page == 0) return;
+  page = run.ui.clickButton == 2 ? 0 : page - 1;
+  ShowContentsPage(run);
+}
+
+void ShowNextContentsPage(Run& run) {
+  uint16_t& page = run.ui.contentsPageNumber;
+  if (page >= kLastPage) return;
+  page = run.ui.clickButton == 2 ? kLastPage : page + 1;
+  ShowContentsPage(run);
+}
+
+const ContentsEntry& ShownContentsEntry(const Run& run, unsigned index) {
+  return run.tables.Entry(run.ui.contentsPageNumber, index);
 }
 
 }  // namespace zp

@@ -137,4 +137,14 @@ void ClearToBackground(Run& run) {
   RestoreBackground(run);
 }
 
+void SavePointer(Run& run) {
+  run.ui.savedPointerX = run.ui.pointerX;
+  run.ui.savedPointerY = run.ui.pointerY;
+}
+
+void RestorePointer(Run& run) {
+  run.machine.MouseSetPosition(static_cast<uint16_t>(2 * run.ui.savedPointerX),
+                               static_cast<uint16_t>(2 * run.ui.savedPointerY));
+}
+
 }  // namespace zp

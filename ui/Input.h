@@ -19,5 +19,8 @@ void DrawButtonNormal(Run& run, int button);   // 1-6
 void DrawButtonPressed(Run& run, int button);  // 1-6
 void DrawButtonBar(Run& run);
 void ClearToBackground(Run& run);
+// Keeps the pointer's place, and later puts the mouse back there.
+void SavePointer(Run& run);
+void RestorePointer(Run& run);
 
 }  // namespace zp

@@ -118,7 +118,7 @@ MusicMenuBox BuildMusicMenuBox(const IssueTables& tables) {
 }
 
 void PlayTune(Run& run, const char* name) {
-  if (run.music.musicPlaying == 1) StopMusic(run);
+  StopMusic(run);
   StartMusic(run, name);
 }
 
@@ -135,7 +135,7 @@ void RunMusicMenu(Run& run) {
   for (;;) {
     const UiEvent event = ReadUiEvent(run);
     if (event == kMusicOffLine) {
-      if (run.music.musicPlaying == 1) StopMusic(run);
+      StopMusic(run);
     } else if (event == kTune1Line) {
       PlayTune(run, kModuleFile1);
     } else if (event == kTune2Line) {

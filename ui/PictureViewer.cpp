@@ -168,7 +168,7 @@ void ClearFrom(Run& run, uint32_t address) {
 // end of the one before. Null when the stream does not hold them intact.
 const uint8_t* TakePicturePalette(Run& run) {
   const PcxDrawState& s = run.ui.pcx;
-  const uint8_t* chunkBuffer = run.archive.ArticleTextArea();
+  const uint8_t* chunkBuffer = run.workBuffer.ArticleTextArea();
   uint16_t n = s.chunkLength;
   uint16_t m = s.previousChunkLength;
   if (n >= kPaletteSize) return chunkBuffer + (n - kPaletteSize);
@@ -184,7 +184,7 @@ const uint8_t* TakePicturePalette(Run& run) {
 // Shared steps of both viewers: fade the screen out, build the picture with
 // the display off, load its palette and turn the display on.
 void BuildPicture(Run& run, uint32_t offset) {
-  run.screen.workingPalette = run.tables.masterPalette;
+  TakeMasterPalette(run);
   FadeOut(run);
   run.machine.BiosDisplayRefresh(false);
   DrawPicture(run, offset);
@@ -197,7 +197,7 @@ void BuildPicture(Run& run, uint32_t offset) {
 void DrawPcxChunk(const uint8_t* chunk, uint16_t& size, void* param) {
   Run& run = *static_cast<Run*>(param);
   PcxDrawState& s = run.ui.pcx;
-  uint8_t* chunkBuffer = run.archive.ArticleTextArea();
+  uint8_t* chunkBuffer = run.workBuffer.ArticleTextArea();
   const uint16_t n = size;
   std::memcpy(chunkBuffer, chunk, n);
   s.previousChunkLength = s.chunkLength;
@@ -274,7 +274,7 @@ void DrawPicture(Run& run, uint32_t offset) {
   PcxDrawState& s = run.ui.pcx;
   s = PcxDrawState{};
   OpenArchiveAt(run, offset);
-  if (implode::DecodeStream(ReadArchive, DrawPcxChunk, run.archive.decoderWorkArea, &run) != 0) {
+  if (DecodeArchiveStream(run, DrawPcxChunk) != 0) {
     run.ExitProgram();
   }
   CloseArchive(run);
@@ -308,7 +308,7 @@ void ShowPicture(Run& run, uint32_t offset) {
   DrawString(run, run.ui.statusLine.data(), 32, 4, 0x24);
   DrawContentsEntries(run);
   DrawButtonBar(run);
-  run.screen.workingPalette = run.tables.masterPalette;
+  TakeMasterPalette(run);
   run.machine.BiosDisplayRefresh(true);
   FadeIn(run);
 }

@@ -38,8 +38,8 @@ void ChangeShape(Run& run, const PointerShape& shape) {
 
 void SaveEntry(Run& run, unsigned index) {
   if (index >= kEntriesPerPage) return;
-  const unsigned number = run.frame.contentsPageNumber * kEntriesPerPage + index;
-  const ContentsEntry& entry = run.tables.Entry(run.frame.contentsPageNumber, index);
+  const unsigned number = run.ui.contentsPageNumber * kEntriesPerPage + index;
+  const ContentsEntry& entry = ShownContentsEntry(run, index);
   std::array<char, 13> name{};
   switch (static_cast<ItemKind>(entry.kind)) {
     case ItemKind::Article:
@@ -58,7 +58,7 @@ void SaveEntry(Run& run, unsigned index) {
 
 void SaveMode(Run& run) {
   ChangeShape(run, SaveModePointer);
-  uint16_t& page = run.frame.contentsPageNumber;
+  uint16_t& page = run.ui.contentsPageNumber;
   for (;;) {
     const UiEvent event = ReadUiEvent(run);
     const uint8_t code = event & 0xFF;

@@ -31,12 +31,12 @@ std::vector<uint8_t> Extract(ProgramDir& dir, uint32_t offset) {
 }
 
 std::vector<uint8_t> TextArea(Run& run) {
-  const uint8_t* area = run.archive.ArticleTextArea();
+  const uint8_t* area = run.workBuffer.ArticleTextArea();
   return {area, area + run.archive.textCount};
 }
 
 std::vector<uint8_t> PictureArea(Run& run) {
-  const uint8_t* area = run.archive.InlinePictureArea();
+  const uint8_t* area = run.workBuffer.InlinePictureArea();
   return {area, area + run.archive.pictureCount};
 }
 
@@ -72,7 +72,7 @@ void ExpectEveryItem(ProgramDir& dir) {
   EXPECT_EQ(issue::CelSize(PictureArea(run)), std::make_pair(48, 32));
   DecodeInlinePicture(run, t.inlinePictures[3].offset);  // the '-' slot
   EXPECT_EQ(issue::CelSize(PictureArea(run)), std::make_pair(15, 11));
-  EXPECT_EQ(run.archive.InlinePictureArea()[run.archive.pictureCount], 0xFF);
+  EXPECT_EQ(run.workBuffer.InlinePictureArea()[run.archive.pictureCount], 0xFF);
 }
 
 TEST(Extraction, EveryItemDecodesByteExact) {
@@ -111,9 +111,9 @@ TEST(Extraction, TextEndsWith1AThenFF) {
   DecodeArticleText(run, run.tables.contents[kNineteen].offset);
   const std::size_t n = ExpectedArticle("texts/nineteen.txt", false).size();
   ASSERT_EQ(run.archive.textCount, n);
-  EXPECT_EQ(run.archive.ArticleTextArea()[n - 1], 0x1A);
-  EXPECT_EQ(run.archive.ArticleTextArea()[n], 0xFF);
-  EXPECT_EQ(run.archive.workBuffer[9], 0);  // bytes 0-9 of WorkBuffer are not written
+  EXPECT_EQ(run.workBuffer.ArticleTextArea()[n - 1], 0x1A);
+  EXPECT_EQ(run.workBuffer.ArticleTextArea()[n], 0xFF);
+  EXPECT_EQ(run.workBuffer.bytes[9], 0);  // bytes 0-9 of WorkBuffer are not written
 }
 
 TEST(Extraction, ShorterArticleAfterLongerLeavesOldBytesBehindTerminator) {
@@ -124,7 +124,7 @@ TEST(Extraction, ShorterArticleAfterLongerLeavesOldBytesBehindTerminator) {
   DecodeArticleText(run, run.tables.contents[kNineteen].offset);
   const std::size_t n = run.archive.textCount;
   ASSERT_LT(n + 1, longer.size());
-  const uint8_t* area = run.archive.ArticleTextArea();
+  const uint8_t* area = run.workBuffer.ArticleTextArea();
   EXPECT_EQ(area[n], 0xFF);
   EXPECT_TRUE(std::equal(longer.begin() + n + 1, longer.end(), area + n + 1));
 }
@@ -134,7 +134,7 @@ TEST(Extraction, InlinePictureLeavesTheTextIntact) {
   zp::Run& run = dir.GetRun();
   const ContentsEntry& article = run.tables.contents[kPictures];
   DecodeArticleText(run, article.offset);
-  const uint8_t* area = run.archive.ArticleTextArea();
+  const uint8_t* area = run.workBuffer.ArticleTextArea();
   const std::vector<uint8_t> text(area, area + run.archive.textCount + 1);
   for (unsigned k = 0; k < 2; ++k)
     DecodeInlinePicture(run, run.tables.inlinePictures[article.pictureRef - 1 + k].offset);
@@ -238,10 +238,10 @@ TEST(Extraction, ItemsUpToTheAreaLimitsFit) {
   zp::Run& run = dir.GetRun();
   DecodeArticleText(run, 0);
   EXPECT_EQ(run.archive.textCount, 65525);
-  EXPECT_EQ(run.archive.workBuffer[65535], 0xFF);  // the area's last byte
+  EXPECT_EQ(run.workBuffer.bytes[65535], 0xFF);  // the area's last byte
   DecodeInlinePicture(run, run.tables.inlinePictures[0].offset);
   EXPECT_EQ(run.archive.pictureCount, 64989);
-  EXPECT_EQ(run.archive.workBuffer.back(), 0xFF);
+  EXPECT_EQ(run.workBuffer.bytes.back(), 0xFF);
 }
 
 TEST(Extraction, ItemLargerThanItsAreaEndsTheProgramWithoutOverrun) {
@@ -252,7 +252,7 @@ TEST(Extraction, ItemLargerThanItsAreaEndsTheProgramWithoutOverrun) {
   EXPECT_TRUE(run.archive.areaOverflow);
   EXPECT_LE(run.archive.textCount, 65525);
   // Nothing was written past the text area's last byte (65,535 of WorkBuffer).
-  EXPECT_TRUE(std::all_of(run.archive.workBuffer.begin() + 65536, run.archive.workBuffer.end(),
+  EXPECT_TRUE(std::all_of(run.workBuffer.bytes.begin() + 65536, run.workBuffer.bytes.end(),
                           [](uint8_t b) { return b == 0; }));
   // The picture area ends with WorkBuffer itself.
   EXPECT_THROW(DecodeInlinePicture(run, run.tables.inlinePictures[0].offset), ProgramExited);

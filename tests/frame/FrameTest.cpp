@@ -47,12 +47,12 @@ TEST(ContentsLoop, PageRules) {
   for (const auto& c : cases) {
     UiRig rig;
     InitMouse(*rig.run);
-    rig.run->frame.contentsPageNumber = c.start;
+    rig.run->ui.contentsPageNumber = c.start;
     rig.run->ui.statusLine[32] = 'X';
     rig.run->ui.statusLine[33] = 'X';
     rig.mouse.Click(c.x, kBarY, c.buttons);
     EXPECT_EQ(RunLoopThenExit(rig), 0);
-    EXPECT_EQ(rig.run->frame.contentsPageNumber, c.page) << "from page " << c.start;
+    EXPECT_EQ(rig.run->ui.contentsPageNumber, c.page) << "from page " << c.start;
     const std::string want = c.redrawn ? std::string{'0', static_cast<char>('1' + c.page)} : "XX";
     EXPECT_EQ(Digits(rig), want) << "from page " << c.start;
   }
@@ -72,7 +72,7 @@ TEST(ContentsLoop, HeadingsBlankEntriesAndMenuButtonDoNothing) {
   rig.mouse.Click(300, 60);         // above the grid
   EXPECT_EQ(RunLoopThenExit(rig), 0);
   EXPECT_EQ(rig.run->ui.statusLine[32], 'X');
-  EXPECT_EQ(rig.run->frame.contentsPageNumber, 0);
+  EXPECT_EQ(rig.run->ui.contentsPageNumber, 0);
 }
 
 TEST(ExitProgram, FadesToBlackSetsTextModeAndEndsWithZero) {
@@ -103,7 +103,7 @@ TEST(SaveMode, ExitIgnoredPagesTurnOneAtATimeAndStayAfterwards) {
   };
   EXPECT_EQ(RunLoopThenExit(rig), 0);
   EXPECT_TRUE(sawSaveShape);
-  EXPECT_EQ(rig.run->frame.contentsPageNumber, 3);
+  EXPECT_EQ(rig.run->ui.contentsPageNumber, 3);
   EXPECT_EQ(rig.run->ui.pointerShape, &NormalPointer);
 }
 

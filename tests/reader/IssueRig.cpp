@@ -267,10 +267,9 @@ void IssueRig::Build(bool sound, bool musicEnabled) {
 }
 
 void IssueRig::OpenArticle(const ContentsEntry& entry) {
-  run->ui.openArticleEntry = &entry;
   DecodeArticleText(*run, entry.offset);
   InvalidateBank(*run);
-  RunArticleReader(*run);
+  RunArticleReader(*run, entry);
   InvalidateBank(*run);
 }
 

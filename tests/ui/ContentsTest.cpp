@@ -13,7 +13,7 @@ TEST(StatusLine, PageDigits) {
   UiRig rig(false);
   const std::pair<uint16_t, std::string> cases[] = {{0, "01"}, {1, "02"}, {7, "08"}, {9, "10"}};
   for (const auto& [page, digits] : cases) {
-    rig.run->frame.contentsPageNumber = page;
+    rig.run->ui.contentsPageNumber = page;
     SetStatusLinePage(*rig.run);
     const std::string line(reinterpret_cast<const char*>(rig.run->ui.statusLine.data()), 37);
     EXPECT_EQ(line, "ZEPHYRILLON #51            page " + digits + "/08");
