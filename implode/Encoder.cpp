@@ -1,13 +1,17 @@
-// Encoder: hash-chain match finding and a shortest-path parse over the exact
-// bit costs of the fixed codes, then one pass that writes the bit stream.
+// Encoder: input streams through a buffer holding the dictionary, one parse
+// block and the longest match past it. Each block gets a shortest-path parse
+// over the exact bit costs of the fixed codes, then its codes are written.
 #include "implode/Encoder.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 #include "implode/Codes.h"
+#include "implode/ExhaustiveImplode.h"
 #include "implode/MatchFinder.h"
 
 namespace zp::implode {
@@ -15,8 +19,11 @@ namespace {
 
 using namespace codes;
 
-constexpr unsigned kMaxChain = 512;
-constexpr unsigned kNiceLength = 160;
+constexpr unsigned kHistory = 4096;           // the largest dictionary
+constexpr unsigned kBlock = 256 * 1024;       // positions written per block
+constexpr unsigned kOverlap = 4096;           // further positions parsed with them
+constexpr unsigned kTreeDepth = 256;
+constexpr unsigned kNiceLength = 240;
 
 constexpr auto kLengthSymbolOf = [] {
   std::array<uint8_t, kEndLength + 1> table{};
@@ -35,36 +42,38 @@ constexpr auto kLengthCost = [] {
   return table;
 }();
 
-// Writes bits LSB first into a buffer sized for the worst case up front
-// (it still grows if that estimate is ever short).
+unsigned DictionaryBits(unsigned dictionarySize) {
+  switch (dictionarySize) {
+    case 1024: return 4;
+    case 2048: return 5;
+    case 4096: return 6;
+    default: throw std::invalid_argument("dictionary size must be 1024, 2048 or 4096");
+  }
+}
+
+// Writes bits LSB first, appending whole bytes to the caller's vector.
 class BitWriter {
  public:
-  BitWriter(std::vector<uint8_t>& out, std::size_t maxBytes) : out_(out), pos_(out.size()) {
-    out_.resize(pos_ + maxBytes + 8);
-  }
-  void Put(unsigned value, unsigned count) {
+  void Put(std::vector<uint8_t>& out, unsigned value, unsigned count) {
     acc_ |= uint64_t{value} << fill_;
     fill_ += count;
     if (fill_ >= 32) {
-      if (pos_ + 8 > out_.size()) out_.resize(out_.size() * 2 + 16);
-      for (int i = 0; i < 4; ++i) out_[pos_++] = static_cast<uint8_t>(acc_ >> (8 * i));
+      const std::size_t at = out.size();
+      out.resize(at + 4);
+      for (unsigned i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(acc_ >> (8 * i));
       acc_ >>= 32u;
       fill_ -= 32;
     }
   }
-  void PutCode(Code c) { Put(c.bits, c.length); }
-  void Finish() {
-    out_.resize(pos_ + 8);
+  void Flush(std::vector<uint8_t>& out) {
     for (; fill_ > 0; fill_ = fill_ > 8 ? fill_ - 8 : 0) {
-      out_[pos_++] = static_cast<uint8_t>(acc_);
+      out.push_back(static_cast<uint8_t>(acc_));
       acc_ >>= 8u;
     }
-    out_.resize(pos_);
+    acc_ = 0;
   }
 
  private:
-  std::vector<uint8_t>& out_;
-  std::size_t pos_;
   uint64_t acc_ = 0;
   unsigned fill_ = 0;
 };
@@ -74,62 +83,156 @@ struct Step {
   uint16_t distance;
 };
 
-class Parser {
+// The buffer, the parse arrays and the bit writer of one stream, with the
+// match finder as a parameter.
+template <typename Finder>
+class StreamEncoder {
  public:
-  Parser(std::span<const uint8_t> input, LiteralMode mode, unsigned dictBits)
-      : in_(input), dictBits_(dictBits), finder_(input, 64u << dictBits, kMaxChain, kNiceLength) {
+  StreamEncoder(LiteralMode mode, unsigned dictBits, Finder finder)
+      : mode_(mode), dictBits_(dictBits), finder_(std::move(finder)),
+        buffer_(new uint8_t[kBufferSize]), price_(new uint32_t[kMaxPositions + kMaxMatch + 1]),
+        into_(new Step[kMaxPositions + kMaxMatch + 1]) {
     for (unsigned b = 0; b < 256; ++b)
       literalCost_[b] = static_cast<uint8_t>(1 + (mode == LiteralMode::Ascii ? kLiteralLengths[b] : 8));
     for (unsigned d = 0; d < kDistanceSymbols; ++d) distanceCost_[d] = kDistanceLengths[d];
   }
 
-  // Shortest path over positions 0..n; returns the steps in order.
-  std::vector<Step> Run() {
-    const unsigned n = static_cast<unsigned>(in_.size());
+  void Write(std::span<const uint8_t> input, std::vector<uint8_t>& out) {
+    Header(out);
+    while (!input.empty()) {
+      const std::size_t n = std::min<std::size_t>(input.size(), kBufferSize - filled_);
+      std::memcpy(buffer_.get() + filled_, input.data(), n);
+      filled_ += static_cast<unsigned>(n);
+      input = input.subspan(n);
+      if (filled_ == kBufferSize) EncodeBlock(false, out);
+    }
+  }
+
+  void Finish(std::vector<uint8_t>& out) {
+    Header(out);
+    if (parsePos_ < filled_) EncodeBlock(true, out);
+    PutMatch(out, kEndLength, 0);
+    bits_.Flush(out);
+  }
+
+ private:
+  void Header(std::vector<uint8_t>& out) {
+    if (headerDone_) return;
+    out.push_back(static_cast<uint8_t>(mode_));
+    out.push_back(static_cast<uint8_t>(dictBits_));
+    headerDone_ = true;
+  }
+
+  // Parses from parsePos_ and writes the codes. The last block runs to the
+  // end of the input. Any other parses kBlock + kOverlap positions but
+  // writes only up to the first step of the best path at or after kBlock:
+  // the overlap lets that path settle, and the next block starts where the
+  // written part ends. Then the front of the buffer that the dictionary no
+  // longer needs is dropped.
+  void EncodeBlock(bool last, std::vector<uint8_t>& out) {
+    const unsigned n = last ? filled_ - parsePos_ : kBlock + kOverlap;
+    Parse(parsePos_, n, last ? n : kBlock);
+    steps_.clear();
+    for (unsigned j = n; j > 0; j -= into_[j].length) steps_.push_back(into_[j]);
+    unsigned pos = parsePos_;
+    const unsigned cut = parsePos_ + (last ? n : kBlock);
+    for (auto it = steps_.rbegin(); it != steps_.rend() && pos < cut; ++it) {
+      if (it->length == 1) {
+        bits_.Put(out, 0, 1);
+        if (mode_ == LiteralMode::Ascii)
+          bits_.Put(out, kLiteralCodes[buffer_[pos]].bits, kLiteralCodes[buffer_[pos]].length);
+        else
+          bits_.Put(out, buffer_[pos], 8);
+      } else {
+        PutMatch(out, it->length, it->distance);
+      }
+      pos += it->length;
+    }
+    parsePos_ = pos;
+    if (last || parsePos_ <= kHistory) return;
+    const unsigned shift = parsePos_ - kHistory;
+    std::memmove(buffer_.get(), buffer_.get() + shift, filled_ - shift);
+    filled_ -= shift;
+    parsePos_ -= shift;
+    seen_ -= shift;
+    keptFrom_ -= shift;
+    finder_.Rebase(shift);
+  }
+
+  // What the finder said about one position, kept for positions a later
+  // block parses again.
+  struct Visit {
+    uint32_t first = 0;   // index into the candidate store
+    uint16_t count = 0;
+    uint16_t pair = 0;
+  };
+
+  // Shortest path over n positions from `start`; price_/into_ are indexed
+  // from start. Positions the finder has seen already take their matches
+  // from the visits kept by the previous block; positions from `keepFrom`
+  // on are kept for the next one.
+  void Parse(unsigned start, unsigned n, unsigned keepFrom) {
     constexpr uint32_t kInf = std::numeric_limits<uint32_t>::max();
-    std::vector<uint32_t> price(n + 1, kInf);
-    std::vector<Step> into(n + 1, Step{0, 0});
-    price[0] = 0;
-    std::array<MatchCandidate, MatchFinder::kMaxCandidates> cands;
+    std::fill(price_.get(), price_.get() + n + kMaxMatch + 1, kInf);
+    price_[0] = 0;
+    const uint8_t* data = buffer_.get();
+    std::array<MatchCandidate, Finder::kMaxCandidates> cands;
+    std::swap(kept_, keeping_);
+    std::swap(keptMatches_, keepingMatches_);
+    const unsigned oldFrom = keptFrom_;
+    keptFrom_ = start + keepFrom;
+    keeping_.assign(n - std::min(n, keepFrom), Visit{});
+    keepingMatches_.clear();
     unsigned i = 0;
     while (i < n) {
-      const uint32_t here = price[i];
-      Relax(price, into, i + 1, here + literalCost_[in_[i]], Step{1, 0});
-      const unsigned pair = finder_.PairDistance(i);
-      if (pair != 0 && pair <= 256 && i + 2 <= n)
-        Relax(price, into, i + 2, here + MatchCost(2, pair), Step{2, static_cast<uint16_t>(pair)});
-      const unsigned found = finder_.Find(i, cands.data());
-      if (found > 0 && cands[found - 1].length >= kNiceLength) {
+      const unsigned pos = start + i;
+      const uint32_t here = price_[i];
+      Relax(i + 1, here + literalCost_[data[pos]], Step{1, 0});
+      unsigned pair = 0, found = 0;
+      if (pos < seen_) {
+        if (pos >= oldFrom && pos - oldFrom < kept_.size()) {
+          const Visit& v = kept_[pos - oldFrom];
+          pair = v.pair;
+          found = v.count;
+          std::copy_n(keptMatches_.begin() + v.first, found, cands.begin());
+        }
+      } else {
+        pair = finder_.PairDistance(data, pos, filled_);
+        found = finder_.Find(data, pos, filled_, cands.data());
+        seen_ = pos + 1;
+      }
+      if (i >= keepFrom) {
+        keeping_[i - keepFrom] = Visit{static_cast<uint32_t>(keepingMatches_.size()),
+                                       static_cast<uint16_t>(found), static_cast<uint16_t>(pair)};
+        keepingMatches_.insert(keepingMatches_.end(), cands.begin(), cands.begin() + found);
+      }
+      if (pair != 0)
+        Relax(i + 2, here + MatchCost(2, pair), Step{2, static_cast<uint16_t>(pair)});
+      if (found > 0 && cands[found - 1].length >= kNiceLength && i + cands[found - 1].length <= n) {
         // A long match is taken as it is; the positions it covers only go
-        // into the chains.
+        // into the finder.
         const MatchCandidate m = cands[found - 1];
-        Relax(price, into, i + m.length, here + MatchCost(m.length, m.distance), Step{m.length, m.distance});
-        for (unsigned k = i + 1; k < i + m.length; ++k) finder_.Insert(k);
+        Relax(i + m.length, here + MatchCost(m.length, m.distance), Step{m.length, m.distance});
+        for (unsigned k = std::max(pos + 1, seen_); k < pos + m.length; ++k) finder_.Skip(data, k, filled_);
+        seen_ = std::max(seen_, pos + m.length);
         i += m.length;
         continue;
       }
       unsigned len = 3;
       for (unsigned c = 0; c < found; ++c) {
         const unsigned distance = cands[c].distance;
-        const uint32_t distCost = DistanceCost(3, distance);
+        const uint32_t base = here + DistanceCost(3, distance);
         for (; len <= cands[c].length; ++len)
-          Relax(price, into, i + len, here + kLengthCost[len] + distCost,
-                Step{static_cast<uint16_t>(len), static_cast<uint16_t>(distance)});
+          Relax(i + len, base + kLengthCost[len], Step{static_cast<uint16_t>(len), static_cast<uint16_t>(distance)});
       }
       ++i;
     }
-    std::vector<Step> steps;
-    for (unsigned j = n; j > 0; j -= into[j].length) steps.push_back(into[j]);
-    std::reverse(steps.begin(), steps.end());
-    return steps;
   }
 
- private:
-  static void Relax(std::vector<uint32_t>& price, std::vector<Step>& into, unsigned to,
-                    uint32_t cost, Step step) {
-    if (cost < price[to]) {
-      price[to] = cost;
-      into[to] = step;
+  void Relax(unsigned to, uint32_t cost, Step step) {
+    if (cost < price_[to]) {
+      price_[to] = cost;
+      into_[to] = step;
     }
   }
 
@@ -142,63 +245,85 @@ class Parser {
     return kLengthCost[length] + DistanceCost(length, distance);
   }
 
-  std::span<const uint8_t> in_;
+  void PutMatch(std::vector<uint8_t>& out, unsigned length, unsigned distance) {
+    const unsigned s = kLengthSymbolOf[length];
+    bits_.Put(out, 1, 1);
+    bits_.Put(out, kLengthCodes[s].bits, kLengthCodes[s].length);
+    bits_.Put(out, length - kLengthBase[s], kLengthExtra[s]);
+    if (length == kEndLength) return;
+    const unsigned low = DistanceLowBits(length, dictBits_);
+    const unsigned d = distance - 1;
+    bits_.Put(out, kDistanceCodes[d >> low].bits, kDistanceCodes[d >> low].length);
+    bits_.Put(out, d & ((1u << low) - 1), low);
+  }
+
+  LiteralMode mode_;
   unsigned dictBits_;
-  MatchFinder finder_;
+  Finder finder_;
+  static constexpr unsigned kBufferSize = kHistory + kBlock + kOverlap + kMaxMatch;
+  static constexpr unsigned kMaxPositions = kBufferSize;  // a last block that starts at 0
+  std::unique_ptr<uint8_t[]> buffer_;
+  unsigned filled_ = 0;
+  unsigned parsePos_ = 0;
+  // Cheapest known cost of reaching each block position, and the step that
+  // gets there; only the part a block uses is ever initialised.
+  std::unique_ptr<uint32_t[]> price_;
+  std::unique_ptr<Step[]> into_;
+  std::vector<Step> steps_;
+  unsigned seen_ = 0;  // positions before this one have been through the finder
+  std::vector<Visit> kept_, keeping_;
+  std::vector<MatchCandidate> keptMatches_, keepingMatches_;
+  unsigned keptFrom_ = 0;  // buffer position of kept_[0]
+  BitWriter bits_;
+  bool headerDone_ = false;
   std::array<uint8_t, 256> literalCost_{};
   std::array<uint8_t, kDistanceSymbols> distanceCost_{};
 };
 
-unsigned DictionaryBits(unsigned dictionarySize) {
-  switch (dictionarySize) {
-    case 1024: return 4;
-    case 2048: return 5;
-    case 4096: return 6;
-    default: throw std::invalid_argument("dictionary size must be 1024, 2048 or 4096");
-  }
-}
-
-void PutMatch(BitWriter& w, unsigned length, unsigned distance, unsigned dictBits) {
-  const unsigned s = kLengthSymbolOf[length];
-  w.Put(1, 1);
-  w.PutCode(kLengthCodes[s]);
-  w.Put(length - kLengthBase[s], kLengthExtra[s]);
-  if (length == kEndLength) return;
-  const unsigned low = DistanceLowBits(length, dictBits);
-  const unsigned d = distance - 1;
-  w.PutCode(kDistanceCodes[d >> low]);
-  w.Put(d & ((1u << low) - 1), low);
+void CheckMode(LiteralMode mode) {
+  if (mode != LiteralMode::Binary && mode != LiteralMode::Ascii)
+    throw std::invalid_argument("literal mode must be binary or ASCII");
 }
 
 }  // namespace
 
+struct ImplodeWriter::State {
+  StreamEncoder<TreeMatchFinder> encoder;
+};
+
+ImplodeWriter::ImplodeWriter(LiteralMode mode, unsigned dictionarySize) {
+  const unsigned dictBits = DictionaryBits(dictionarySize);
+  CheckMode(mode);
+  state_ = std::make_unique<State>(State{StreamEncoder<TreeMatchFinder>(
+      mode, dictBits, TreeMatchFinder(64u << dictBits, kTreeDepth, kNiceLength))});
+}
+
+ImplodeWriter::~ImplodeWriter() = default;
+
+void ImplodeWriter::Write(std::span<const uint8_t> input, std::vector<uint8_t>& out) {
+  state_->encoder.Write(input, out);
+}
+
+void ImplodeWriter::Finish(std::vector<uint8_t>& out) { state_->encoder.Finish(out); }
+
 std::vector<uint8_t> Implode(std::span<const uint8_t> input, LiteralMode mode,
                              unsigned dictionarySize) {
-  const unsigned dictBits = DictionaryBits(dictionarySize);
-  if (mode != LiteralMode::Binary && mode != LiteralMode::Ascii)
-    throw std::invalid_argument("literal mode must be binary or ASCII");
+  ImplodeWriter writer(mode, dictionarySize);
   std::vector<uint8_t> out;
-  out.push_back(static_cast<uint8_t>(mode));
-  out.push_back(static_cast<uint8_t>(dictBits));
-  // The parse never costs more than all literals: at most 14 bits a byte,
-  // plus the end code.
-  BitWriter w(out, input.size() * 14 / 8 + 8);
-  const std::vector<Step> steps = Parser(input, mode, dictBits).Run();
-  unsigned pos = 0;
-  for (const Step& st : steps) {
-    if (st.length == 1) {
-      w.Put(0, 1);
-      if (mode == LiteralMode::Ascii)
-        w.PutCode(kLiteralCodes[input[pos]]);
-      else
-        w.Put(input[pos], 8);
-    } else {
-      PutMatch(w, st.length, st.distance, dictBits);
-    }
-    pos += st.length;
-  }
-  PutMatch(w, kEndLength, 0, dictBits);
-  w.Finish();
+  out.reserve(input.size() + input.size() / 8 + 16);
+  writer.Write(input, out);
+  writer.Finish(out);
+  return out;
+}
+
+std::vector<uint8_t> ImplodeExhaustive(std::span<const uint8_t> input, LiteralMode mode,
+                                       unsigned dictionarySize) {
+  const unsigned dictBits = DictionaryBits(dictionarySize);
+  CheckMode(mode);
+  StreamEncoder<ExhaustiveMatchFinder> encoder(mode, dictBits, ExhaustiveMatchFinder(64u << dictBits));
+  std::vector<uint8_t> out;
+  encoder.Write(input, out);
+  encoder.Finish(out);
   return out;
 }
 

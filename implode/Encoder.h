@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -14,6 +15,29 @@ enum class LiteralMode : uint8_t { Binary = 0, Ascii = 1 };
 // the two above, throws std::invalid_argument.
 std::vector<uint8_t> Implode(std::span<const uint8_t> input, LiteralMode mode,
                              unsigned dictionarySize = 4096);
+
+// The same stream, written piece by piece: memory stays bounded by the
+// dictionary and a fixed parse block however long the input is. The output
+// does not depend on how the input is split between Write calls.
+class ImplodeWriter {
+ public:
+  // Throws std::invalid_argument like Implode.
+  ImplodeWriter(LiteralMode mode, unsigned dictionarySize = 4096);
+  ~ImplodeWriter();
+  ImplodeWriter(const ImplodeWriter&) = delete;
+  ImplodeWriter& operator=(const ImplodeWriter&) = delete;
+
+  // Takes more input; appends the stream bytes that are ready to `out`.
+  void Write(std::span<const uint8_t> input, std::vector<uint8_t>& out);
+  // Codes the rest of the input and the end code and appends them to `out`.
+  // Nothing may be written afterwards.
+  void Finish(std::vector<uint8_t>& out);
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};
 
 // Convenience over DecodeStream: decodes one stream from memory; returns the
 // DecodeStream result and the output; `consumed` is not reported (the

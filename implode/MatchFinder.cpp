@@ -10,6 +10,8 @@ namespace zp::implode {
 namespace {
 
 constexpr unsigned kHashBits = 15;
+constexpr int32_t kNone = -1;
+constexpr unsigned kPairDistanceLimit = 256;  // 2 low bits and 64 distance codes
 
 inline uint64_t Load64(const uint8_t* p) {
   uint64_t v;
@@ -18,28 +20,9 @@ inline uint64_t Load64(const uint8_t* p) {
   return v;
 }
 
-}  // namespace
-
-MatchFinder::MatchFinder(std::span<const uint8_t> input, unsigned window, unsigned maxChain,
-                         unsigned niceLength)
-    : in_(input),
-      window_(window),
-      maxChain_(maxChain),
-      nice_(niceLength),
-      head_(1u << kHashBits, -1),
-      prev_(input.size(), -1),
-      lastPair_(1u << 16, -1) {}
-
-unsigned MatchFinder::Hash3(unsigned pos) const {
-  const uint32_t v = uint32_t{in_[pos]} | uint32_t{in_[pos + 1]} << 8u |
-                     uint32_t{in_[pos + 2]} << 16u;
-  return (v * 2654435761u) >> (32 - kHashBits);
-}
-
-unsigned MatchFinder::MatchLength(unsigned a, unsigned b, unsigned limit) const {
-  const uint8_t* p = in_.data() + a;
-  const uint8_t* q = in_.data() + b;
-  unsigned n = 0;
+// Length of the common run of p and q from `start`, at most `limit`.
+inline unsigned MatchLength(const uint8_t* p, const uint8_t* q, unsigned start, unsigned limit) {
+  unsigned n = start;
   while (n + 8 <= limit) {
     const uint64_t x = Load64(p + n) ^ Load64(q + n);
     if (x != 0) return n + (static_cast<unsigned>(std::countr_zero(x)) >> 3u);
@@ -49,50 +32,132 @@ unsigned MatchFinder::MatchLength(unsigned a, unsigned b, unsigned limit) const 
   return n;
 }
 
-unsigned MatchFinder::PairDistance(unsigned pos) const {
-  if (pos + 2 > in_.size()) return 0;
-  const int32_t last = lastPair_[in_[pos] | in_[pos + 1] << 8u];
-  return last < 0 ? 0 : pos - static_cast<unsigned>(last);
+inline unsigned Hash3(const uint8_t* p) {
+  const uint32_t v = uint32_t{p[0]} | uint32_t{p[1]} << 8u | uint32_t{p[2]} << 16u;
+  return (v * 2654435761u) >> (32 - kHashBits);
 }
 
-void MatchFinder::Insert(unsigned pos) {
-  if (pos + 2 <= in_.size()) lastPair_[in_[pos] | in_[pos + 1] << 8u] = static_cast<int32_t>(pos);
-  if (pos + 3 <= in_.size()) {
-    const unsigned h = Hash3(pos);
-    prev_[pos] = head_[h];
-    head_[h] = static_cast<int32_t>(pos);
-  }
+inline unsigned Pair(const uint8_t* p) { return p[0] | unsigned{p[1]} << 8u; }
+
+}  // namespace
+
+TreeMatchFinder::TreeMatchFinder(unsigned window, unsigned depth, unsigned nice)
+    : window_(window),
+      depth_(depth),
+      nice_(nice),
+      head_(1u << kHashBits, kNone),
+      child_(new int32_t[2 * kRing]),
+      lastPair_(1u << 16, kNone) {}
+
+void TreeMatchFinder::Rebase(unsigned shift) {
+  const auto move = [shift](std::vector<int32_t>& v) {
+    for (int32_t& p : v) p = p >= static_cast<int32_t>(shift) ? p - static_cast<int32_t>(shift) : kNone;
+  };
+  move(head_);
+  for (int32_t* p = child_.get(); p != child_.get() + 2 * kRing; ++p)
+    *p = *p >= static_cast<int32_t>(shift) ? *p - static_cast<int32_t>(shift) : kNone;
+  move(lastPair_);
+  base_ += shift;
 }
 
-unsigned MatchFinder::Find(unsigned pos, MatchCandidate* out) {
+unsigned TreeMatchFinder::PairDistance(const uint8_t* data, unsigned pos, unsigned end) const {
+  if (pos + 2 > end) return 0;
+  const int32_t last = lastPair_[Pair(data + pos)];
+  if (last == kNone) return 0;
+  const unsigned distance = pos - static_cast<unsigned>(last);
+  return distance <= kPairDistanceLimit ? distance : 0;
+}
+
+void TreeMatchFinder::NotePair(const uint8_t* data, unsigned pos, unsigned end) {
+  if (pos + 2 <= end) lastPair_[Pair(data + pos)] = static_cast<int32_t>(pos);
+}
+
+// Inserts `pos` as the new root of its hash's tree, splitting the old tree
+// into the parts that sort below and above it; on the way down the nodes met
+// are the candidates, newest first, each sharing at least as many bytes with
+// `pos` as the smaller of the two sides' best so far.
+template <bool kRecord>
+unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned end,
+                                  MatchCandidate* out) {
+  NotePair(data, pos, end);
+  if (pos + 3 > end) return 0;
+  const unsigned limit = std::min<unsigned>(codes::kMaxMatch, end - pos);
+  const unsigned nice = std::min(nice_, limit);
+  const uint8_t* here = data + pos;
+  const unsigned h = Hash3(here);
+  int32_t node = head_[h];
+  head_[h] = static_cast<int32_t>(pos);
+  const auto slot = [this](int32_t p) { return 2 * ((base_ + static_cast<uint64_t>(p)) & (kRing - 1)); };
+  int32_t* smaller = &child_[slot(static_cast<int32_t>(pos))];
+  int32_t* larger = smaller + 1;
+  const int64_t cutoff = static_cast<int64_t>(pos) - window_;
   unsigned found = 0;
-  const unsigned size = static_cast<unsigned>(in_.size());
-  const unsigned limit = std::min<unsigned>(codes::kMaxMatch, size - pos);
-  if (limit >= 3) {
-    unsigned best = 2;
-    unsigned chain = maxChain_;
-    int32_t cand = head_[Hash3(pos)];
-    while (cand >= 0 && chain-- > 0) {
-      const unsigned distance = pos - static_cast<unsigned>(cand);
-      if (distance > window_) break;
-      const unsigned c = static_cast<unsigned>(cand);
-      if (in_[c + best] == in_[pos + best]) {
-        const unsigned len = MatchLength(c, pos, limit);
-        if (len > best) {
-          best = len;
-          if (found < kMaxCandidates) {
-            out[found++] = MatchCandidate{static_cast<uint16_t>(len), static_cast<uint16_t>(distance)};
-          } else {
-            out[found - 1] = MatchCandidate{static_cast<uint16_t>(len), static_cast<uint16_t>(distance)};
-          }
-          if (len >= limit || len >= nice_) break;
-          if (len >= 32) chain = std::min(chain, maxChain_ / 4);
-        }
+  unsigned best = 2;
+  unsigned smallerLen = 0, largerLen = 0, len = 0;
+  unsigned depth = depth_;
+  while (node != kNone && node >= cutoff && depth-- > 0) {
+    const uint8_t* there = data + node;
+    int32_t* children = &child_[slot(node)];
+    if (there[len] == here[len]) {
+      len = MatchLength(there, here, len + 1, limit);
+      if (kRecord && len > best) {
+        best = len;
+        const MatchCandidate m{static_cast<uint16_t>(len), static_cast<uint16_t>(pos - static_cast<unsigned>(node))};
+        if (found < kMaxCandidates) out[found++] = m; else out[found - 1] = m;
       }
-      cand = prev_[c];
+      if (len >= nice) {
+        *smaller = children[0];
+        *larger = children[1];
+        return found;
+      }
+    }
+    if (there[len] < here[len]) {
+      *smaller = node;
+      smaller = children + 1;
+      node = *smaller;
+      smallerLen = len;
+      len = std::min(len, largerLen);
+    } else {
+      *larger = node;
+      larger = children;
+      node = *larger;
+      largerLen = len;
+      len = std::min(len, smallerLen);
     }
   }
-  Insert(pos);
+  *smaller = kNone;
+  *larger = kNone;
+  return found;
+}
+
+unsigned TreeMatchFinder::Find(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out) {
+  return Advance<true>(data, pos, end, out);
+}
+
+void TreeMatchFinder::Skip(const uint8_t* data, unsigned pos, unsigned end) {
+  Advance<false>(data, pos, end, nullptr);
+}
+
+ExhaustiveMatchFinder::ExhaustiveMatchFinder(unsigned window) : window_(window) {}
+
+unsigned ExhaustiveMatchFinder::PairDistance(const uint8_t* data, unsigned pos, unsigned end) const {
+  if (pos + 2 > end) return 0;
+  for (unsigned d = 1; d <= std::min(pos, kPairDistanceLimit); ++d)
+    if (data[pos - d] == data[pos] && data[pos - d + 1] == data[pos + 1]) return d;
+  return 0;
+}
+
+unsigned ExhaustiveMatchFinder::Find(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out) {
+  if (pos + 3 > end) return 0;
+  const unsigned limit = std::min<unsigned>(codes::kMaxMatch, end - pos);
+  unsigned found = 0, best = 2;
+  for (unsigned d = 1; d <= std::min(pos, window_) && best < limit; ++d) {
+    const unsigned len = MatchLength(data + pos - d, data + pos, 0, limit);
+    if (len > best) {
+      best = len;
+      out[found++] = MatchCandidate{static_cast<uint16_t>(len), static_cast<uint16_t>(d)};
+    }
+  }
   return found;
 }
 
