@@ -82,12 +82,35 @@ int Implode(const std::vector<std::string>& args, std::ostream& err) {
     }
   }
   if (positional.size() != 2) return Usage(err);
-  std::vector<uint8_t> input;
-  if (!ReadFile(positional[0], input)) {
+  // Streams through the encoder piece by piece, so memory does not grow
+  // with the file.
+  std::ifstream in(positional[0], std::ios::binary);
+  if (!in || fs::is_directory(positional[0])) {
     err << positional[0] << ": cannot be read\n";
     return 1;
   }
-  if (!WriteFile(positional[1], implode::Implode(input, mode, dict))) {
+  std::ofstream out(positional[1], std::ios::binary | std::ios::trunc);
+  implode::ImplodeWriter writer(mode, dict);
+  std::vector<char> piece(64 * 1024);
+  std::vector<uint8_t> stream;
+  const auto drain = [&] {
+    out.write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size()));
+    stream.clear();
+  };
+  while (out) {
+    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got == 0) break;
+    writer.Write({reinterpret_cast<const uint8_t*>(piece.data()), got}, stream);
+    drain();
+  }
+  if (in.bad()) {
+    err << positional[0] << ": cannot be read\n";
+    return 1;
+  }
+  writer.Finish(stream);
+  drain();
+  if (!out.flush()) {
     err << positional[1] << ": cannot be written\n";
     return 1;
   }
