@@ -1,11 +1,24 @@
-// Codec throughput against the reference implementation on article text, a
-// 640x480 picture and a module: decode MB/s of output, encode MB/s of input
-// and stream sizes.
+// Codec throughput against the reference implementation. Decoding: article
+// text, a 640x480 picture and a module, MB/s of output. Encoding: per input
+// kind and dictionary size, MB/s of input and stream sizes for both
+// encoders side by side; the kinds come from the demo issue's sources when
+// they have been built (fixtures otherwise), plus random data and a 20 MiB
+// mix of everything. Before the benchmarks it prints the peak heap of a
+// streamed 20 MiB encode.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <new>
+#include <string>
 
 #include "Fixtures.h"
 #include "StormOracle.h"
@@ -109,36 +122,120 @@ void DecodeStorm(benchmark::State& state, std::size_t which) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.data.size()));
 }
 
-void EncodeOurs(benchmark::State& state, std::size_t which) {
-  const Input& in = Inputs()[which];
-  std::size_t size = 0;
-  for (auto _ : state) {
-    Bytes s = Implode(in.data, in.mode, 4096);
-    size = s.size();
-    benchmark::DoNotOptimize(s.data());
+// The encode corpus: each kind is a list of files coded one by one, as the
+// issue builder codes items.
+struct Kind {
+  std::string name;
+  LiteralMode mode;
+  std::vector<Bytes> files;
+  std::size_t Total() const {
+    std::size_t n = 0;
+    for (const auto& f : files) n += f.size();
+    return n;
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.data.size()));
-  state.counters["input"] = static_cast<double>(in.data.size());
-  state.counters["stream"] = static_cast<double>(size);
-  state.counters["vs_ref_%"] = 100.0 * static_cast<double>(size) /
-                               static_cast<double>(ReferenceStream(in).size() - 16);
+};
+
+Bytes ReadWhole(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void EncodeStorm(benchmark::State& state, std::size_t which) {
-  const Input& in = Inputs()[which];
-  Bytes out(in.data.size() * 2 + 1024);
+std::vector<Bytes> DemoFiles(const char* folder, const char* extension) {
+  std::vector<std::filesystem::path> paths;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(ZP_DEMO_SRC) / folder, ec))
+    if (e.path().extension() == extension) paths.push_back(e.path());
+  std::sort(paths.begin(), paths.end());
+  std::vector<Bytes> files;
+  for (const auto& p : paths) files.push_back(ReadWhole(p));
+  return files;
+}
+
+// About 20 MiB: every other kind's files, fixtures and random stretches in
+// turn, like an archive of mixed data.
+Bytes MixedData(const std::vector<Kind>& kinds) {
+  Bytes mix;
+  uint32_t seed = 100;
+  while (mix.size() < 20u * 1024 * 1024) {
+    for (const Kind& k : kinds)
+      for (const Bytes& f : k.files) mix.insert(mix.end(), f.begin(), f.end());
+    const Bytes noise = fixtures::RandomBytes(256 * 1024, seed++);
+    mix.insert(mix.end(), noise.begin(), noise.end());
+  }
+  mix.resize(20u * 1024 * 1024);
+  return mix;
+}
+
+const std::vector<Kind>& Kinds() {
+  static const std::vector<Kind> kinds = [] {
+    std::vector<Kind> k;
+    const auto add = [&k](const char* name, LiteralMode mode, std::vector<Bytes> files, Bytes fallback) {
+      if (files.empty()) files.push_back(std::move(fallback));
+      k.push_back(Kind{name, mode, std::move(files)});
+    };
+    add("article", LiteralMode::Ascii, DemoFiles("texts", ".txt"), fixtures::ArticleText(60000));
+    add("pcx", LiteralMode::Binary, DemoFiles("pictures", ".pcx"), fixtures::PcxPicture());
+    add("cel", LiteralMode::Binary, DemoFiles("inline", ".cel"), fixtures::PcxPicture(7));
+    add("s3m", LiteralMode::Binary, DemoFiles("music", ".s3m"), fixtures::ModuleFile());
+    add("random", LiteralMode::Binary, {fixtures::RandomBytes(1024 * 1024, 3)}, {});
+    k.push_back(Kind{"mixed_20MiB", LiteralMode::Binary, {MixedData(k)}});
+    return k;
+  }();
+  return kinds;
+}
+
+void EncodeKind(benchmark::State& state, std::size_t which, unsigned dict, bool ours) {
+  const Kind& kind = Kinds()[which];
+  std::size_t largest = 0;
+  for (const auto& f : kind.files) largest = std::max(largest, f.size());
+  Bytes out(largest * 2 + 1024);
   std::vector<char> work(64 * 1024);
   std::size_t size = 0;
   for (auto _ : state) {
-    Io io{in.data.data(), in.data.size(), 0, out.data(), out.size(), 0};
-    unsigned int type = static_cast<unsigned int>(in.mode), dsize = 4096;
-    ::implode(StormRead, StormWrite, work.data(), &io, &type, &dsize);
-    size = io.outPos;
-    benchmark::DoNotOptimize(out.data());
+    size = 0;
+    for (const Bytes& f : kind.files) {
+      if (ours) {
+        const Bytes s = Implode(f, kind.mode, dict);
+        size += s.size();
+        benchmark::DoNotOptimize(s.data());
+      } else {
+        Io io{f.data(), f.size(), 0, out.data(), out.size(), 0};
+        unsigned int type = static_cast<unsigned int>(kind.mode), dsize = dict;
+        ::implode(StormRead, StormWrite, work.data(), &io, &type, &dsize);
+        size += io.outPos;
+        benchmark::DoNotOptimize(out.data());
+      }
+    }
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.data.size()));
-  state.counters["input"] = static_cast<double>(in.data.size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kind.Total()));
+  state.counters["input"] = static_cast<double>(kind.Total());
   state.counters["stream"] = static_cast<double>(size);
+}
+
+// Heap bytes in use and their peak, counted by the replaced operator new.
+std::atomic<std::size_t> gHeapNow{0};
+std::atomic<std::size_t> gHeapPeak{0};
+
+void ReportStreamingPeak() {
+  const Kind& mixed = Kinds().back();
+  const Bytes& data = mixed.files.front();
+  std::vector<uint8_t> out;
+  out.reserve(64 * 1024 * 4);
+  gHeapPeak = gHeapNow.load();
+  const std::size_t before = gHeapNow;
+  std::size_t stream = 0;
+  {
+    ImplodeWriter writer(LiteralMode::Binary, 4096);
+    for (std::size_t at = 0; at < data.size(); at += 64 * 1024) {
+      writer.Write(std::span(data).subspan(at, std::min<std::size_t>(64 * 1024, data.size() - at)), out);
+      stream += out.size();
+      out.clear();
+    }
+    writer.Finish(out);
+    stream += out.size();
+  }
+  std::printf("Streamed encode of %zu bytes (64 KiB pieces, 4096 dictionary): %zu bytes, peak heap %.2f MiB\n",
+              data.size(), stream, static_cast<double>(gHeapPeak - before) / (1024.0 * 1024.0));
 }
 
 void Register() {
@@ -148,17 +245,40 @@ void Register() {
     benchmark::RegisterBenchmark(("Decode/ours_own_stream/" + n).c_str(), DecodeOurs, i, true);
     benchmark::RegisterBenchmark(("Decode/reference/" + n).c_str(), DecodeStorm, i);
   }
-  for (std::size_t i = 0; i < Inputs().size(); ++i) {
-    const std::string n = Inputs()[i].name;
-    benchmark::RegisterBenchmark(("Encode/ours/" + n).c_str(), EncodeOurs, i)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("Encode/reference/" + n).c_str(), EncodeStorm, i)->Unit(benchmark::kMillisecond);
+  for (std::size_t i = 0; i < Kinds().size(); ++i) {
+    for (unsigned dict : {1024u, 2048u, 4096u}) {
+      const std::string n = Kinds()[i].name + "/" + std::to_string(dict);
+      benchmark::RegisterBenchmark(("Encode/" + n + "/ours").c_str(), EncodeKind, i, dict, true)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("Encode/" + n + "/libstorm").c_str(), EncodeKind, i, dict, false)
+          ->Unit(benchmark::kMillisecond);
+    }
   }
 }
 
 }  // namespace
 }  // namespace zp::implode
 
+void* operator new(std::size_t n) {
+  void* p = std::malloc(n + 16);
+  if (p == nullptr) throw std::bad_alloc();
+  *static_cast<std::size_t*>(p) = n;
+  const std::size_t now = zp::implode::gHeapNow += n;
+  std::size_t peak = zp::implode::gHeapPeak;
+  while (now > peak && !zp::implode::gHeapPeak.compare_exchange_weak(peak, now)) {
+  }
+  return static_cast<char*>(p) + 16;
+}
+void operator delete(void* p) noexcept {
+  if (p == nullptr) return;
+  char* base = static_cast<char*>(p) - 16;
+  zp::implode::gHeapNow -= *reinterpret_cast<std::size_t*>(base);
+  std::free(base);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+
 int main(int argc, char** argv) {
+  zp::implode::ReportStreamingPeak();
   zp::implode::Register();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
