@@ -26,12 +26,6 @@ namespace {
 constexpr uint16_t kProgramParagraphs = 0x42FD;
 constexpr uint16_t kResolution640x480 = 0;
 
-void InitialiseState(Run& run) {
-  SetUiStartValues(run);
-  run.hooks.exitProgram = ExitProgram;
-  run.hooks.placeInlinePicture = PlaceInlinePicture;
-}
-
 void StartUp(Run& run) {
   run.machine.DosResizeProgram(kProgramParagraphs);  // the result does not matter
   ReadConfiguration(run);
@@ -89,6 +83,12 @@ void OpenEntry(Run& run, unsigned index) {
 
 }  // namespace
 
+void InitialiseRun(Run& run) {
+  SetUiStartValues(run);
+  run.hooks.exitProgram = ExitProgram;
+  run.hooks.placeInlinePicture = PlaceInlinePicture;
+}
+
 void ContentsLoop(Run& run) {
   for (;;) {
     const UiEvent event = ReadUiEvent(run);
@@ -130,7 +130,7 @@ void ExitProgram(Run& run) {
 
 int RunReader(machine::Machine& machine, const IssueTables& tables) {
   auto run = std::make_unique<Run>(machine, tables);
-  InitialiseState(*run);
+  InitialiseRun(*run);
   try {
     StartUp(*run);
     ContentsLoop(*run);

@@ -8,6 +8,7 @@
 
 #include "archive/Extraction.h"
 #include "implode/Encoder.h"
+#include "frame/Configuration.h"
 #include "frame/Program.h"
 #include "machine/OpenmptPlayer.h"
 #include "screen/BackgroundStore.h"
@@ -251,15 +252,13 @@ void IssueRig::Build(bool sound, bool musicEnabled) {
   machine = std::make_unique<machine::Machine>(config);
   machine->SetFront(&front);
   machine->SetPlayer(machine::MakeOpenmptPlayer(sound));
+  // The program's own start: start values, then the configuration (VESA,
+  // music as asked) read from its file.
   run = std::make_unique<Run>(*machine, tables);
-  run->hooks.exitProgram = ExitProgram;
-  run->hooks.placeInlinePicture = PlaceInlinePicture;
-  run->music.musicEnabled = musicEnabled ? 1 : 0;
-  const char status[] = "ZEPHYRILLON #51            page 01/08";
-  std::memcpy(run->ui.statusLine.data(), status, sizeof status);
-
-  run->screen.chipset = 1;
-  run->screen.modeWords = ChipsetModeTable[1];
+  InitialiseRun(*run);
+  const uint8_t configuration[] = {static_cast<uint8_t>(musicEnabled ? 1 : 0), 0, 1, 2, 0x4F, 2, 0x4F, 2, 0x4F};
+  WriteFile(dir / "ZP#51.CFG", configuration);
+  ReadConfiguration(*run);
   FillBackgroundStore(*run);
   SetVideoMode(*run, 0);
   InitMouse(*run);

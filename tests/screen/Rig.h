@@ -9,6 +9,7 @@
 
 #include "base/Run.h"
 #include "machine/Machine.h"
+#include "screen/Chipset.h"
 #include "screen/Video.h"
 
 namespace zp::test {
@@ -41,8 +42,7 @@ struct Rig {
 
   // Uses a chipset as the set-up menu would leave it, then sets 640x480.
   void UseChipset(uint8_t code) {
-    run->screen.chipset = code;
-    run->screen.modeWords = ChipsetModeTable[code < kChipsetCount ? code : 0];
+    SetChipsetChoice(*run, {code, ChipsetModeTable[code < kChipsetCount ? code : 0]});
     SetVideoMode(*run, 0);
   }
 

@@ -16,6 +16,7 @@
 #include "frame/Program.h"
 #include "base/Run.h"
 #include "machine/Machine.h"
+#include "screen/Chipset.h"
 #include "screen/Video.h"
 
 namespace zp::test {
@@ -81,11 +82,9 @@ struct UiRig {
     tables = std::make_unique<IssueTables>();
     for (auto& e : tables->contents) SetTitle(e, "");
     run = std::make_unique<Run>(*machine, *tables);
-    run->hooks.exitProgram = ExitProgram;
-    std::memcpy(run->ui.statusLine.data(), "ZEPHYRILLON #51            page 01/08", 38);
+    InitialiseRun(*run);
     if (graphics) {
-      run->screen.chipset = 1;  // VESA
-      run->screen.modeWords = ChipsetModeTable[1];
+      SetChipsetChoice(*run, {1, ChipsetModeTable[1]});  // VESA, as the set-up menu leaves it
       SetVideoMode(*run, 0);
     }
   }
