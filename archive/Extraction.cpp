@@ -13,6 +13,7 @@ namespace {
 
 // Largest decoded item that fits each area with its 0xFF terminator.
 constexpr std::size_t kTextLimit = kArticleTextAreaSize - 1;       // 65,525
+constexpr std::size_t kIllustratedTextLimit = kIllustratedTextAreaSize - 1;  // 64,999
 constexpr std::size_t kPictureLimit = kInlinePictureAreaSize - 1;  // 64,989
 
 Run& RunOf(void* param) { return *static_cast<Run*>(param); }
@@ -34,7 +35,8 @@ void AppendToArea(Run& run, uint8_t* area, uint16_t& count, std::size_t limit,
 
 void AppendToTextArea(const uint8_t* buffer, uint16_t& size, void* param) {
   Run& run = RunOf(param);
-  AppendToArea(run, run.workBuffer.ArticleTextArea(), run.archive.textCount, kTextLimit, buffer, size);
+  AppendToArea(run, run.workBuffer.ArticleTextArea(), run.archive.textCount, run.archive.textLimit,
+               buffer, size);
 }
 
 void AppendToPictureArea(const uint8_t* buffer, uint16_t& size, void* param) {
@@ -122,9 +124,12 @@ void ExtractItemToFile(Run& run, const char* name, uint32_t offset) {
   if (result != 0 || a.outputFailed) run.ExitProgram();
 }
 
-void DecodeArticleText(Run& run, uint32_t offset) {
+void DecodeArticleText(Run& run, uint32_t offset, bool withPictures) {
+  run.archive.textLimit = withPictures ? kIllustratedTextLimit : kTextLimit;
   DecodeIntoArea(run, offset, run.archive.textCount, AppendToTextArea);
 }
+
+uint16_t ArticleTextLength(const Run& run) { return run.archive.textCount; }
 
 void DecodeInlinePicture(Run& run, uint32_t offset) {
   DecodeIntoArea(run, offset, run.archive.pictureCount, AppendToPictureArea);

@@ -23,8 +23,13 @@ unsigned ReadArchive(uint8_t* buffer, uint16_t& size, void* param);
 uint16_t DecodeArchiveStream(Run& run, implode::WriteFunction write);
 // Decodes one item into a new file of that name (zero-terminated, no path).
 void ExtractItemToFile(Run& run, const char* name, uint32_t offset);
-// Decodes an article into ArticleTextArea, followed by 0xFF.
-void DecodeArticleText(Run& run, uint32_t offset);
+// Decodes an article into ArticleTextArea, followed by 0xFF. The text of an
+// article with inline pictures must end below InlinePictureArea (64,999
+// bytes at most), any other may fill the area (65,525); a longer one is a
+// decoder failure.
+void DecodeArticleText(Run& run, uint32_t offset, bool withPictures);
+// The bytes that the last DecodeArticleText put into ArticleTextArea.
+uint16_t ArticleTextLength(const Run& run);
 // Decodes an inline picture into InlinePictureArea, followed by 0xFF.
 void DecodeInlinePicture(Run& run, uint32_t offset);
 // The bytes that the last DecodeInlinePicture put into InlinePictureArea.

@@ -39,7 +39,7 @@ void StartUp(Run& run) {
 }
 
 void OpenArticle(Run& run, const ContentsEntry& entry) {
-  DecodeArticleText(run, entry.offset);
+  DecodeArticleText(run, entry.offset, entry.pictureRef != 0);
   InvalidateBank(run);
   RunArticleReader(run, entry);
   InvalidateBank(run);

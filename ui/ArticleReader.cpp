@@ -158,6 +158,10 @@ void PlaceInlinePicture(Run& run, uint8_t letter) {
   if (entry == nullptr || entry->pictureRef == 0 || letter < 'A') return;
   std::size_t index = std::size_t{entry->pictureRef} - 1 + (letter - 'A');
   if (index >= run.tables.inlinePictures.size()) return;
+  // The text being drawn must lie below the picture's area (DecodeArticleText
+  // keeps an illustrated article there): decoding over it would overwrite
+  // the line DrawString is walking, and its end.
+  if (std::size_t{ArticleTextLength(run)} + 1 > kIllustratedTextAreaSize) return;
   const ReaderState& r = run.ui.reader;
   DecodeInlinePicture(run, run.tables.inlinePictures[index].offset);
   DrawInlinePicture(run, static_cast<uint16_t>(8 * (r.lineBytes + 2)),

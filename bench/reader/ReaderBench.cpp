@@ -84,7 +84,7 @@ struct BenchIssue {
     rig.Build(/*sound=*/false);
     Run& run = *rig.run;
     run.ui.openArticleEntry = article;
-    DecodeArticleText(run, article->offset);
+    DecodeArticleText(run, article->offset, article->pictureRef != 0);
     SetReaderTitle(run);
     BuildPageTable(run);
   }

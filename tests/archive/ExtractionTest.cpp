@@ -63,7 +63,7 @@ void ExpectEveryItem(ProgramDir& dir) {
 
   zp::Run& run = dir.GetRun();
   for (unsigned i : {kNineteen, kTwenty, kLong, kPictures, kOnlyA}) {
-    DecodeArticleText(run, entry(i).offset);
+    DecodeArticleText(run, entry(i).offset, entry(i).pictureRef != 0);
     EXPECT_EQ(TextArea(run), Extract(dir, entry(i).offset)) << "entry " << i;
   }
   DecodeInlinePicture(run, t.inlinePictures[0].offset);
@@ -108,7 +108,7 @@ TEST(Extraction, StoredLengthsAreNeverRead) {
 TEST(Extraction, TextEndsWith1AThenFF) {
   ProgramDir dir(Fixture().built);
   zp::Run& run = dir.GetRun();
-  DecodeArticleText(run, run.tables.contents[kNineteen].offset);
+  DecodeArticleText(run, run.tables.contents[kNineteen].offset, false);
   const std::size_t n = ExpectedArticle("texts/nineteen.txt", false).size();
   ASSERT_EQ(run.archive.textCount, n);
   EXPECT_EQ(run.workBuffer.ArticleTextArea()[n - 1], 0x1A);
@@ -119,9 +119,9 @@ TEST(Extraction, TextEndsWith1AThenFF) {
 TEST(Extraction, ShorterArticleAfterLongerLeavesOldBytesBehindTerminator) {
   ProgramDir dir(Fixture().built);
   zp::Run& run = dir.GetRun();
-  DecodeArticleText(run, run.tables.contents[kLong].offset);
+  DecodeArticleText(run, run.tables.contents[kLong].offset, false);
   const std::vector<uint8_t> longer = TextArea(run);
-  DecodeArticleText(run, run.tables.contents[kNineteen].offset);
+  DecodeArticleText(run, run.tables.contents[kNineteen].offset, false);
   const std::size_t n = run.archive.textCount;
   ASSERT_LT(n + 1, longer.size());
   const uint8_t* area = run.workBuffer.ArticleTextArea();
@@ -133,7 +133,7 @@ TEST(Extraction, InlinePictureLeavesTheTextIntact) {
   ProgramDir dir(Fixture().built);
   zp::Run& run = dir.GetRun();
   const ContentsEntry& article = run.tables.contents[kPictures];
-  DecodeArticleText(run, article.offset);
+  DecodeArticleText(run, article.offset, true);
   const uint8_t* area = run.workBuffer.ArticleTextArea();
   const std::vector<uint8_t> text(area, area + run.archive.textCount + 1);
   for (unsigned k = 0; k < 2; ++k)
@@ -164,7 +164,7 @@ TEST(Extraction, NoProgramFileInTheDirectoryTakesTheOrderlyExit) {
   const uint32_t offset = tables.contents[kNineteen].offset;
   {
     ProgramDir elsewhere(tables);
-    EXPECT_THROW(DecodeArticleText(elsewhere.GetRun(), offset), ProgramExited);
+    EXPECT_THROW(DecodeArticleText(elsewhere.GetRun(), offset, false), ProgramExited);
   }
   {
     ProgramDir elsewhere(tables);
@@ -185,7 +185,7 @@ TEST(Extraction, DecoderFailureTakesTheOrderlyExit) {
   ProgramDir dir(Fixture().built);
   zp::Run& run = dir.GetRun();
   // The background's header is no compressed stream.
-  EXPECT_THROW(DecodeArticleText(run, run.tables.offsets.backgroundPicture), ProgramExited);
+  EXPECT_THROW(DecodeArticleText(run, run.tables.offsets.backgroundPicture, false), ProgramExited);
   EXPECT_THROW(ExtractItemToFile(run, "BAD.BIN", run.tables.offsets.backgroundPicture),
                ProgramExited);
   // An offset beyond the archive's end: the reads find no input.
@@ -232,29 +232,53 @@ struct OversizeIssue {
   }
 };
 
+// The text limit depends on the article: one with inline pictures keeps its
+// text (and terminator) below InlinePictureArea, where they are decoded
+// while the text is on show.
 TEST(Extraction, ItemsUpToTheAreaLimitsFit) {
-  OversizeIssue issue(65525, 64989);
-  ProgramDir dir(issue.built);
-  zp::Run& run = dir.GetRun();
-  DecodeArticleText(run, 0);
-  EXPECT_EQ(run.archive.textCount, 65525);
-  EXPECT_EQ(run.workBuffer.bytes[65535], 0xFF);  // the area's last byte
-  DecodeInlinePicture(run, run.tables.inlinePictures[0].offset);
-  EXPECT_EQ(run.archive.pictureCount, 64989);
-  EXPECT_EQ(run.workBuffer.bytes.back(), 0xFF);
+  const struct {
+    std::size_t textSize;
+    bool withPictures;
+    std::size_t lastTextByte;  // of WorkBuffer: the terminator's place
+  } cases[] = {{65525, false, 65535}, {64999, true, 65009}};
+  for (const auto& c : cases) {
+    OversizeIssue issue(c.textSize, 64989);
+    ProgramDir dir(issue.built);
+    zp::Run& run = dir.GetRun();
+    DecodeArticleText(run, 0, c.withPictures);
+    EXPECT_EQ(run.archive.textCount, c.textSize);
+    EXPECT_EQ(run.workBuffer.bytes[c.lastTextByte], 0xFF);
+    DecodeInlinePicture(run, run.tables.inlinePictures[0].offset);
+    EXPECT_EQ(run.archive.pictureCount, 64989);
+    EXPECT_EQ(run.workBuffer.bytes.back(), 0xFF);
+    if (c.withPictures) {
+      EXPECT_EQ(run.workBuffer.bytes[c.lastTextByte], 0xFF);  // the text stays whole
+    }
+  }
 }
 
 TEST(Extraction, ItemLargerThanItsAreaEndsTheProgramWithoutOverrun) {
-  OversizeIssue issue(65526, 64990);
+  const struct {
+    std::size_t textSize;
+    bool withPictures;
+    std::size_t areaEnd;  // of WorkBuffer: the first byte the text must not reach
+  } cases[] = {{65526, false, 65536}, {65000, true, 65010}, {65525, true, 65010}};
+  for (const auto& c : cases) {
+    OversizeIssue issue(c.textSize, 64990);
+    ProgramDir dir(issue.built);
+    zp::Run& run = dir.GetRun();
+    EXPECT_THROW(DecodeArticleText(run, 0, c.withPictures), ProgramExited) << c.textSize;
+    EXPECT_TRUE(run.archive.areaOverflow);
+    EXPECT_LT(run.archive.textCount, c.areaEnd - kArticleTextAreaStart);
+    // Nothing was written from the area's end on.
+    EXPECT_TRUE(std::all_of(run.workBuffer.bytes.begin() + c.areaEnd, run.workBuffer.bytes.end(),
+                            [](uint8_t b) { return b == 0; }))
+        << c.textSize;
+  }
+  // The picture area ends with WorkBuffer itself.
+  OversizeIssue issue(100, 64990);
   ProgramDir dir(issue.built);
   zp::Run& run = dir.GetRun();
-  EXPECT_THROW(DecodeArticleText(run, 0), ProgramExited);
-  EXPECT_TRUE(run.archive.areaOverflow);
-  EXPECT_LE(run.archive.textCount, 65525);
-  // Nothing was written past the text area's last byte (65,535 of WorkBuffer).
-  EXPECT_TRUE(std::all_of(run.workBuffer.bytes.begin() + 65536, run.workBuffer.bytes.end(),
-                          [](uint8_t b) { return b == 0; }));
-  // The picture area ends with WorkBuffer itself.
   EXPECT_THROW(DecodeInlinePicture(run, run.tables.inlinePictures[0].offset), ProgramExited);
   EXPECT_TRUE(run.archive.areaOverflow);
   EXPECT_LE(run.archive.pictureCount, 64989);

@@ -266,7 +266,7 @@ void IssueRig::Build(bool sound, bool musicEnabled) {
 }
 
 void IssueRig::OpenArticle(const ContentsEntry& entry) {
-  DecodeArticleText(*run, entry.offset);
+  DecodeArticleText(*run, entry.offset, entry.pictureRef != 0);
   InvalidateBank(*run);
   RunArticleReader(*run, entry);
   InvalidateBank(*run);

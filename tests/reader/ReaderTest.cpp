@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "IssueRig.h"
+#include "archive/Extraction.h"
 #include "ui/ArticleReader.h"
 
 namespace zp::test {
+using namespace std::string_literals;
 namespace {
 
 std::vector<std::string> NumberedLines(int count) {
@@ -230,6 +232,60 @@ TEST(ArticleReader, BadPictureCodesAndPictures) {
   plain.Build();
   EXPECT_TRUE(plain.RunUntilScriptDone([&] { plain.OpenArticle(e2); }));
   EXPECT_TRUE(TextAreaIsBackground(plain));
+}
+
+// An illustrated article of `size` bytes whose picture code stands on the
+// first line of its last page (46), near the end of the text.
+const ContentsEntry& BuildLongPictureArticle(IssueRig& rig, std::size_t size) {
+  std::vector<std::string> lines(899, std::string(70, 'a'));
+  const std::size_t fixed = 899 * 72 + 2 + (26 + 2) + (3 + 2 + 1);  // lines, pad CR LF, code line, END
+  lines.push_back(std::string(size - fixed, 'p'));
+  lines.push_back(std::string(24, ' ') + "\xFD" "A");
+  lines.push_back("END");
+  const std::vector<uint8_t> text = ArticleText(lines);
+  EXPECT_EQ(text.size(), size);
+  const uint32_t offset = rig.AddStream(text, true);
+  rig.tables.inlinePictures.push_back(
+      {rig.AddStream(MakeCel(40, 10, std::vector<uint8_t>(400, 0x51)), false), 0});
+  return rig.SetEntry(0, ItemKind::Article, "LONG PICTURES", offset, 1);
+}
+
+// The text of an illustrated article stays on show while its pictures are
+// decoded behind it, so it must end below them: 64,999 bytes at most.
+TEST(ArticleReader, IllustratedArticleEndsBelowItsPictures) {
+  {
+    IssueRig rig;
+    const ContentsEntry& entry = BuildLongPictureArticle(rig, 64999);
+    rig.Build();
+    rig.front.Click(kNextX, kButtonY, 2);  // the last page
+    EXPECT_TRUE(rig.RunUntilScriptDone([&] { rig.OpenArticle(entry); }));
+    EXPECT_EQ(StatusCounter(*rig.run), "46/46");
+    for (int x = 232; x < 272; ++x) EXPECT_EQ(rig.Pixel(x, 100), 0x51) << x;
+    const uint8_t* area = rig.run->workBuffer.ArticleTextArea();
+    EXPECT_EQ(std::string(area + 64999 - 34, area + 64999), std::string(24, ' ') + "\xFD" "A\0\nEND\0\n\x1A"s);
+  }
+  {
+    IssueRig rig;
+    const ContentsEntry& entry = BuildLongPictureArticle(rig, 65100);
+    rig.Build();
+    EXPECT_THROW(rig.OpenArticle(entry), machine::ProgramExit);
+    EXPECT_TRUE(rig.run->archive.areaOverflow);
+  }
+  {
+    // Decoded as if it had no pictures, the page still draws no picture over
+    // its own text.
+    IssueRig rig;
+    const ContentsEntry& entry = BuildLongPictureArticle(rig, 65100);
+    rig.Build();
+    rig.front.Click(kNextX, kButtonY, 2);
+    EXPECT_TRUE(rig.RunUntilScriptDone([&] {
+      DecodeArticleText(*rig.run, entry.offset, false);
+      RunArticleReader(*rig.run, entry);
+    }));
+    const uint8_t* area = rig.run->workBuffer.ArticleTextArea();
+    EXPECT_EQ(std::string(area + 65100 - 34, area + 65100), std::string(24, ' ') + "\xFD" "A\0\nEND\0\n\x1A"s);
+    EXPECT_NE(rig.Pixel(240, 100), 0x51);
+  }
 }
 
 TEST(ArticleReader, MoreThanFiftyPagesShowTheFirstFifty) {
