@@ -2,7 +2,10 @@
 // picture conversion, refusals, and the zpissue commands.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "implode/Encoder.h"
@@ -519,6 +522,87 @@ TEST(Builder, FileEntriesNeverNameTheReadersOwnFiles) {
     TempDir dir;
     EXPECT_NO_THROW(issue::BuildIssue(
         FixtureWithLine(dir, std::string("file | ") + name + " | files/readme.txt")));
+  }
+}
+
+TEST(Builder, ReadsOnlyRegularFilesInsideTheSourceAndNoMoreThanAnItemTakes) {
+  struct Case {
+    const char* name;
+    std::string line;                          // added to page 1 (line 26), or issue.txt's ...
+    std::string replace;                       // ... line to replace by `line`
+    std::function<void(const fs::path&)> setUp;  // the source folder
+    int at;                                    // issue.txt line of the refusal; -1: builds
+    std::string message;
+  };
+  const auto none = [](const fs::path&) {};
+  const auto link = [](const char* target, const char* name) {
+    return [=](const fs::path& src) { fs::create_symlink(target, src / name); };
+  };
+  const std::vector<Case> cases = {
+      {"absolute path", "file | X.TXT | /etc/hostname", "", none, 26, "an absolute path"},
+      {"dot-dot escape", "file | X.TXT | ../../../../etc/hostname", "", none, 26,
+       "leads out of the source folder"},
+      {"dot-dot inside the path", "file | X.TXT | files/../../x", "", none, 26, "leads out"},
+      {"dot-dot that stays inside", "file | X.TXT | files/../files/readme.txt", "", none, -1, ""},
+      {"link to a file outside", "file | X.TXT | files/out", "", link("/etc/hostname", "files/out"),
+       26, "through a link"},
+      {"link to a folder outside", "file | X.TXT | files/etc/hostname", "",
+       link("/etc", "files/etc"), 26, "through a link"},
+      {"link to a device outside", "file | X.TXT | files/zero", "", link("/dev/zero", "files/zero"),
+       26, "through a link"},
+      {"link inside the folder", "file | X.TXT | files/in", "", link("readme.txt", "files/in"), -1,
+       ""},
+      {"FIFO", "file | X.TXT | files/fifo", "",
+       [](const fs::path& src) { ASSERT_EQ(mkfifo((src / "files/fifo").c_str(), 0600), 0); }, 26,
+       "not a regular file"},
+      {"folder", "article | A | texts", "", none, 26, "a folder"},
+      {"issue.txt as a FIFO", "", "",
+       [](const fs::path& src) {
+         fs::remove(src / "issue.txt");
+         ASSERT_EQ(mkfifo((src / "issue.txt").c_str(), 0600), 0);
+       },
+       0, "not a regular file"},
+      {"module one byte too big", "module1 | music/big.s3m", "module1 | music/one.s3m",
+       [](const fs::path& src) {
+         fs::copy_file(src / "music/one.s3m", src / "music/big.s3m");
+         fs::resize_file(src / "music/big.s3m", 589824);
+       },
+       4,
+       "larger than 589,823 bytes, the most the reader's memory holds for a module"},
+      {"huge sparse file entry", "file | X.TXT | files/huge", "",
+       [](const fs::path& src) {
+         { std::ofstream(src / "files/huge"); }
+         fs::resize_file(src / "files/huge", uintmax_t{8} << 30);
+       },
+       26, "larger than 67,108,864 bytes"},
+      {"text too long", "article | A | texts/long-source.txt", "",
+       [](const fs::path& src) {
+         WriteFileBytes(src / "texts/long-source.txt", std::vector<uint8_t>(262145, '\n'));
+       },
+       26, "larger than 262,144 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::copy(Fixture().source.Path(), dir.Path(), fs::copy_options::recursive);
+    if (!c.line.empty()) {
+      std::string list = Str(ReadFileBytes(dir.Path() / "issue.txt"));
+      if (c.replace.empty())
+        list.insert(list.find("\npage 3"), "\n" + c.line);
+      else
+        list.replace(list.find(c.replace), c.replace.size(), c.line);
+      WriteFileBytes(dir.Path() / "issue.txt", std::vector<uint8_t>(list.begin(), list.end()));
+    }
+    c.setUp(dir.Path());
+    try {
+      issue::BuildIssue(dir.Path());
+      EXPECT_EQ(c.at, -1) << "built";
+    } catch (const issue::IssueError& e) {
+      EXPECT_EQ(e.File(), "issue.txt") << e.what();
+      EXPECT_EQ(e.Line(), c.at) << e.what();
+      EXPECT_NE(c.at, -1) << e.what();
+      EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.what();
+    }
   }
 }
 

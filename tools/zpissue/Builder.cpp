@@ -6,10 +6,13 @@
 #include <stdexcept>
 
 #include "implode/Encoder.h"
+#include "machine/Machine.h"
 #include "tools/zpissue/ArticleText.h"
 #include "tools/zpissue/Images.h"
 #include "tools/zpissue/IssueError.h"
 #include "tools/zpissue/IssueSource.h"
+#include "tools/zpissue/Numbers.h"
+#include "tools/zpissue/SourceFile.h"
 
 namespace zp::issue {
 namespace {
@@ -27,14 +30,12 @@ std::vector<uint8_t> ReadBytes(const fs::path& path, bool& ok) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string WithThousands(std::size_t n) {
-  const std::string digits = std::to_string(n);
-  std::string s;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) s += ',';
-    s += digits[i];
-  }
-  return s;
+// The largest module the reader can load: its machine hands out this much
+// conventional memory, and the module's block takes one paragraph more than
+// the file.
+SourceLimit ModuleLimit() {
+  return {(std::size_t{machine::MachineConfig{}.dosParagraphLimit} - 1) * 16 + 15,
+          "the most the reader's memory holds for a module"};
 }
 
 // 15x11 stand-in for an inline picture slot that the text never names.
@@ -86,11 +87,19 @@ class Builder {
     throw IssueError(kIssueListName, ref.line, ref.path + ": " + message);
   }
 
-  std::vector<uint8_t> Read(const SourceRef& ref) {
-    bool ok = false;
-    std::vector<uint8_t> bytes = ReadBytes(source_.dir / ref.path, ok);
-    if (!ok) Fail(ref, "cannot be read");
+  std::vector<uint8_t> Read(const SourceRef& ref, SourceLimit limit) {
+    std::vector<uint8_t> bytes;
+    if (const std::string error = ReadSourceFile(source_.dir, ref.path, limit, bytes);
+        !error.empty())
+      Fail(ref, error);
     return bytes;
+  }
+
+  static std::optional<PngImage> DecodePng(const SourceRef& ref, std::span<const uint8_t> bytes) {
+    std::string error;
+    auto png = ReadPng(bytes, error);
+    if (!png) Fail(ref, error);
+    return png;
   }
 
   uint32_t Here() const { return static_cast<uint32_t>(out_.archive.size()); }
@@ -129,7 +138,8 @@ class Builder {
             Store(FullPicture(e.file, true), implode::LiteralMode::Binary, &entry.storedLength);
         break;
       case EntryType::File:
-        entry.offset = Store(Read(e.file), implode::LiteralMode::Binary, &entry.storedLength);
+        entry.offset = Store(Read(e.file, kFileEntryLimit),
+                             implode::LiteralMode::Binary, &entry.storedLength);
         break;
       case EntryType::Heading:
       case EntryType::OtherKind:
@@ -140,7 +150,7 @@ class Builder {
   }
 
   ArticleText Article(const SourceEntry& e) {
-    const std::vector<uint8_t> raw = Read(e.file);
+    const std::vector<uint8_t> raw = Read(e.file, kTextLimit);
     ArticleText text =
         ConvertArticle(std::string(raw.begin(), raw.end()), e.file.path, e.hasPictures);
     const std::size_t limit = e.hasPictures ? kMaxIllustratedArticleBytes : kMaxArticleBytes;
@@ -189,11 +199,9 @@ class Builder {
   }
 
   std::vector<uint8_t> InlinePicture(const SourceRef& ref) {
-    std::vector<uint8_t> cel = Read(ref);
+    std::vector<uint8_t> cel = Read(ref, kPictureLimit);
     if (IsPngFile(cel)) {
-      std::string error;
-      const auto png = ReadPng(source_.dir / ref.path, error);
-      if (!png) Fail(ref, error);
+      const auto png = DecodePng(ref, cel);
       if (png->width > 640 || png->height > 480) Fail(ref, "larger than the screen");
       const Palette& master = out_.tables.masterPalette;
       cel = EncodeCel(png->width, png->height, MapToPalette(png->rgb, master), master);
@@ -207,11 +215,9 @@ class Builder {
   }
 
   std::vector<uint8_t> FullPicture(const SourceRef& ref, bool allowSmall) {
-    std::vector<uint8_t> bytes = Read(ref);
+    std::vector<uint8_t> bytes = Read(ref, kPictureLimit);
     if (IsPngFile(bytes)) {
-      std::string error;
-      const auto png = ReadPng(source_.dir / ref.path, error);
-      if (!png) Fail(ref, error);
+      const auto png = DecodePng(ref, bytes);
       const bool large = png->width == 640 && png->height == 480;
       const bool small = png->width == 320 && png->height == 200;
       if (!large && !(small && allowSmall))
@@ -234,11 +240,9 @@ class Builder {
   }
 
   std::vector<uint8_t> Background(const SourceRef& ref) {
-    std::vector<uint8_t> bytes = Read(ref);
+    std::vector<uint8_t> bytes = Read(ref, kPictureLimit);
     if (IsPngFile(bytes)) {
-      std::string error;
-      const auto png = ReadPng(source_.dir / ref.path, error);
-      if (!png) Fail(ref, error);
+      const auto png = DecodePng(ref, bytes);
       if (png->width != 640 || png->height != 480)
         Fail(ref, "is " + std::to_string(png->width) + "x" + std::to_string(png->height) +
                       ", not 640x480");
@@ -254,7 +258,7 @@ class Builder {
   }
 
   std::vector<uint8_t> Module(const SourceRef& ref) {
-    std::vector<uint8_t> bytes = Read(ref);
+    std::vector<uint8_t> bytes = Read(ref, ModuleLimit());
     if (bytes.empty()) Fail(ref, "an empty music module");
     return bytes;
   }

@@ -24,8 +24,10 @@ struct PngImage {
   std::vector<Rgb> palette;  // 8-bit components
 };
 
-// Reads a PNG; nullopt with `error` set when it cannot be read.
+// Reads a PNG from a file or from its bytes; nullopt with `error` set when it
+// cannot be read.
 std::optional<PngImage> ReadPng(const std::filesystem::path& path, std::string& error);
+std::optional<PngImage> ReadPng(std::span<const uint8_t> bytes, std::string& error);
 bool IsPngFile(std::span<const uint8_t> bytes);
 
 // One palette index a pixel with a palette of up to 256 8-bit colours.

@@ -1,12 +1,12 @@
 #include "tools/zpissue/IssueSource.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "tools/zpissue/Encoding.h"
 #include "tools/zpissue/IssueError.h"
+#include "tools/zpissue/SourceFile.h"
 
 namespace zp::issue {
 namespace {
@@ -77,9 +77,11 @@ class Parser {
   }
 
   IssueSource Read() {
-    const std::filesystem::path listPath = source_.dir / kIssueListName;
-    std::ifstream in(listPath, std::ios::binary);
-    if (!in) throw IssueError(kIssueListName, 0, "cannot be read");
+    std::vector<uint8_t> bytes;
+    if (const std::string error = ReadSourceFile(source_.dir, kIssueListName, kListLimit, bytes);
+        !error.empty())
+      throw IssueError(kIssueListName, 0, error);
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

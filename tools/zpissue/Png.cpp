@@ -4,16 +4,25 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <fstream>
+#include <iterator>
 
 #include "tools/zpissue/Images.h"
 
 namespace zp::issue {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
+struct MemoryInput {
+  std::span<const uint8_t> bytes;
+  std::size_t at = 0;
 };
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+  auto& in = *static_cast<MemoryInput*>(png_get_io_ptr(png));
+  if (length > in.bytes.size() - in.at) png_error(png, "truncated");
+  std::memcpy(out, in.bytes.data() + in.at, length);
+  in.at += length;
+}
 
 }  // namespace
 
@@ -22,11 +31,18 @@ bool IsPngFile(std::span<const uint8_t> bytes) {
 }
 
 std::optional<PngImage> ReadPng(const std::filesystem::path& path, std::string& error) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
     error = "cannot be read";
     return std::nullopt;
   }
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
+  return ReadPng(bytes, error);
+}
+
+std::optional<PngImage> ReadPng(std::span<const uint8_t> bytes, std::string& error) {
+  MemoryInput input{bytes};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -42,7 +58,7 @@ std::optional<PngImage> ReadPng(const std::filesystem::path& path, std::string& 
     error = "not a readable PNG";
     return std::nullopt;
   }
-  png_init_io(png, file.get());
+  png_set_read_fn(png, &input, ReadFromMemory);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
