@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "archive/OwnFileNames.h"
 #include "tools/zpissue/Encoding.h"
 #include "tools/zpissue/IssueError.h"
 #include "tools/zpissue/SourceFile.h"
@@ -45,26 +46,6 @@ bool IsDosFileName(const std::string& name) {
   for (char c : base + ext)
     if (kAllowed.find(c) == std::string::npos) return false;
   return true;
-}
-
-// Names of the reader's own files (and the builder's table file) that a File
-// entry must not write over: the program, its configuration, the unpacked
-// modules, the save-mode outputs. `name` is upper case.
-std::string ReservedFileRole(const std::string& name) {
-  const auto digits = [&](std::size_t from) {
-    return std::all_of(name.begin() + from, name.begin() + from + 3,
-                       [](char c) { return c >= '0' && c <= '9'; });
-  };
-  if (name == "ZP#51.EXE") return "the reader's program file";
-  if (name == "ZP#51.CFG") return "the reader's configuration";
-  if (name == "ZP_51_1.S3M" || name == "ZP_51_2.S3M") return "a music module the reader unpacks";
-  if (name == "TABLES.BIN") return "the issue's table file";
-  if (name.size() == 12 && name.rfind("ZP51TEXT.", 0) == 0 && digits(9))
-    return "a file save mode writes";
-  if (name.size() == 12 && name.rfind("ZP51G", 0) == 0 && digits(5) &&
-      name.compare(8, 4, ".PCX") == 0)
-    return "a file save mode writes";
-  return {};
 }
 
 class Parser {
@@ -228,11 +209,10 @@ class Parser {
       Fail(
           "the first 12 characters of a file entry's title must be a file name (8.3, no path), "
           "followed by spaces");
-    std::string upper = name;
-    for (char& c : upper)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (const std::string role = ReservedFileRole(upper); !role.empty())
-      Fail("a file entry named " + name + " would overwrite " + role);
+    if (IsOwnFileName(name))
+      Fail("a file entry named " + name +
+           " would overwrite one of the reader's own files (the program, tables.bin, the "
+           "configuration, a module or a save)");
   }
 
   IssueSource source_;
