@@ -2,12 +2,16 @@
 // picture conversion, refusals, and the zpissue commands.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
 #include <sstream>
 
+#include "implode/Codes.h"
 #include "implode/Encoder.h"
 #include "tests/archive/TestIssue.h"
 #include "tools/zpissue/ArticleText.h"
@@ -691,6 +695,97 @@ TEST(Builder, ImplodeAndExplodeCommands) {
   std::string err;
   EXPECT_EQ(Command({"explode", in.string(), (dir.Path() / "out").string()}, nullptr, &err), 1);
   EXPECT_EQ(Command({"frobnicate"}), 2);
+}
+
+
+// A valid stream that decodes to `matches` x 518 + 1 zero bytes: one literal,
+// then the longest matches at distance 1 (binary literals, 4 KB dictionary).
+std::vector<uint8_t> ZeroBomb(std::size_t matches) {
+  using namespace implode::codes;
+  std::vector<uint8_t> out = {0, 6};
+  uint64_t acc = 0;
+  unsigned fill = 0;
+  const auto put = [&](unsigned value, unsigned count) {
+    acc |= uint64_t{value} << fill;
+    fill += count;
+    while (fill >= 8) {
+      out.push_back(static_cast<uint8_t>(acc));
+      acc >>= 8;
+      fill -= 8;
+    }
+  };
+  put(0, 1);
+  put(0, 8);
+  for (std::size_t i = 0; i < matches; ++i) {
+    put(1, 1);
+    put(kLengthCodes[15].bits, kLengthCodes[15].length);
+    put(kMaxMatch - kLengthBase[15], 8);
+    put(kDistanceCodes[0].bits, kDistanceCodes[0].length);
+    put(0, 6);
+  }
+  put(1, 1);
+  put(kLengthCodes[15].bits, kLengthCodes[15].length);
+  put(kEndLength - kLengthBase[15], 8);
+  put(0, 7);
+  return out;
+}
+
+// Peak memory growth in MB of `run` in a child process.
+long PeakGrowthMb(const std::function<void()>& run) {
+  const pid_t child = fork();
+  if (child == 0) {
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    run();
+    getrusage(RUSAGE_SELF, &after);
+    _exit(static_cast<int>(std::min<long>(250, (after.ru_maxrss - before.ru_maxrss) / 1024)));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+
+TEST(Builder, ExplodeAndListStreamWhatTheyDecode) {
+  TempDir dir;
+  constexpr std::size_t kMatches = 320000;  // 165 MB decoded from 1 MB
+  const std::vector<uint8_t> bomb = ZeroBomb(kMatches);
+  WriteFileBytes(dir.Path() / "bomb", bomb);
+  const std::string decoded = std::to_string(kMatches * 518 + 1);
+
+  EXPECT_LT(PeakGrowthMb([&] {
+              if (Command({"explode", (dir.Path() / "bomb").string(), "/dev/null"}) != 0) _exit(254);
+            }),
+            40);
+  // An issue whose one article is the bomb.
+  IssueTables tables;
+  tables.contents[1].kind = 1;
+  tables.contents[1].title.fill('B');
+  tables.contents[1].storedLength = static_cast<uint32_t>(bomb.size());
+  for (std::size_t i = 2; i < kContentsRecords; ++i) tables.contents[i].offset = bomb.size();
+  tables.offsets = {-static_cast<int32_t>(bomb.size() + 8), static_cast<uint32_t>(bomb.size()),
+                    static_cast<uint32_t>(bomb.size()), static_cast<uint32_t>(bomb.size()),
+                    static_cast<uint32_t>(bomb.size()), static_cast<uint32_t>(bomb.size())};
+  std::vector<uint8_t> exe = bomb;
+  exe.resize(bomb.size() + 8, 0xFF);
+  WriteFileBytes(dir.Path() / "issue/ZP#51.EXE", exe);
+  WriteFileBytes(dir.Path() / "issue/tables.bin", SerializeTables(tables));
+  std::string listing;
+  EXPECT_LT(PeakGrowthMb([&] {
+              if (Command({"list", (dir.Path() / "issue").string()}, &listing) != 0) _exit(254);
+              if (listing.find("decoded " + decoded) == std::string::npos) _exit(253);
+            }),
+            40);
+
+  // A damaged stream leaves an older output as it was, and no partial file.
+  WriteFileBytes(dir.Path() / "out", {'o', 'l', 'd'});
+  WriteFileBytes(dir.Path() / "cut", std::vector<uint8_t>(bomb.begin(), bomb.begin() + 5000));
+  std::string err;
+  EXPECT_EQ(Command({"explode", (dir.Path() / "cut").string(), (dir.Path() / "out").string()},
+                    nullptr, &err),
+            1);
+  EXPECT_NE(err.find("not a complete compressed stream"), std::string::npos) << err;
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "out"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 4);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "tools/zpissue/Commands.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -10,6 +14,7 @@
 #include "tools/zpissue/Builder.h"
 #include "tools/zpissue/Encoding.h"
 #include "tools/zpissue/IssueError.h"
+#include "tools/zpissue/StreamDecode.h"
 
 namespace zp::issue {
 namespace {
@@ -117,18 +122,81 @@ int Implode(const std::vector<std::string>& args, std::ostream& err) {
   return 0;
 }
 
+// Where `explode` writes: a regular file (or a new one) gets its bytes beside
+// its name first and is replaced only by a complete output; anything else (a
+// device, a pipe) is written directly.
+class ExplodeOutput {
+ public:
+  explicit ExplodeOutput(const fs::path& target) : target_(target) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(target, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+      out_.open(target, std::ios::binary);
+      return;
+    }
+    // A new name beside the target, created here and now (O_EXCL), with the
+    // permissions a new file gets or those of the file it replaces.
+    const mode_t mode = fs::exists(status) ? static_cast<mode_t>(status.permissions()) : 0666;
+    for (int attempt = 0; attempt < 100 && partial_.empty(); ++attempt) {
+      const fs::path name = target.string() + ".partial" + std::to_string(getpid()) + "-" +
+                            std::to_string(attempt);
+      const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      if (fd < 0) {
+        if (errno == EEXIST) continue;
+        return;
+      }
+      ::close(fd);
+      partial_ = name;
+    }
+    if (!partial_.empty()) out_.open(partial_, std::ios::binary | std::ios::trunc);
+  }
+  ~ExplodeOutput() {
+    std::error_code ec;
+    if (!partial_.empty()) fs::remove(partial_, ec);
+  }
+  std::ofstream* Stream() { return out_.is_open() ? &out_ : nullptr; }
+  // Puts a complete output in place; false when that fails.
+  bool Commit() {
+    out_.close();
+    if (out_.fail()) return false;
+    if (partial_.empty()) return true;
+    std::error_code ec;
+    fs::rename(partial_, target_, ec);
+    if (ec) return false;
+    partial_.clear();
+    return true;
+  }
+
+ private:
+  fs::path target_;
+  fs::path partial_;
+  std::ofstream out_;
+};
+
 int Explode(const std::vector<std::string>& args, std::ostream& err) {
   if (args.size() != 3) return Usage(err);
-  std::vector<uint8_t> input, output;
-  if (!ReadFile(args[1], input)) {
+  std::ifstream in(args[1], std::ios::binary);
+  if (!in || fs::is_directory(args[1])) {
     err << args[1] << ": cannot be read\n";
     return 1;
   }
-  if (const uint16_t result = implode::Explode(input, output); result != 0) {
-    err << args[1] << ": not a complete compressed stream (decoder result " << result << ")\n";
+  ExplodeOutput output(args[2]);
+  if (!output.Stream()) {
+    err << args[2] << ": cannot be written\n";
     return 1;
   }
-  if (!WriteFile(args[2], output)) {
+  // The decoded bytes go to the file as they come, never all held in memory.
+  const StreamOutcome outcome = DecodeToStream(in, output.Stream());
+  if (outcome.inputFailed) {
+    err << args[1] << ": cannot be read\n";
+    return 1;
+  }
+  if (outcome.result != 0) {
+    err << args[1] << ": not a complete compressed stream (decoder result " << outcome.result
+        << ")\n";
+    return 1;
+  }
+  if (outcome.outputFailed || !output.Commit()) {
     err << args[2] << ": cannot be written\n";
     return 1;
   }
@@ -153,9 +221,9 @@ const char* KindName(uint8_t kind) {
 // Decoded size of the stream at `offset`, or -1 when it does not decode.
 long DecodedSize(std::span<const uint8_t> archive, uint32_t offset) {
   if (offset >= archive.size()) return -1;
-  std::vector<uint8_t> output;
-  if (implode::Explode(archive.subspan(offset), output) != 0) return -1;
-  return static_cast<long>(output.size());
+  const StreamOutcome outcome = DecodeToStream(archive.subspan(offset), nullptr);
+  if (outcome.result != 0) return -1;
+  return static_cast<long>(outcome.decodedBytes);
 }
 
 int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
