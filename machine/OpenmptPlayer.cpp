@@ -23,6 +23,12 @@ namespace {
 
 constexpr std::size_t kGlobalVolumeOffset = 0x30;
 
+openmpt_module* CreateModule(std::span<const uint8_t> bytes) {
+  return openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
+                                            nullptr, openmpt_error_func_ignore, nullptr, nullptr,
+                                            nullptr, nullptr);
+}
+
 class OpenmptPlayer final : public ModulePlayer {
  public:
   explicit OpenmptPlayer(bool soundAvailable) : soundAvailable_(soundAvailable) {}
@@ -39,9 +45,7 @@ class OpenmptPlayer final : public ModulePlayer {
     gain_.store(1.0f, std::memory_order_relaxed);
     if (!deviceReady_ || block.empty()) return;
     // A module that the library refuses plays as silence; the program goes on.
-    openmpt_module* module = openmpt_module_create_from_memory2(
-        block.data(), block.size(), openmpt_log_func_silent, nullptr, openmpt_error_func_ignore,
-        nullptr, nullptr, nullptr, nullptr);
+    openmpt_module* module = CreateModule(block);
     if (module == nullptr) return;
     openmpt_module_set_repeat_count(module, -1);
     std::lock_guard<std::mutex> lock(mutex_);
@@ -124,6 +128,13 @@ class OpenmptPlayer final : public ModulePlayer {
 
 std::unique_ptr<ModulePlayer> MakeOpenmptPlayer(bool soundAvailable) {
   return std::make_unique<OpenmptPlayer>(soundAvailable);
+}
+
+bool OpenmptCanLoad(std::span<const uint8_t> module) {
+  openmpt_module* loaded = CreateModule(module);
+  if (loaded == nullptr) return false;
+  openmpt_module_destroy(loaded);
+  return true;
 }
 
 }  // namespace zp::machine

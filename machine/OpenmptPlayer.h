@@ -2,7 +2,9 @@
 // the program's module block, fades by the block's global-volume byte.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 
 #include "machine/ModulePlayer.h"
 
@@ -11,5 +13,9 @@ namespace zp::machine {
 // soundAvailable: an audio device (or a sink such as the WAV writer) takes
 // the output. Without one PlayerInit reports 0xFFFF and Render is silent.
 std::unique_ptr<ModulePlayer> MakeOpenmptPlayer(bool soundAvailable);
+
+// True when the player can load `module` (a module file's bytes); one that it
+// cannot load plays as silence.
+bool OpenmptCanLoad(std::span<const uint8_t> module);
 
 }  // namespace zp::machine

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "tools/demo/music/S3mWriter.h"
 #include "tools/zpissue/Images.h"
 
 namespace zp::test {
@@ -67,16 +68,24 @@ issue::IndexedImage Pattern(int width, int height, int seed) {
   return image;
 }
 
-std::vector<uint8_t> Module(std::size_t size, uint8_t seed) {
-  std::vector<uint8_t> bytes(size);
-  for (std::size_t i = 0; i < size; ++i)
-    bytes[i] = static_cast<uint8_t>((i * seed) % 251 ^ (i >> 5));
-  const char name[] = "fixture tune";
-  std::copy(name, name + sizeof name, bytes.begin());
-  bytes[0x1C] = 0x1A;
-  bytes[0x1D] = 16;
-  std::copy_n("SCRM", 4, bytes.begin() + 0x2C);
-  return bytes;
+// An S3M module the player loads: one pattern that plays a note of a sample
+// of `sampleBytes` bytes.
+std::vector<uint8_t> Module(std::size_t sampleBytes, uint8_t seed) {
+  namespace music = demo::music;
+  music::Module module;
+  module.title = "fixture tune";
+  module.channels = 2;
+  music::Sample sample;
+  sample.name = "fixture sample";
+  for (std::size_t i = 0; i < sampleBytes; ++i)
+    sample.data.push_back(static_cast<int8_t>((i * seed) % 251 ^ (i >> 5)));
+  module.samples.push_back(sample);
+  music::Pattern pattern;
+  pattern.rows[0][0].note = 0x40;  // C-4
+  pattern.rows[0][0].instrument = 1;
+  module.patterns.push_back(pattern);
+  module.orders = {0};
+  return music::WriteS3m(module);
 }
 
 }  // namespace
@@ -113,8 +122,8 @@ void MakeFixtureIssue(const fs::path& dir) {
   fs::create_directories(dir);
   fs::copy(FixtureSource(), dir,
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  WriteFileBytes(dir / "music/one.s3m", Module(700, 13));
-  WriteFileBytes(dir / "music/two.s3m", Module(5000, 7));
+  WriteFileBytes(dir / "music/one.s3m", Module(400, 13));
+  WriteFileBytes(dir / "music/two.s3m", Module(4000, 7));
   WriteFileBytes(dir / "pictures/start1.pcx", issue::EncodePcx(Pattern(640, 480, 1)));
   WriteFileBytes(dir / "pictures/big.pcx", issue::EncodePcx(Pattern(640, 480, 2)));
   // Start picture 2: an RGB PNG of more than 256 colours (reduced by median cut).

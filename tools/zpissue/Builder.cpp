@@ -7,6 +7,7 @@
 
 #include "implode/Encoder.h"
 #include "machine/Machine.h"
+#include "machine/OpenmptPlayer.h"
 #include "tools/zpissue/ArticleText.h"
 #include "tools/zpissue/Images.h"
 #include "tools/zpissue/IssueError.h"
@@ -260,6 +261,8 @@ class Builder {
   std::vector<uint8_t> Module(const SourceRef& ref) {
     std::vector<uint8_t> bytes = Read(ref, ModuleLimit());
     if (bytes.empty()) Fail(ref, "an empty music module");
+    if (!machine::OpenmptCanLoad(bytes))
+      Fail(ref, "not a music module the reader's player can load (an S3M module is wanted)");
     return bytes;
   }
 
