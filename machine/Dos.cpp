@@ -53,7 +53,7 @@ std::optional<uint16_t> Machine::DosOpen(std::string_view name) {
     if (auto path = FindFile(config_.directory, name)) {
       if (std::FILE* file = std::fopen(path->c_str(), "rb")) {
         result = FreeHandle(impl_->files);
-        impl_->files[*result] = OpenFile{file, false};
+        impl_->files[*result] = OpenFile{file, false, {}};
       }
     }
   }
@@ -73,7 +73,7 @@ std::optional<uint16_t> Machine::DosCreate(std::string_view name) {
     if (!std::filesystem::is_directory(target, error)) {
       if (std::FILE* file = std::fopen(target.c_str(), "w+b")) {
         result = FreeHandle(impl_->files);
-        impl_->files[*result] = OpenFile{file, true};
+        impl_->files[*result] = OpenFile{file, true, target};
       }
     }
   }
@@ -147,11 +147,14 @@ std::optional<uint32_t> Machine::DosSeek(uint16_t handle, int32_t distance, Seek
 bool Machine::DosClose(uint16_t handle) {
   auto it = impl_->files.find(handle);
   const bool ok = it != impl_->files.end();
+  std::filesystem::path written;
   if (ok) {
     std::fclose(it->second.file);
+    if (it->second.writable) written = std::move(it->second.path);
     impl_->files.erase(it);
   }
   if (trace_) Trace("dos close " + std::to_string(handle) + (ok ? "" : " -> fail"));
+  if (!written.empty() && fileClosed_) fileClosed_(written);
   return ok;
 }
 

@@ -113,6 +113,11 @@ class Machine {
   ModulePlayer& Player() { return *player_; }
   // One line per port write, BIOS, mouse, XMS and DOS call.
   void SetTrace(std::function<void(std::string_view)> sink) { trace_ = std::move(sink); }
+  // Called with the file's path each time a file the program created is closed
+  // (the browser front offers it as a download or keeps it in the page's storage).
+  void SetFileClosedHook(std::function<void(const std::filesystem::path&)> hook) {
+    fileClosed_ = std::move(hook);
+  }
 
   // ---- DOS (interrupt 21h) ----
   // Files live in the current directory only; names match without regard to
@@ -250,6 +255,7 @@ class Machine {
   Front* front_ = nullptr;
   std::unique_ptr<ModulePlayer> player_;
   std::function<void(std::string_view)> trace_;
+  std::function<void(const std::filesystem::path&)> fileClosed_;
   std::array<uint8_t, kDisplayMemorySize> vram_{};
   std::array<uint8_t, 768> dac_{};
   Console console_;

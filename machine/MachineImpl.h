@@ -23,6 +23,7 @@ enum class ModeKind : uint8_t { Text25, Text30, Vga320, Linear640 };
 struct OpenFile {
   std::FILE* file = nullptr;
   bool writable = false;
+  std::filesystem::path path;  // of a created file, for the closed-file hook
 };
 
 struct DosBlock {

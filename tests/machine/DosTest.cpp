@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "machine/Machine.h"
 
@@ -98,6 +99,26 @@ TEST_F(DosFiles, OpenIsReadOnlyAndClosedHandlesAreRefused) {
   uint8_t c;
   EXPECT_FALSE(m.DosRead(h, &c, 1));
   EXPECT_EQ(Get("ZP#51.EXE"), "0123456789");
+}
+
+TEST_F(DosFiles, ClosingACreatedFileTellsTheHookItsPathOnce) {
+  Put("zp51text.000", "old");
+  Machine m(Config());
+  std::vector<std::filesystem::path> closed;
+  m.SetFileClosedHook([&](const std::filesystem::path& path) {
+    closed.push_back(path);
+    EXPECT_EQ(Get(path.filename().string()), "new");  // written out before the hook runs
+  });
+  auto read = m.DosOpen("ZP#51.EXE");
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(m.DosClose(*read));  // a file only read is not reported
+  auto created = m.DosCreate("ZP51TEXT.000");
+  ASSERT_TRUE(created);
+  EXPECT_EQ(m.DosWrite(*created, reinterpret_cast<const uint8_t*>("new"), 3), 3);
+  EXPECT_TRUE(m.DosClose(*created));
+  EXPECT_FALSE(m.DosClose(*created));
+  ASSERT_EQ(closed.size(), 1u);
+  EXPECT_EQ(closed[0], dir_ / "zp51text.000");  // the existing file's own spelling
 }
 
 TEST_F(DosFiles, MemoryBlocksRespectTheLimitAndAreReachable) {
