@@ -7,7 +7,11 @@ packages=(
   libsdl2-dev libopenmpt-dev libxmp-dev libstorm-dev libpng-dev zlib1g-dev
   console-setup-linux
   xvfb xdotool imagemagick
+  emscripten chromium
 )
+# The browser edition fetches its module player and its test driver with npm;
+# a Node.js that brings its own npm needs no Debian npm package.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "front/display/Png.h"
@@ -18,17 +17,6 @@ uint64_t WallNs() {
   const Uint64 counter = SDL_GetPerformanceCounter();
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   return static_cast<uint64_t>(static_cast<long double>(counter) * 1e9L / frequency);
-}
-
-uint64_t ConsoleHash(const machine::Console& console) {
-  uint64_t hash = 1469598103934665603ull;
-  for (int row = 0; row < console.Rows(); ++row) {
-    for (int column = 0; column < console.Columns(); ++column) {
-      hash = (hash ^ console.CharAt(row, column)) * 1099511628211ull;
-      hash = (hash ^ console.AttributeAt(row, column)) * 1099511628211ull;
-    }
-  }
-  return hash;
 }
 
 int LargestScaleThatFits() {
@@ -91,7 +79,7 @@ SdlFront::~SdlFront() {
 }
 
 void SdlFront::OnFrame(machine::Machine& machine) {
-  if (DisplayChanged(machine) || needsPresent_) Present(machine);
+  if (watch_.Changed(machine) || needsPresent_) Present(machine);
 
   // Pace virtual time to the wall clock. A program that fell behind (a long
   // decode) is not made to race: the anchor moves instead.
@@ -117,28 +105,6 @@ void SdlFront::OnFrame(machine::Machine& machine) {
   }
   while (SDL_PollEvent(&event)) HandleEvent(machine, event);
   if (needsPresent_) Present(machine);
-}
-
-bool SdlFront::DisplayChanged(const machine::Machine& machine) {
-  bool changed = machine.VideoMode() != shownMode_ || machine.DisplayOn() != shownDisplayOn_;
-  const uint16_t mode = machine.VideoMode();
-  if (mode == 0x03 || mode == 0x12) {
-    const uint64_t hash = ConsoleHash(machine.TextConsole());
-    changed = changed || hash != shownConsole_;
-    shownConsole_ = hash;
-  } else {
-    const auto& memory = machine.DisplayMemory();
-    if (shownMemory_.size() != memory.size() ||
-        std::memcmp(shownMemory_.data(), memory.data(), memory.size()) != 0 ||
-        std::memcmp(shownDac_.data(), machine.Dac().data(), shownDac_.size()) != 0) {
-      changed = true;
-      shownMemory_.assign(memory.begin(), memory.end());
-      shownDac_ = machine.Dac();
-    }
-  }
-  shownMode_ = mode;
-  shownDisplayOn_ = machine.DisplayOn();
-  return changed;
 }
 
 SDL_Texture* SdlFront::TextureFor(int width, int height) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "front/display/DisplayImage.h"
+#include "front/display/DisplayWatch.h"
 #include "machine/Machine.h"
 
 namespace zp::front {
@@ -31,7 +32,6 @@ class SdlFront final : public machine::Front {
  private:
   SdlFront() = default;
   void HandleEvent(machine::Machine& machine, const SDL_Event& event);
-  bool DisplayChanged(const machine::Machine& machine);
   void Present(const machine::Machine& machine);
   SDL_Rect PictureRect() const;
   void UpdatePointer(machine::Machine& machine, int windowX, int windowY);
@@ -48,12 +48,7 @@ class SdlFront final : public machine::Front {
   int sharpWidth_ = 0;
   int sharpHeight_ = 0;
 
-  // Change detection: the state last shown.
-  std::vector<uint8_t> shownMemory_;
-  std::array<uint8_t, 768> shownDac_{};
-  uint16_t shownMode_ = 0xFFFF;
-  bool shownDisplayOn_ = false;
-  uint64_t shownConsole_ = 0;
+  DisplayWatch watch_;  // what was shown last
   bool needsPresent_ = true;
   DisplayImage image_;
 

@@ -1,0 +1,112 @@
+# The browser edition in build/web/: when emscripten is installed, a separate
+# emscripten build tree (front/web/CMakeLists.txt) compiles the program into
+# zp51.js and zp51.wasm; the page, the music player fetched through npm and
+# the demo issue's ZP#51.EXE are copied beside them.
+# A sanitizer build tests the native code; the browser edition stays with the plain build.
+if(ZP51_SANITIZE)
+  set(web_default OFF)
+else()
+  set(web_default ON)
+endif()
+option(ZP51_WEB "Build the browser edition into build/web when emscripten is installed" ${web_default})
+if(NOT ZP51_WEB)
+  return()
+endif()
+find_file(ZP51_EMSCRIPTEN_TOOLCHAIN Emscripten.cmake
+          PATHS /usr/share/emscripten/cmake/Modules/Platform /usr/lib/emscripten/cmake/Modules/Platform
+          NO_DEFAULT_PATH)
+find_program(ZP51_NPM npm)
+if(NOT ZP51_EMSCRIPTEN_TOOLCHAIN OR NOT ZP51_NPM)
+  message(STATUS "No emscripten or npm: the browser edition is not built")
+  set(ZP51_WEB_BUILT OFF)
+  return()
+endif()
+set(ZP51_WEB_BUILT ON)
+set(ZP51_WEB_DIR ${CMAKE_BINARY_DIR}/web)
+
+include(ExternalProject)
+ExternalProject_Add(zp51_wasm
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${CMAKE_BINARY_DIR}/web-wasm
+  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${ZP51_EMSCRIPTEN_TOOLCHAIN}
+             -DCMAKE_BUILD_TYPE=Release
+             -DZP51_GENERATED_DIR=${CMAKE_BINARY_DIR}/generated
+             -DZP51_WEB_OUT=${ZP51_WEB_DIR}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON  # the tree's own make decides what is out of date
+  DEPENDS zp_fonts)
+
+# chiptune3 (libopenmpt as an AudioWorklet), pinned by front/web/npm/package-lock.json.
+set(web_npm ${CMAKE_BINARY_DIR}/web-npm)
+set(chiptune ${web_npm}/node_modules/chiptune3)
+add_custom_command(
+  OUTPUT ${chiptune}/chiptune3.js ${chiptune}/chiptune3.worklet.js
+         ${chiptune}/libopenmpt.worklet.js ${chiptune}/LICENSE
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_npm}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/front/web/npm/package.json
+          ${CMAKE_SOURCE_DIR}/front/web/npm/package-lock.json ${web_npm}
+  COMMAND ${ZP51_NPM} ci --prefix ${web_npm} --no-audit --no-fund --loglevel=error
+  DEPENDS ${CMAKE_SOURCE_DIR}/front/web/npm/package.json ${CMAKE_SOURCE_DIR}/front/web/npm/package-lock.json
+  COMMENT "Fetching the browser's module player (npm ci)"
+  VERBATIM)
+
+set(web_files)
+foreach(name index.html zp51.css zp51-page.js)
+  add_custom_command(OUTPUT ${ZP51_WEB_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/front/web/page/${name} ${ZP51_WEB_DIR}/${name}
+    DEPENDS ${CMAKE_SOURCE_DIR}/front/web/page/${name} VERBATIM)
+  list(APPEND web_files ${ZP51_WEB_DIR}/${name})
+endforeach()
+foreach(name chiptune3.js chiptune3.worklet.js libopenmpt.worklet.js LICENSE)
+  add_custom_command(OUTPUT ${ZP51_WEB_DIR}/chiptune3/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${chiptune}/${name} ${ZP51_WEB_DIR}/chiptune3/${name}
+    DEPENDS ${chiptune}/${name} VERBATIM)
+  list(APPEND web_files ${ZP51_WEB_DIR}/chiptune3/${name})
+endforeach()
+add_custom_command(OUTPUT ${ZP51_WEB_DIR}/chiptune3/LICENSE-libopenmpt.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/front/web/npm/LICENSE-libopenmpt.txt
+          ${ZP51_WEB_DIR}/chiptune3/LICENSE-libopenmpt.txt
+  DEPENDS ${CMAKE_SOURCE_DIR}/front/web/npm/LICENSE-libopenmpt.txt VERBATIM)
+list(APPEND web_files ${ZP51_WEB_DIR}/chiptune3/LICENSE-libopenmpt.txt)
+add_custom_target(zp51_web_page ALL DEPENDS ${web_files})
+add_dependencies(zp51_web_page zp51_wasm)
+
+# The demo issue's ZP#51.EXE, which the page fetches (CMake refuses "#" in an
+# OUTPUT name, so tables.bin, copied with it, stands for both).
+if(TARGET demo_issue)
+  add_custom_command(OUTPUT ${ZP51_WEB_DIR}/tables.bin
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/demo/ZP\#51.EXE ${CMAKE_BINARY_DIR}/demo/tables.bin
+            ${ZP51_WEB_DIR}
+    DEPENDS ${CMAKE_BINARY_DIR}/demo/tables.bin demo_issue
+    COMMENT "Copying the demo issue into the browser edition"
+    VERBATIM)
+  add_custom_target(zp51_web_issue ALL DEPENDS ${ZP51_WEB_DIR}/tables.bin)
+endif()
+
+# The browser test: the system Chromium driven by puppeteer-core (pinned by
+# tests/web/package-lock.json; it downloads no browser of its own).
+find_program(ZP51_CHROMIUM NAMES chromium chromium-browser)
+find_program(ZP51_NODE node)
+if(ZP51_CHROMIUM AND ZP51_NODE AND TARGET zp51-headless AND TARGET demo_issue)
+  set(test_npm ${CMAKE_BINARY_DIR}/web-test-npm)
+  add_custom_command(
+    OUTPUT ${test_npm}/node_modules/puppeteer-core/package.json
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${test_npm}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tests/web/package.json
+            ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json ${test_npm}
+    COMMAND ${CMAKE_COMMAND} -E env PUPPETEER_SKIP_DOWNLOAD=1
+            ${ZP51_NPM} ci --prefix ${test_npm} --no-audit --no-fund --loglevel=error
+    DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/package.json ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json
+    COMMENT "Fetching the browser test's driver (npm ci)"
+    VERBATIM)
+  add_custom_target(zp51_web_test_driver ALL DEPENDS ${test_npm}/node_modules/puppeteer-core/package.json)
+  add_test(NAME web_browser
+    COMMAND ${ZP51_NODE} ${CMAKE_SOURCE_DIR}/tests/web/browser-test.cjs
+            --web ${ZP51_WEB_DIR} --issue ${ZP51_WEB_DIR}
+            --headless $<TARGET_FILE:zp51-headless> --chromium ${ZP51_CHROMIUM})
+  set_tests_properties(web_browser PROPERTIES
+    ENVIRONMENT NODE_PATH=${test_npm}/node_modules
+    TIMEOUT 300)
+else()
+  message(STATUS "No chromium or node: the browser test is not run")
+endif()

@@ -1,0 +1,85 @@
+#include "front/web/WebFront.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+
+#include "front/web/PageCalls.h"
+
+namespace zp::web {
+
+void WebFront::OnFrame(machine::Machine& machine) {
+  const bool changed = watch_.Changed(machine);
+  if (changed) Present(machine);
+  inputTaken_ = false;
+  TakeInput(machine);
+  TrackIdle(machine, changed);
+  YieldUntilDue(machine);
+}
+
+void WebFront::Present(const machine::Machine& machine) {
+  front::ComposeDisplay(machine, image_);
+  rgba_.resize(image_.argb.size());
+  // 0xAARRGGBB to the bytes R, G, B, A as the canvas takes them.
+  for (std::size_t i = 0; i < rgba_.size(); ++i) {
+    const uint32_t v = image_.argb[i];
+    rgba_[i] = 0xFF000000u | ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
+  }
+  page::Present(rgba_.data(), image_.width, image_.height, image_.stretched);
+}
+
+void WebFront::TakeInput(machine::Machine& machine) {
+  if (holdFrames_ > 0) {
+    --holdFrames_;
+    return;
+  }
+  page::InputEvent event;
+  while (page::TakeInput(event)) {
+    inputTaken_ = true;
+    switch (event.kind) {
+      case page::InputKind::Move:
+        machine.SetMousePixel(event.a, event.b);
+        break;
+      case page::InputKind::Buttons:
+        machine.SetMousePixel(event.b, event.c);
+        machine.SetMouseButtons(static_cast<uint16_t>(event.a));
+        holdFrames_ = 1;
+        return;
+      case page::InputKind::Key:
+        machine.PushKey(static_cast<uint16_t>(event.a));
+        break;
+    }
+  }
+}
+
+// The program is idle when it has polled for input for some frames in a row
+// with nothing changing on the display: the page's tests wait for that.
+void WebFront::TrackIdle(const machine::Machine& machine, bool changed) {
+  const bool polled = machine.InputPolls() != lastPolls_;
+  lastPolls_ = machine.InputPolls();
+  stableFrames_ = (polled && !changed && !inputTaken_ && holdFrames_ == 0) ? stableFrames_ + 1 : 0;
+  page::ReportFrame(stableFrames_);
+}
+
+void WebFront::YieldUntilDue(const machine::Machine& machine) {
+  // A program that fell behind (a long decode, a hidden tab) is not made to
+  // race: the anchor moves instead.
+  const double frameMs = 1000.0 / machine.RefreshHz();
+  const double now = emscripten_get_now();
+  if (!anchored_) {
+    anchorVirtualNs_ = machine.NowNs();
+    anchorWallMs_ = now;
+    anchored_ = true;
+  }
+  double due = anchorWallMs_ + static_cast<double>(machine.NowNs() - anchorVirtualNs_) / 1e6;
+  if (now > due + frameMs) {
+    anchorVirtualNs_ = machine.NowNs();
+    anchorWallMs_ = now;
+    due = now;
+  }
+  // Always yields, even when the frame is due already: the page takes its
+  // input and paints between the program's frames.
+  emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::floor(due - now))));
+}
+
+}  // namespace zp::web

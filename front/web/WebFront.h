@@ -1,0 +1,42 @@
+// The reader's page: shows the display on the page's canvas, takes pointer and
+// keys from the page into the machine, and paces virtual time to real time.
+// Each frame it gives the page its turn (the program's waits yield there).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "front/display/DisplayImage.h"
+#include "front/display/DisplayWatch.h"
+#include "machine/Machine.h"
+
+namespace zp::web {
+
+class WebFront final : public machine::Front {
+ public:
+  void OnFrame(machine::Machine& machine) override;
+
+ private:
+  void Present(const machine::Machine& machine);
+  // Applies the page's queued input; false when the rest must wait.
+  void TakeInput(machine::Machine& machine);
+  void TrackIdle(const machine::Machine& machine, bool changed);
+  void YieldUntilDue(const machine::Machine& machine);
+
+  front::DisplayWatch watch_;
+  front::DisplayImage image_;
+  std::vector<uint32_t> rgba_;  // the image in the canvas's byte order
+
+  // A button change holds the rest of the queue back for a frame, so that a
+  // press and its release that came in together are both seen by the program.
+  int holdFrames_ = 0;
+  bool inputTaken_ = false;
+  uint64_t lastPolls_ = 0;
+  int stableFrames_ = 0;
+
+  double anchorWallMs_ = 0;
+  uint64_t anchorVirtualNs_ = 0;
+  bool anchored_ = false;
+};
+
+}  // namespace zp::web

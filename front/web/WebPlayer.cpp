@@ -1,0 +1,75 @@
+#include "front/web/WebPlayer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "front/web/PageCalls.h"
+#include "machine/Machine.h"
+
+namespace zp::web {
+namespace {
+
+constexpr std::size_t kGlobalVolumeOffset = 0x30;
+
+class WebPlayer final : public machine::ModulePlayer {
+ public:
+  explicit WebPlayer(bool soundAvailable) : soundAvailable_(soundAvailable) {}
+  ~WebPlayer() override { PlayerStop(); }
+
+  uint16_t PlayerInit() override {
+    deviceReady_ = soundAvailable_;
+    return deviceReady_ ? 0 : 0xFFFF;
+  }
+
+  void PlayerStart(std::span<uint8_t> block) override {
+    PlayerStop();
+    initialVolume_ = block.size() > kGlobalVolumeOffset ? block[kGlobalVolumeOffset] : 0;
+    if (!deviceReady_ || block.empty()) return;
+    page::MusicVolume(1.0);
+    page::MusicPlay(block.data(), block.size());
+    playing_ = true;
+  }
+
+  void PlayerFadeOut(machine::Machine& machine, std::span<uint8_t> block) override {
+    if (block.size() <= kGlobalVolumeOffset) {
+      SetGain(0.0);
+      return;
+    }
+    uint8_t& volume = block[kGlobalVolumeOffset];
+    while (volume > 0) {
+      --volume;
+      SetGain(initialVolume_ == 0 ? 0.0
+                                  : std::min(1.0, static_cast<double>(volume) / initialVolume_));
+      machine.AdvanceToNextFrame();  // one step per display frame
+    }
+    SetGain(0.0);
+  }
+
+  void PlayerStop() override {
+    if (playing_) page::MusicStop();
+    playing_ = false;
+  }
+
+  // The page's audio thread renders; nothing is pulled from here.
+  void Render(int16_t* stereo, std::size_t frames) override {
+    std::memset(stereo, 0, frames * 2 * sizeof(int16_t));
+  }
+
+ private:
+  void SetGain(double gain) {
+    if (playing_) page::MusicVolume(gain);
+  }
+
+  const bool soundAvailable_;
+  bool deviceReady_ = false;
+  bool playing_ = false;
+  uint8_t initialVolume_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<machine::ModulePlayer> MakeWebPlayer(bool soundAvailable) {
+  return std::make_unique<WebPlayer>(soundAvailable);
+}
+
+}  // namespace zp::web
