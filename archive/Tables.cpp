@@ -152,6 +152,20 @@ std::optional<IssueTables> FindTablesInImage(std::span<const uint8_t> image) {
   return tables;
 }
 
+std::optional<std::vector<uint8_t>> ReaderlessImage(std::span<const uint8_t> image) {
+  const auto tables = FindTablesInImage(image);
+  if (!tables) return std::nullopt;
+  const std::size_t blockEnd = FindMarker(image) + kTableBlockCapacity;
+  const int64_t archiveSize = -int64_t{tables->offsets.archiveStartFromEnd};
+  if (archiveSize <= 0 || static_cast<uint64_t>(archiveSize) > image.size() - blockEnd) {
+    return std::nullopt;
+  }
+  std::vector<uint8_t> out(image.begin() + static_cast<std::ptrdiff_t>(blockEnd - kTableBlockCapacity),
+                           image.begin() + static_cast<std::ptrdiff_t>(blockEnd));
+  out.insert(out.end(), image.end() - archiveSize, image.end());
+  return out;
+}
+
 bool PatchTablesInImage(std::vector<uint8_t>& image, const IssueTables& tables) {
   const std::size_t at = FindMarker(image);
   if (at == std::string::npos || image.size() - at < kTableBlockCapacity) return false;

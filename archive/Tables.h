@@ -28,6 +28,11 @@ inline constexpr std::size_t kTableBlockMarkerSize = 16;
 inline constexpr std::size_t kTableBlockCapacity = 65536;  // marker + length + tables
 // Finds and parses the table block inside an executable image.
 std::optional<IssueTables> FindTablesInImage(std::span<const uint8_t> image);
+// The table block and the appended archive of a built reader image, without the
+// native program around them: the same tables and archive for a reader that
+// takes its tables from the file (the browser edition). nullopt when the image
+// has no tables or its archive does not lie behind the block.
+std::optional<std::vector<uint8_t>> ReaderlessImage(std::span<const uint8_t> image);
 // Writes tables into the block of a reader image; false if no block or too large.
 bool PatchTablesInImage(std::vector<uint8_t>& image, const IssueTables& tables);
 

@@ -71,14 +71,14 @@ list(APPEND web_files ${ZP51_WEB_DIR}/chiptune3/LICENSE-libopenmpt.txt)
 add_custom_target(zp51_web_page ALL DEPENDS ${web_files})
 add_dependencies(zp51_web_page zp51_wasm)
 
-# The demo issue's ZP#51.EXE, which the page fetches (CMake refuses "#" in an
-# OUTPUT name, so tables.bin, copied with it, stands for both).
+# The demo issue, as `zpissue web` puts any issue beside the page: its
+# ZP#51.EXE without the native program (CMake refuses "#" in an OUTPUT name,
+# so tables.bin, copied with it, stands for both).
 if(TARGET demo_issue)
   add_custom_command(OUTPUT ${ZP51_WEB_DIR}/tables.bin
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/demo/ZP\#51.EXE ${CMAKE_BINARY_DIR}/demo/tables.bin
-            ${ZP51_WEB_DIR}
-    DEPENDS ${CMAKE_BINARY_DIR}/demo/tables.bin demo_issue
-    COMMENT "Copying the demo issue into the browser edition"
+    COMMAND $<TARGET_FILE:zpissue> web ${CMAKE_BINARY_DIR}/demo ${ZP51_WEB_DIR} --page ${ZP51_WEB_DIR}
+    DEPENDS ${CMAKE_BINARY_DIR}/demo/tables.bin demo_issue zpissue zp51_web_page
+    COMMENT "Putting the demo issue into the browser edition"
     VERBATIM)
   add_custom_target(zp51_web_issue ALL DEPENDS ${ZP51_WEB_DIR}/tables.bin)
 endif()

@@ -633,6 +633,36 @@ int Command(const std::vector<std::string>& args, std::string* out = nullptr,
   return code;
 }
 
+TEST(Builder, WebCommandPutsAnIssueBesideThePage) {
+  TempDir dir;
+  const fs::path reader = dir.Path() / "reader";
+  WriteFileBytes(reader, FakeReaderImage(777));
+  const fs::path issueDir = dir.Path() / "issue";
+  ASSERT_EQ(Command({"build", Fixture().source.Path().string(), issueDir.string(), "--reader",
+                     reader.string()}),
+            0);
+  const fs::path page = dir.Path() / "page";
+  fs::create_directories(page / "chiptune3");
+  for (const char* name : {"index.html", "zp51.wasm", "chiptune3/LICENSE", "ZP#51.EXE"}) {
+    WriteFileBytes(page / name, std::vector<uint8_t>{'x'});
+  }
+  const fs::path web = dir.Path() / "web";
+  std::string err;
+  ASSERT_EQ(Command({"web", issueDir.string(), web.string(), "--page", page.string()}, nullptr, &err), 0)
+      << err;
+  EXPECT_EQ(ReadFileBytes(web / "index.html"), std::vector<uint8_t>{'x'});
+  EXPECT_EQ(ReadFileBytes(web / "chiptune3" / "LICENSE"), std::vector<uint8_t>{'x'});
+  EXPECT_EQ(ReadFileBytes(web / "tables.bin"), ReadFileBytes(issueDir / "tables.bin"));
+  // The page's own ZP#51.EXE is replaced by the issue's, without the program.
+  const std::vector<uint8_t> exe = ReadFileBytes(web / "ZP#51.EXE");
+  EXPECT_EQ(exe, *ReaderlessImage(ReadFileBytes(issueDir / "ZP#51.EXE")));
+  EXPECT_EQ(exe.size(), kTableBlockCapacity + Fixture().built.archive.size());
+  // No page, or an issue folder without a reader.
+  EXPECT_EQ(Command({"web", issueDir.string(), web.string(), "--page", (dir.Path() / "none").string()}), 1);
+  EXPECT_EQ(Command({"web", page.string(), web.string(), "--page", page.string()}), 1);
+  EXPECT_EQ(Command({"web", issueDir.string()}), 2);
+}
+
 TEST(Builder, BuildCommandWritesTheProgramAndTables) {
   TempDir dir;
   const fs::path reader = dir.Path() / "reader";

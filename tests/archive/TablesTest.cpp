@@ -126,6 +126,35 @@ TEST(Tables, ImagesWithoutABlockOrWithADamagedOne) {
   EXPECT_FALSE(PatchTablesInImage(image, huge));
 }
 
+TEST(Tables, ReaderlessImageKeepsTheBlockAndTheArchiveOnly) {
+  IssueTables t = SampleTables();
+  const std::vector<uint8_t> archive(5000, 0xA5);
+  t.offsets.archiveStartFromEnd = -static_cast<int32_t>(archive.size());
+  std::vector<uint8_t> image = FakeReaderImage(1234);
+  ASSERT_TRUE(PatchTablesInImage(image, t));
+  const std::vector<uint8_t> block(image.begin() + 1234, image.begin() + 1234 + kTableBlockCapacity);
+  image.insert(image.end(), archive.begin(), archive.end());
+  const auto slim = ReaderlessImage(image);
+  ASSERT_TRUE(slim);
+  ASSERT_EQ(slim->size(), kTableBlockCapacity + archive.size());
+  EXPECT_TRUE(std::equal(block.begin(), block.end(), slim->begin()));
+  EXPECT_TRUE(std::equal(archive.begin(), archive.end(), slim->end() - archive.size()));
+  const auto again = FindTablesInImage(*slim);
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(SameTables(*again, t));
+  EXPECT_EQ(ReaderlessImage(*slim), slim);  // already without a program
+  // An archive that would reach into the block or past the start, or none at all.
+  for (int32_t fromEnd : {-5001 - static_cast<int32_t>(kTableBlockCapacity) - 1234, -20000, 0, 7}) {
+    IssueTables bad = t;
+    bad.offsets.archiveStartFromEnd = fromEnd;
+    std::vector<uint8_t> damaged = FakeReaderImage(1234);
+    ASSERT_TRUE(PatchTablesInImage(damaged, bad));
+    damaged.insert(damaged.end(), archive.begin(), archive.end());
+    EXPECT_FALSE(ReaderlessImage(damaged)) << fromEnd;
+  }
+  EXPECT_FALSE(ReaderlessImage(FakeReaderImage(10)));  // no tables
+}
+
 TEST(Tables, EmbeddedBlockStartsWithItsMarkerAndIsEmpty) {
   const auto block = EmbeddedTableBlock();
   ASSERT_EQ(block.size(), kTableBlockCapacity);

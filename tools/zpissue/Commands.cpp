@@ -25,7 +25,8 @@ constexpr char kUsage[] =
     "usage: zpissue build SRC OUT [--reader PATH]\n"
     "       zpissue implode [--ascii] [--dict 1024|2048|4096] IN OUT\n"
     "       zpissue explode IN OUT\n"
-    "       zpissue list DIR\n";
+    "       zpissue list DIR\n"
+    "       zpissue web ISSUE_DIR OUT [--page DIR]\n";
 
 bool ReadFile(const fs::path& path, std::vector<uint8_t>& bytes) {
   std::ifstream in(path, std::ios::binary);
@@ -277,6 +278,64 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   return 0;
 }
 
+// The browser edition of a built issue: the page's files (the build's web/
+// folder unless --page names another) and the issue's ZP#51.EXE without the
+// native program, which the page fetches.
+int Web(const std::vector<std::string>& args, const fs::path& self, std::ostream& err) {
+  std::vector<std::string> positional;
+  fs::path page = self.parent_path() / ".." / ".." / "web";
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--page" && i + 1 < args.size()) {
+      page = args[++i];
+    } else {
+      positional.push_back(args[i]);
+    }
+  }
+  if (positional.size() != 2) return Usage(err);
+  const fs::path issueDir = positional[0];
+  const fs::path out = positional[1];
+  std::error_code ec;
+  if (!fs::is_regular_file(page / "index.html", ec) || !fs::is_regular_file(page / "zp51.wasm", ec)) {
+    err << "zpissue: no browser edition in " << page.string()
+        << " (the build makes it when emscripten is installed)\n";
+    return 1;
+  }
+  std::vector<uint8_t> image;
+  if (!ReadFile(issueDir / "ZP#51.EXE", image)) {
+    err << "zpissue: cannot read " << (issueDir / "ZP#51.EXE").string() << "\n";
+    return 1;
+  }
+  const auto slim = ReaderlessImage(image);
+  if (!slim) {
+    err << "zpissue: " << (issueDir / "ZP#51.EXE").string() << " carries no issue\n";
+    return 1;
+  }
+  fs::create_directories(out, ec);
+  const bool samePlace = fs::equivalent(page, out, ec);
+  if (!samePlace) {
+    for (const auto& entry : fs::recursive_directory_iterator(page, ec)) {
+      const fs::path relative = entry.path().lexically_relative(page);
+      if (relative == "ZP#51.EXE" || relative == "tables.bin") continue;
+      if (entry.is_directory()) {
+        fs::create_directories(out / relative, ec);
+      } else if (!fs::copy_file(entry.path(), out / relative, fs::copy_options::overwrite_existing, ec)) {
+        err << "zpissue: cannot write " << (out / relative).string() << "\n";
+        return 1;
+      }
+    }
+  }
+  if (!WriteFile(out / "ZP#51.EXE", *slim)) {
+    err << "zpissue: cannot write " << (out / "ZP#51.EXE").string() << "\n";
+    return 1;
+  }
+  if (fs::is_regular_file(issueDir / "tables.bin", ec) &&
+      !fs::copy_file(issueDir / "tables.bin", out / "tables.bin", fs::copy_options::overwrite_existing, ec)) {
+    err << "zpissue: cannot write " << (out / "tables.bin").string() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& args, const fs::path& self, std::ostream& out,
@@ -287,6 +346,7 @@ int RunCommand(const std::vector<std::string>& args, const fs::path& self, std::
   if (command == "implode") return Implode(args, err);
   if (command == "explode") return Explode(args, err);
   if (command == "list") return List(args, out, err);
+  if (command == "web") return Web(args, self, err);
   return Usage(err);
 }
 

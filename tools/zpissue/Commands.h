@@ -1,4 +1,4 @@
-// The zpissue command line: build, implode, explode, list.
+// The zpissue command line: build, implode, explode, list, web.
 #pragma once
 
 #include <filesystem>
