@@ -17,6 +17,10 @@ EM_JS(void, zp_present, (const uint32_t* rgba, int width, int height, int stretc
                         stretched != 0);
 });
 EM_JS(void, zp_report_frame, (int stable), { Module.zpPage.frame(stable); });
+// Listed in ASYNCIFY_IMPORTS: the program's stack unwinds here and resumes at wakeUp.
+EM_JS(void, zp_wait, (double ms), {
+  Asyncify.handleSleep(function(wakeUp) { Module.zpPage.wait(ms, wakeUp); });
+});
 EM_JS(void, zp_file_closed, (const char* path, const char* name, int own), {
   Module.zpPage.fileClosed(UTF8ToString(path), UTF8ToString(name), own != 0);
 });
@@ -46,6 +50,8 @@ void Present(const uint32_t* rgba, int width, int height, bool stretched) {
 }
 
 void ReportFrame(int stableFrames) { zp_report_frame(stableFrames); }
+
+void Wait(double ms) { zp_wait(ms); }
 
 void FileClosed(const char* path, const char* name, bool own) {
   zp_file_closed(path, name, own ? 1 : 0);

@@ -23,6 +23,9 @@ bool TakeInput(InputEvent& event);
 void Present(const uint32_t* rgba, int width, int height, bool stretched);
 // Frames in a row the program has waited for input with nothing changing.
 void ReportFrame(int stableFrames);
+// Gives the page its turn for up to `ms` milliseconds; returns early when
+// input arrives. The program's stack waits meanwhile (ASYNCIFY).
+void Wait(double ms);
 
 // A created file was closed: `own` files (configuration, music modules) are
 // kept in the page's storage for the next visit, others offered as downloads.

@@ -2,11 +2,17 @@
 
 #include <emscripten.h>
 
-#include <cmath>
+#include <algorithm>
 
 #include "front/web/PageCalls.h"
 
 namespace zp::web {
+namespace {
+
+constexpr int kIdleBeforeBatching = 8;
+constexpr int kIdleBatchFrames = 4;
+
+}  // namespace
 
 void WebFront::OnFrame(machine::Machine& machine) {
   const bool changed = watch_.Changed(machine);
@@ -77,9 +83,12 @@ void WebFront::YieldUntilDue(const machine::Machine& machine) {
     anchorWallMs_ = now;
     due = now;
   }
-  // Always yields, even when the frame is due already: the page takes its
-  // input and paints between the program's frames.
-  emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::floor(due - now))));
+  // A program that waits for input with nothing changing may run a few
+  // frames ahead of the clock, so the page wakes less often; input wakes it
+  // at once. Otherwise every frame yields, even one already due: the page
+  // takes its input and paints between the program's frames.
+  if (stableFrames_ >= kIdleBeforeBatching && due - now < (kIdleBatchFrames - 1) * frameMs) return;
+  page::Wait(std::max(0.0, due - now));
 }
 
 }  // namespace zp::web

@@ -36,7 +36,9 @@ const state = window.zp51 = {
 
 // ---- Input ----
 const queue = []
+let wake = null  // ends the program's wait early
 function push(event) {
+  if (wake) wake()
   // Consecutive pointer moves need only the last position.
   if (event[0] === kMove && queue.length && queue[queue.length - 1][0] === kMove) {
     queue[queue.length - 1] = event
@@ -240,6 +242,9 @@ function startAudio() {
     music.analyser = context.createAnalyser()
     music.player.gain.connect(music.analyser)
     music.ready = true
+    // The worklet reports its position after every 128 samples; nothing here
+    // needs it, and handling it would cost the page's thread for nothing.
+    music.player.processNode.port.onmessage = null
     music.player.setVol(music.gain)
     if (music.module) music.player.play(music.module)
   })
@@ -254,6 +259,16 @@ const page = {
     return queue.shift()
   },
   present,
+  wait(ms, wakeUp) {
+    let timer = 0
+    const done = () => {
+      clearTimeout(timer)
+      wake = null
+      wakeUp()
+    }
+    timer = setTimeout(done, ms)
+    wake = done  // new input; what is queued already waits for its frame
+  },
   frame(stable) {
     state.frames++
     state.stableFrames = stable
