@@ -35,6 +35,13 @@ bool ReadFile(const fs::path& path, std::vector<uint8_t>& bytes) {
   return true;
 }
 
+bool WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out.flush());
+}
+
 int Usage(std::ostream& err) {
   err << kUsage;
   return 2;
