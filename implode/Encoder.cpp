@@ -90,8 +90,7 @@ class StreamEncoder {
  public:
   StreamEncoder(LiteralMode mode, unsigned dictBits, Finder finder)
       : mode_(mode), dictBits_(dictBits), finder_(std::move(finder)),
-        buffer_(new uint8_t[kBufferSize]), price_(new uint32_t[kMaxPositions + kMaxMatch + 1]),
-        into_(new Step[kMaxPositions + kMaxMatch + 1]) {
+        buffer_(kHistory) {
     for (unsigned b = 0; b < 256; ++b)
       literalCost_[b] = static_cast<uint8_t>(1 + (mode == LiteralMode::Ascii ? kLiteralLengths[b] : 8));
     for (unsigned d = 0; d < kDistanceSymbols; ++d) distanceCost_[d] = kDistanceLengths[d];
@@ -101,7 +100,9 @@ class StreamEncoder {
     Header(out);
     while (!input.empty()) {
       const std::size_t n = std::min<std::size_t>(input.size(), kBufferSize - filled_);
-      std::memcpy(buffer_.get() + filled_, input.data(), n);
+      if (filled_ + n > buffer_.size())
+        buffer_.resize(std::min<std::size_t>(kBufferSize, std::max(filled_ + n, 2 * buffer_.size())));
+      std::memcpy(buffer_.data() + filled_, input.data(), n);
       filled_ += static_cast<unsigned>(n);
       input = input.subspan(n);
       if (filled_ == kBufferSize) EncodeBlock(false, out);
@@ -133,7 +134,7 @@ class StreamEncoder {
     const unsigned n = last ? filled_ - parsePos_ : kBlock + kOverlap;
     Parse(parsePos_, n, last ? n : kBlock);
     steps_.clear();
-    for (unsigned j = n; j > 0; j -= into_[j].length) steps_.push_back(into_[j]);
+    for (unsigned j = n; j > 0; j -= nodes_[j].into.length) steps_.push_back(nodes_[j].into);
     unsigned pos = parsePos_;
     const unsigned cut = parsePos_ + (last ? n : kBlock);
     for (auto it = steps_.rbegin(); it != steps_.rend() && pos < cut; ++it) {
@@ -151,7 +152,7 @@ class StreamEncoder {
     parsePos_ = pos;
     if (last || parsePos_ <= kHistory) return;
     const unsigned shift = parsePos_ - kHistory;
-    std::memmove(buffer_.get(), buffer_.get() + shift, filled_ - shift);
+    std::memmove(buffer_.data(), buffer_.data() + shift, filled_ - shift);
     filled_ -= shift;
     parsePos_ -= shift;
     seen_ -= shift;
@@ -167,15 +168,16 @@ class StreamEncoder {
     uint16_t pair = 0;
   };
 
-  // Shortest path over n positions from `start`; price_/into_ are indexed
+  // Shortest path over n positions from `start`; nodes_ are indexed
   // from start. Positions the finder has seen already take their matches
   // from the visits kept by the previous block; positions from `keepFrom`
   // on are kept for the next one.
   void Parse(unsigned start, unsigned n, unsigned keepFrom) {
     constexpr uint32_t kInf = std::numeric_limits<uint32_t>::max();
-    std::fill(price_.get(), price_.get() + n + kMaxMatch + 1, kInf);
-    price_[0] = 0;
-    const uint8_t* data = buffer_.get();
+    if (nodes_.size() < n + kMaxMatch + 1) nodes_.resize(n + kMaxMatch + 1);
+    std::fill_n(nodes_.begin(), n + kMaxMatch + 1, Node{kInf, Step{0, 0}});
+    nodes_[0].price = 0;
+    const uint8_t* data = buffer_.data();
     std::array<MatchCandidate, Finder::kMaxCandidates> cands;
     std::swap(kept_, keeping_);
     std::swap(keptMatches_, keepingMatches_);
@@ -186,7 +188,7 @@ class StreamEncoder {
     unsigned i = 0;
     while (i < n) {
       const unsigned pos = start + i;
-      const uint32_t here = price_[i];
+      const uint32_t here = nodes_[i].price;
       Relax(i + 1, here + literalCost_[data[pos]], Step{1, 0});
       unsigned pair = 0, found = 0;
       if (pos < seen_) {
@@ -197,8 +199,7 @@ class StreamEncoder {
           std::copy_n(keptMatches_.begin() + v.first, found, cands.begin());
         }
       } else {
-        pair = finder_.PairDistance(data, pos, filled_);
-        found = finder_.Find(data, pos, filled_, cands.data());
+        found = finder_.Find(data, pos, filled_, cands.data(), pair);
         seen_ = pos + 1;
       }
       if (i >= keepFrom) {
@@ -230,10 +231,7 @@ class StreamEncoder {
   }
 
   void Relax(unsigned to, uint32_t cost, Step step) {
-    if (cost < price_[to]) {
-      price_[to] = cost;
-      into_[to] = step;
-    }
+    if (cost < nodes_[to].price) nodes_[to] = Node{cost, step};
   }
 
   uint32_t DistanceCost(unsigned length, unsigned distance) const {
@@ -261,14 +259,16 @@ class StreamEncoder {
   unsigned dictBits_;
   Finder finder_;
   static constexpr unsigned kBufferSize = kHistory + kBlock + kOverlap + kMaxMatch;
-  static constexpr unsigned kMaxPositions = kBufferSize;  // a last block that starts at 0
-  std::unique_ptr<uint8_t[]> buffer_;
+  std::vector<uint8_t> buffer_;  // grows to kBufferSize as input arrives
   unsigned filled_ = 0;
   unsigned parsePos_ = 0;
   // Cheapest known cost of reaching each block position, and the step that
-  // gets there; only the part a block uses is ever initialised.
-  std::unique_ptr<uint32_t[]> price_;
-  std::unique_ptr<Step[]> into_;
+  // gets there.
+  struct Node {
+    uint32_t price;
+    Step into;
+  };
+  std::vector<Node> nodes_;
   std::vector<Step> steps_;
   unsigned seen_ = 0;  // positions before this one have been through the finder
   std::vector<Visit> kept_, keeping_;

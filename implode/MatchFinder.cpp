@@ -9,7 +9,7 @@
 namespace zp::implode {
 namespace {
 
-constexpr unsigned kHashBits = 15;
+constexpr unsigned kHashBits = 13;
 constexpr int32_t kNone = -1;
 constexpr unsigned kPairDistanceLimit = 256;  // 2 low bits and 64 distance codes
 
@@ -47,7 +47,7 @@ TreeMatchFinder::TreeMatchFinder(unsigned window, unsigned depth, unsigned nice)
       nice_(nice),
       head_(1u << kHashBits, kNone),
       child_(new int32_t[2 * kRing]),
-      lastPair_(1u << 16, kNone) {}
+      lastPair_(1u << 16, 0) {}
 
 void TreeMatchFinder::Rebase(unsigned shift) {
   const auto move = [shift](std::vector<int32_t>& v) {
@@ -56,20 +56,7 @@ void TreeMatchFinder::Rebase(unsigned shift) {
   move(head_);
   for (int32_t* p = child_.get(); p != child_.get() + 2 * kRing; ++p)
     *p = *p >= static_cast<int32_t>(shift) ? *p - static_cast<int32_t>(shift) : kNone;
-  move(lastPair_);
   base_ += shift;
-}
-
-unsigned TreeMatchFinder::PairDistance(const uint8_t* data, unsigned pos, unsigned end) const {
-  if (pos + 2 > end) return 0;
-  const int32_t last = lastPair_[Pair(data + pos)];
-  if (last == kNone) return 0;
-  const unsigned distance = pos - static_cast<unsigned>(last);
-  return distance <= kPairDistanceLimit ? distance : 0;
-}
-
-void TreeMatchFinder::NotePair(const uint8_t* data, unsigned pos, unsigned end) {
-  if (pos + 2 <= end) lastPair_[Pair(data + pos)] = static_cast<int32_t>(pos);
 }
 
 // Inserts `pos` as the new root of its hash's tree, splitting the old tree
@@ -78,13 +65,27 @@ void TreeMatchFinder::NotePair(const uint8_t* data, unsigned pos, unsigned end) 
 // `pos` as the smaller of the two sides' best so far.
 template <bool kRecord>
 unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned end,
-                                  MatchCandidate* out) {
-  NotePair(data, pos, end);
+                                  MatchCandidate* out, unsigned& pair) {
+  pair = 0;
+  if (pos + 2 > end) return 0;
+  // The table holds the low 16 bits of the stream offset where each pair
+  // was last seen; a distance read from it counts once the bytes confirm
+  // it, and then it is the nearest, as a nearer copy would have replaced it.
+  const uint16_t here16 = static_cast<uint16_t>(base_ + pos);
+  uint16_t& last = lastPair_[Pair(data + pos)];
+  if (kRecord) {
+    const unsigned d = static_cast<uint16_t>(here16 - last);
+    if (d != 0 && d <= kPairDistanceLimit && d <= pos && data[pos - d] == data[pos] &&
+        data[pos - d + 1] == data[pos + 1])
+      pair = d;
+  }
+  last = here16;
   if (pos + 3 > end) return 0;
   const unsigned limit = std::min<unsigned>(codes::kMaxMatch, end - pos);
   const unsigned nice = std::min(nice_, limit);
   const uint8_t* here = data + pos;
   const unsigned h = Hash3(here);
+  if (pos + 4 <= end) __builtin_prefetch(&head_[Hash3(here + 1)]);
   int32_t node = head_[h];
   head_[h] = static_cast<int32_t>(pos);
   const auto slot = [this](int32_t p) { return 2 * ((base_ + static_cast<uint64_t>(p)) & (kRing - 1)); };
@@ -130,24 +131,24 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
   return found;
 }
 
-unsigned TreeMatchFinder::Find(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out) {
-  return Advance<true>(data, pos, end, out);
+unsigned TreeMatchFinder::Find(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out,
+                               unsigned& pair) {
+  return Advance<true>(data, pos, end, out, pair);
 }
 
 void TreeMatchFinder::Skip(const uint8_t* data, unsigned pos, unsigned end) {
-  Advance<false>(data, pos, end, nullptr);
+  unsigned pair;
+  Advance<false>(data, pos, end, nullptr, pair);
 }
 
 ExhaustiveMatchFinder::ExhaustiveMatchFinder(unsigned window) : window_(window) {}
 
-unsigned ExhaustiveMatchFinder::PairDistance(const uint8_t* data, unsigned pos, unsigned end) const {
+unsigned ExhaustiveMatchFinder::Find(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out,
+                                     unsigned& pair) {
+  pair = 0;
   if (pos + 2 > end) return 0;
-  for (unsigned d = 1; d <= std::min(pos, kPairDistanceLimit); ++d)
-    if (data[pos - d] == data[pos] && data[pos - d + 1] == data[pos + 1]) return d;
-  return 0;
-}
-
-unsigned ExhaustiveMatchFinder::Find(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out) {
+  for (unsigned d = 1; d <= std::min(pos, kPairDistanceLimit) && pair == 0; ++d)
+    if (data[pos - d] == data[pos] && data[pos - d + 1] == data[pos + 1]) pair = d;
   if (pos + 3 > end) return 0;
   const unsigned limit = std::min<unsigned>(codes::kMaxMatch, end - pos);
   unsigned found = 0, best = 2;

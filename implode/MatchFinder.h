@@ -26,20 +26,17 @@ class TreeMatchFinder {
   // root; a search visits at most `depth` nodes and stops at `nice` bytes.
   TreeMatchFinder(unsigned window, unsigned depth, unsigned nice);
 
-  unsigned Find(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out);
+  // Also sets `pair` to the nearest distance of an earlier copy of the two
+  // bytes at `pos` that a length-2 match can reach, 0 if none.
+  unsigned Find(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out, unsigned& pair);
   void Skip(const uint8_t* data, unsigned pos, unsigned end);
   void Rebase(unsigned shift);
-
-  // Nearest distance of an earlier copy of the two bytes at `pos`, 0 if none.
-  // Call before Find/Skip of `pos`.
-  unsigned PairDistance(const uint8_t* data, unsigned pos, unsigned end) const;
 
   static constexpr unsigned kMaxCandidates = 64;
 
  private:
   template <bool kRecord>
-  unsigned Advance(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out);
-  void NotePair(const uint8_t* data, unsigned pos, unsigned end);
+  unsigned Advance(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out, unsigned& pair);
 
   static constexpr unsigned kRing = 8192;  // more than the largest window
   unsigned window_;
@@ -50,7 +47,7 @@ class TreeMatchFinder {
   // Two per ring slot, the subtrees sorting below and above; a slot is
   // written when its position is inserted, before anything reads it.
   std::unique_ptr<int32_t[]> child_;
-  std::vector<int32_t> lastPair_;
+  std::vector<uint16_t> lastPair_;  // by the pair's two bytes
 };
 
 // Looks at every distance in the window: slow, for checking how close the
@@ -59,10 +56,9 @@ class ExhaustiveMatchFinder {
  public:
   explicit ExhaustiveMatchFinder(unsigned window);
 
-  unsigned Find(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out);
+  unsigned Find(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out, unsigned& pair);
   void Skip(const uint8_t*, unsigned, unsigned) {}
   void Rebase(unsigned) {}
-  unsigned PairDistance(const uint8_t* data, unsigned pos, unsigned end) const;
 
   static constexpr unsigned kMaxCandidates = 520;
 
