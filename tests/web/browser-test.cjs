@@ -40,8 +40,10 @@ const tour = [
   { click: [268, 448] }, { click: [160, 448, 'right'] }, { click: [60, 448] }, { click: [60, 448] },
   { click: [400, 312] }, { shot: 'picture' },
   { click: [320, 240] }, { click: [476, 448] }, { shot: 'music' },
-  { click: [268, 448] }, { shot: 'back' },
+  { click: [476, 448] }, { shot: 'back' },
+  { click: [372, 448] }, { click: [60, 152] }, { click: [372, 448] }, { shot: 'saved' },
 ]
+const kOwnFiles = ['ZP#51.EXE', 'ZP#51.CFG', 'ZP_51_1.S3M', 'ZP_51_2.S3M', 'tour.zps']
 
 function headlessShots(o, work) {
   const dir = path.join(work, 'headless')
@@ -135,6 +137,15 @@ async function compare(page, pngFile) {
   }, png)
 }
 
+async function waitForFiles(dir, names) {
+  for (let i = 0; i < 100; i++) {
+    const present = fs.readdirSync(dir)
+    if (names.every(n => present.includes(n))) return true
+    await new Promise(r => setTimeout(r, 100))
+  }
+  return false
+}
+
 async function saveCanvas(page, file) {
   const url = await page.$eval('#screen', c => c.toDataURL('image/png'))
   fs.writeFileSync(file, Buffer.from(url.split(',')[1], 'base64'))
@@ -148,6 +159,10 @@ async function main() {
   const server = await serve(o.web)
   const url = `http://127.0.0.1:${server.address().port}/`
   const browser = await launch(o, work)
+  const downloads = path.join(work, 'downloads')
+  fs.mkdirSync(downloads, { recursive: true })
+  const cdp = await browser.target().createCDPSession()
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads })
   let passed = 0, failed = 0
   const check = (ok, what) => {
     if (ok) passed++
@@ -172,6 +187,18 @@ async function main() {
         if (result.differ !== 0) await saveCanvas(page, path.join(work, `browser-${step.shot}.png`))
       }
     }
+    // What the program saved is offered as downloads, byte for byte what the headless machine wrote.
+    const written = fs.readdirSync(shots).filter(n => !kOwnFiles.includes(n) && !n.endsWith('.png')).sort()
+    await page.keyboard.press('F12')
+    const expected = [...written, 'zp51-shot-000.png']
+    const arrived = await waitForFiles(downloads, expected)
+    check(written.length > 0 && arrived, `downloads offered: ${expected.join(', ')}` +
+      (arrived ? '' : ` (arrived: ${fs.readdirSync(downloads).join(', ')})`))
+    for (const name of written) {
+      const same = arrived && fs.readFileSync(path.join(downloads, name)).equals(fs.readFileSync(path.join(shots, name)))
+      check(same, `${name} downloaded as the headless machine wrote it`)
+    }
+
     const level = await page.evaluate(async () => {
       let peak = 0
       for (let i = 0; i < 20 && peak === 0; i++) {
