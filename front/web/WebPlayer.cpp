@@ -25,9 +25,10 @@ class WebPlayer final : public machine::ModulePlayer {
     PlayerStop();
     initialVolume_ = block.size() > kGlobalVolumeOffset ? block[kGlobalVolumeOffset] : 0;
     if (!deviceReady_ || block.empty()) return;
-    page::MusicVolume(1.0);
     page::MusicPlay(block.data(), block.size());
     playing_ = true;
+    gain_ = -1.0;
+    SetGain(1.0);
   }
 
   void PlayerFadeOut(machine::Machine& machine, std::span<uint8_t> block) override {
@@ -57,13 +58,16 @@ class WebPlayer final : public machine::ModulePlayer {
 
  private:
   void SetGain(double gain) {
-    if (playing_) page::MusicVolume(gain);
+    if (!playing_ || gain == gain_) return;
+    gain_ = gain;
+    page::MusicVolume(gain);
   }
 
   const bool soundAvailable_;
   bool deviceReady_ = false;
   bool playing_ = false;
   uint8_t initialVolume_ = 0;
+  double gain_ = 1.0;  // last sent to the page
 };
 
 }  // namespace

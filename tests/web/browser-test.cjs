@@ -39,7 +39,8 @@ const tour = [
   { click: [160, 448] }, { click: [60, 152] }, { shot: 'article' },
   { click: [268, 448] }, { click: [160, 448, 'right'] }, { click: [60, 448] }, { click: [60, 448] },
   { click: [400, 312] }, { shot: 'picture' },
-  { click: [320, 240] }, { click: [476, 448] }, { shot: 'music' },
+  { click: [320, 240] }, { click: [476, 448] }, { shot: 'music' }, { check: 'plays' },
+  { click: [300, 248] }, { check: 'faded' }, { click: [300, 264] }, { check: 'plays' },
   { click: [476, 448] }, { shot: 'back' },
   { click: [372, 448] }, { click: [60, 152] }, { click: [372, 448] }, { shot: 'saved' },
 ]
@@ -137,6 +138,18 @@ async function compare(page, pngFile) {
   }, png)
 }
 
+// The highest sample level the page's music output reaches within `ms`.
+async function peakLevel(page, ms) {
+  return page.evaluate(async ms => {
+    let peak = 0
+    for (const end = performance.now() + ms; performance.now() < end && peak === 0;) {
+      peak = Math.max(peak, zp51.audioLevel())
+      await new Promise(r => setTimeout(r, 50))
+    }
+    return peak
+  }, ms)
+}
+
 async function waitForFiles(dir, names) {
   for (let i = 0; i < 100; i++) {
     const present = fs.readdirSync(dir)
@@ -180,6 +193,20 @@ async function main() {
       if (step.key) await page.keyboard.type(step.key)
       if (step.click) await click(page, ...step.click)
       await idle(page)
+      if (step.check === 'plays') {
+        const level = await peakLevel(page, 2000)
+        check(level > 0.001, `the music plays (peak ${level.toFixed(3)})`)
+      }
+      if (step.check === 'faded') {
+        const volumes = (await page.evaluate(() => zp51.volumes())).filter(v => v[1] < 1)
+        const falling = volumes.length >= 60 && volumes.every((v, i) => i === 0 || v[1] < volumes[i - 1][1])
+        const span = volumes.length ? volumes[volumes.length - 1][0] - volumes[0][0] : 0
+        check(falling && volumes[volumes.length - 1][1] === 0 && span > 700,
+          `music off: the volume falls in ${volumes.length} frame steps over ${span.toFixed(0)} ms to silence`)
+        await new Promise(r => setTimeout(r, 300))
+        const level = await peakLevel(page, 300)
+        check(level === 0, `then the output is silent (peak ${level})`)
+      }
       if (step.shot) {
         const result = await compare(page, path.join(shots, `${step.shot}.png`))
         check(result.differ === 0, `${step.shot}: canvas ${result.size} equals the headless shot` +
@@ -198,16 +225,6 @@ async function main() {
       const same = arrived && fs.readFileSync(path.join(downloads, name)).equals(fs.readFileSync(path.join(shots, name)))
       check(same, `${name} downloaded as the headless machine wrote it`)
     }
-
-    const level = await page.evaluate(async () => {
-      let peak = 0
-      for (let i = 0; i < 20 && peak === 0; i++) {
-        peak = Math.max(peak, zp51.audioLevel())
-        await new Promise(r => setTimeout(r, 100))
-      }
-      return peak
-    })
-    check(level > 0.001, `the music plays (peak ${level.toFixed(3)})`)
 
     await page.reload()
     await idle(page)

@@ -26,6 +26,7 @@ const state = window.zp51 = {
   offered: [],        // names of files offered as downloads
   kept: [],           // names of files kept in the browser's storage
   audioLevel: () => music.level(),
+  volumes: () => music.volumes,  // [ms, gain] the program set since the last tune started
   pixels: () => {
     const data = context2d.getImageData(0, 0, canvas.width, canvas.height).data
     let text = ''
@@ -217,6 +218,7 @@ const music = {
   ready: false,
   module: null,   // the bytes last started, until the player is ready
   gain: 1,
+  volumes: [],
   analyser: null,
   level() {
     if (!this.analyser) return 0
@@ -285,11 +287,13 @@ const page = {
   },
   audioAvailable,
   musicPlay(bytes) {
+    music.volumes = []
     music.module = bytes.buffer
     if (music.ready) music.player.play(music.module)
   },
   musicVolume(gain) {
     music.gain = gain
+    music.volumes.push([performance.now(), gain])
     if (music.ready) music.player.setVol(gain)
   },
   musicStop() {
