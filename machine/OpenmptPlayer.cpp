@@ -137,4 +137,12 @@ bool OpenmptCanLoad(std::span<const uint8_t> module) {
   return true;
 }
 
+double ModuleLoopSeconds(std::span<const uint8_t> module) {
+  openmpt_module* loaded = CreateModule(module);
+  if (loaded == nullptr) return 0;
+  const double seconds = openmpt_module_get_duration_seconds(loaded);
+  openmpt_module_destroy(loaded);
+  return seconds > 0 ? seconds : 0;
+}
+
 }  // namespace zp::machine

@@ -18,4 +18,8 @@ std::unique_ptr<ModulePlayer> MakeOpenmptPlayer(bool soundAvailable);
 // cannot load plays as silence.
 bool OpenmptCanLoad(std::span<const uint8_t> module);
 
+// How long one pass through the module's orders plays, in seconds, as the
+// player plays it; 0 when the library refuses the module.
+double ModuleLoopSeconds(std::span<const uint8_t> module);
+
 }  // namespace zp::machine

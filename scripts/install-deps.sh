@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libopenmpt-dev libxmp-dev libstorm-dev libpng-dev zlib1g-dev
+  libsdl2-dev libopenmpt-dev libxmp-dev libstorm-dev libpng-dev zlib1g-dev libopusenc-dev
   console-setup-linux
   xvfb xdotool imagemagick
   emscripten chromium

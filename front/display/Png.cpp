@@ -2,8 +2,10 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace zp::front {
@@ -37,6 +39,59 @@ bool WritePng(const std::filesystem::path& path, const DisplayImage& image) {
     }
     png_write_row(png, row.data());
   }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fflush(file.get()) == 0;
+}
+
+bool WritePalettePng(const std::filesystem::path& path, const DisplayImage& image) {
+  if (image.width <= 0 || image.height <= 0) return false;
+  std::unordered_map<uint32_t, uint8_t> index;
+  std::vector<png_color> palette;
+  std::vector<uint8_t> pixels(image.argb.size());
+  uint32_t last = 0;
+  uint8_t lastIndex = 0;
+  bool any = false;
+  for (std::size_t i = 0; i < image.argb.size(); ++i) {
+    const uint32_t colour = image.argb[i] & 0xFFFFFFu;
+    if (!any || colour != last) {
+      const auto found = index.find(colour);
+      if (found != index.end()) {
+        lastIndex = found->second;
+      } else {
+        if (palette.size() == 256) return WritePng(path, image);
+        lastIndex = static_cast<uint8_t>(palette.size());
+        index.emplace(colour, lastIndex);
+        palette.push_back({static_cast<png_byte>(colour >> 16), static_cast<png_byte>(colour >> 8),
+                           static_cast<png_byte>(colour)});
+      }
+      last = colour;
+      any = true;
+    }
+    pixels[i] = lastIndex;
+  }
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  // Row filters rarely help palette indices and cost time.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_write_info(png, info);
+  for (int y = 0; y < image.height; ++y)
+    png_write_row(png, &pixels[static_cast<std::size_t>(y) * image.width]);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fflush(file.get()) == 0;

@@ -10,4 +10,8 @@ namespace zp::front {
 // Writes the image as an 8-bit RGB PNG; false when the file cannot be written.
 bool WritePng(const std::filesystem::path& path, const DisplayImage& image);
 
+// The same pixels as an 8-bit palette PNG when the image has at most 256
+// colours (smaller and quicker to write), else as WritePng does.
+bool WritePalettePng(const std::filesystem::path& path, const DisplayImage& image);
+
 }  // namespace zp::front

@@ -118,7 +118,8 @@ bool HeadlessFront::Capture(machine::Machine& machine, const Command& c) {
     case CommandKind::Shot: {
       front::DisplayImage image;
       front::ComposeDisplay(machine, image);
-      written = front::WritePng(c.path, front::ScaleForCapture(image));
+      const front::DisplayImage shot = front::ScaleForCapture(image);
+      written = shotWriter_ ? shotWriter_(c.path, shot) : front::WritePng(c.path, shot);
       break;
     }
     case CommandKind::Mem:

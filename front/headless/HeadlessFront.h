@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "front/display/DisplayImage.h"
 #include "front/headless/Script.h"
 #include "front/headless/Wav.h"
 #include "machine/Machine.h"
@@ -26,6 +28,9 @@ class HeadlessFront final : public machine::Front {
   // the final state; input and waits are skipped.
   void Finish(machine::Machine& machine);
   bool Done() const { return next_ >= commands_.size(); }
+  // How `shot` writes its picture (as an RGB PNG unless set); false when it cannot.
+  using ShotWriter = std::function<bool(const std::string& path, const front::DisplayImage&)>;
+  void SetShotWriter(ShotWriter writer) { shotWriter_ = std::move(writer); }
   // False once a capture could not be written.
   bool Ok() const { return ok_; }
 
@@ -39,6 +44,7 @@ class HeadlessFront final : public machine::Front {
   std::ostream& errors_;
   WavWriter* wav_;
   bool ok_ = true;
+  ShotWriter shotWriter_;
   uint64_t waitFrames_ = 0;
   bool idling_ = false;
   uint64_t idleFrames_ = 0;

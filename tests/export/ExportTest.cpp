@@ -108,10 +108,17 @@ issue::Rgb PatternColour(uint8_t i, int seed) {
   return {i, static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i * 37 + seed) & 0xFF)};
 }
 
+// The fixture's modules are not music: the reader's player plays them as
+// silence, and the edition offers the modules without sound files.
+constexpr char kNoSoundNotes[] =
+    "zpexport: music module 1: the reader's player cannot play it; no sound file\n"
+    "zpexport: music module 2: the reader's player cannot play it; no sound file\n";
+
 TEST(Export, SucceedsOnTheFixture) {
   const Exported& e = Fixture();
   EXPECT_EQ(e.exitCode, 0) << e.errors;
-  EXPECT_EQ(e.errors, "");
+  EXPECT_EQ(e.errors, kNoSoundNotes);
+  EXPECT_FALSE(fs::exists(e.out.Path() / "music/ZP_51_1.opus"));
   EXPECT_GE(e.articleSources.size(), 7u);
   EXPECT_EQ(e.articleSources.count(kEscapeEntry), 1u);
 }
@@ -213,22 +220,61 @@ TEST(Export, IndexLinksEveryStoredEntry) {
   EXPECT_NE(article.find("href=\"../pictures/004.html\""), std::string::npos);
 }
 
+// The article pages are the reader's own screens: the inline pictures sit in
+// them where the reader draws them.
 TEST(Export, InlinePicturesPlacedWhereTheReaderDrawsThem) {
   const Exported& e = Fixture();
-  const std::string article = ReadText(e.out.Path() / "articles/003.html");
+  const auto Region = [](const issue::PngImage& png, int x0, int y0, int w, int h) {
+    std::vector<issue::Rgb> out;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) out.push_back(png.rgb[y * png.width + x]);
+    return out;
+  };
+  const auto Whole = [&](const issue::PngImage& png) {
+    return Region(png, 0, 0, png.width, png.height);
+  };
   // Line 2 "Az első kép a sor végén áll:" plus 10 spaces (38 bytes) and the
   // code (2): x = 8 * (40 + 3), on text row 6 + 2; line 9: 24 spaces and B.
-  EXPECT_NE(article.find("src=\"../inline/003-A.png\" alt=\"\" width=\"40\" height=\"30\" "
-                         "style=\"left:43ch;top:128px\""),
+  const auto page = Png(e.out.Path() / "articles/003-1.png");
+  ASSERT_EQ(page.width, 640);
+  ASSERT_EQ(page.height, 480);
+  const auto a = Png(e.out.Path() / "inline/003-A.png");
+  const auto b = Png(e.out.Path() / "inline/003-B.png");
+  ASSERT_EQ(a.width, 40);
+  ASSERT_EQ(b.width, 48);
+  EXPECT_TRUE(Region(page, 344, 128, 40, 30) == Whole(a));
+  EXPECT_TRUE(Region(page, 232, 240, 48, 32) == Whole(b));
+  const std::string article = ReadText(e.out.Path() / "articles/003.html");
+  EXPECT_NE(article.find("<img src=\"003-1.png\" width=\"640\" height=\"480\""),
             std::string::npos)
       << article;
-  EXPECT_NE(article.find("src=\"../inline/003-B.png\" alt=\"\" width=\"48\" height=\"32\" "
-                         "style=\"left:29ch;top:240px\""),
+  // only-a.txt names only A: B's placeholder is exported, not drawn.
+  const auto onlyA = Png(e.out.Path() / "articles/010-1.png");
+  EXPECT_TRUE(Region(onlyA, 8 * (31 + 3), 96, 40, 30) == Whole(Png(e.out.Path() / "inline/010-A.png")));
+  EXPECT_TRUE(fs::exists(e.out.Path() / "inline/010-B.png"));
+}
+
+// Each article page carries the button bar's links: previous and next page
+// (the neighbouring items at the ends) and the contents page.
+TEST(Export, ArticlePagesLinkLikeTheButtonBar) {
+  const Exported& e = Fixture();
+  const std::string article = ReadText(e.out.Path() / "articles/008.html");  // the long article
+  const auto pages = std::count_if(fs::directory_iterator(e.out.Path() / "articles"),
+                                   fs::directory_iterator(), [](const fs::directory_entry& f) {
+                                     return f.path().filename().string().starts_with("008-");
+                                   });
+  ASSERT_GE(pages, 2);
+  EXPECT_NE(article.find("<a href=\"#p2\" title=\"K&ouml;vetkez&#337;\""), std::string::npos);
+  EXPECT_NE(article.find("<a href=\"#p1\" title=\"El&#337;z&#337;\""), std::string::npos);
+  EXPECT_NE(article.find("<a href=\"../index.html#page1\" title=\"Tartalom\""), std::string::npos);
+  EXPECT_NE(article.find("<a href=\"../articles/010.html\" title=\"K&ouml;vetkez&#337;\""),
             std::string::npos);
-  // only-a.txt names only A: B's placeholder is exported, not placed.
-  const std::string onlyA = ReadText(e.out.Path() / "articles/010.html");
-  EXPECT_NE(onlyA.find("inline/010-A.png"), std::string::npos);
-  EXPECT_EQ(onlyA.find("inline/010-B.png"), std::string::npos);
+  // Back from the next article's first page leads to this one's last page.
+  EXPECT_NE(ReadText(e.out.Path() / "articles/010.html")
+                .find("href=\"../articles/008.html#p" + std::to_string(pages) + "\""),
+            std::string::npos);
+  for (unsigned p = 1; p <= 8; ++p)
+    EXPECT_TRUE(fs::exists(e.out.Path() / ("contents/" + std::to_string(p) + ".png"))) << p;
 }
 
 TEST(Export, HtmlEscapesTitlesAndTexts) {
@@ -270,7 +316,12 @@ TEST(Export, ADamagedItemIsSkippedAndTheRestWritten) {
   const std::string message = err.str();
   EXPECT_NE(message.find("entry 004"), std::string::npos) << message;
   EXPECT_NE(message.find("entry 003 picture A"), std::string::npos) << message;
-  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 2) << message;
+  EXPECT_EQ(message.substr(message.find('\n', message.find("entry 004")) + 1), kNoSoundNotes)
+      << message;
+  // The reader would stop on the damaged picture: that article is laid out
+  // from its text, the others are the reader's shots.
+  EXPECT_FALSE(fs::exists(out.Path() / "articles/003-1.png"));
+  EXPECT_TRUE(fs::exists(out.Path() / "articles/002-1.png"));
   EXPECT_FALSE(fs::exists(out.Path() / "pictures/004.png"));
   EXPECT_FALSE(fs::exists(out.Path() / "inline/003-A.png"));
   EXPECT_TRUE(fs::exists(out.Path() / "inline/003-B.png"));
@@ -279,7 +330,12 @@ TEST(Export, ADamagedItemIsSkippedAndTheRestWritten) {
   const std::string index = ReadText(out.Path() / "index.html");
   EXPECT_EQ(index.find("pictures/004.html"), std::string::npos);
   EXPECT_NE(index.find("pictures/005.html"), std::string::npos);
-  EXPECT_EQ(ReadText(out.Path() / "articles/003.html").find("003-A.png"), std::string::npos);
+  const std::string article = ReadText(out.Path() / "articles/003.html");
+  EXPECT_EQ(article.find("003-A.png"), std::string::npos);
+  EXPECT_NE(article.find("src=\"../inline/003-B.png\" alt=\"\" width=\"48\" height=\"32\" "
+                         "style=\"left:29ch;top:240px\""),
+            std::string::npos)
+      << article;
 }
 
 }  // namespace

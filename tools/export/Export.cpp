@@ -7,7 +7,9 @@
 #include "tools/export/IssueImage.h"
 #include "tools/export/MagazineText.h"
 #include "tools/export/Pictures.h"
+#include "tools/export/PageShots.h"
 #include "tools/export/SourceExport.h"
+#include "tools/export/TuneAudio.h"
 
 namespace zp::exporter {
 namespace {
@@ -20,6 +22,9 @@ class Exporter {
   Exporter(const IssueImage& issue, const fs::path& outDir, std::ostream& err)
       : issue_(issue), out_(outDir), err_(err) {
     edition_.masterPalette = issue.tables.masterPalette;
+    edition_.tunes[0].title = TitleText(issue.tables.tune1Title);
+    edition_.tunes[1].title = TitleText(issue.tables.tune2Title);
+    edition_.credit = TitleText(issue.tables.composerCredit);
   }
 
   bool Failed() const { return failures_ > 0; }
@@ -53,8 +58,9 @@ class Exporter {
     for (int k = 0; k < 2; ++k) {
       const std::string name = "ZP_51_" + std::to_string(k + 1) + ".S3M";
       std::vector<uint8_t> bytes;
-      if (Decode("music module " + std::to_string(k + 1), modules[k], bytes))
-        edition_.modules[k] = WriteBytes(out_ / "music" / name, bytes);
+      if (!Decode("music module " + std::to_string(k + 1), modules[k], bytes)) continue;
+      edition_.tunes[k].module = WriteBytes(out_ / "music" / name, bytes);
+      edition_.tunes[k].audio = WriteAudio(k, bytes);
     }
     std::string error;
     const auto background =
@@ -66,6 +72,20 @@ class Exporter {
     }
   }
 
+  // The reader's own screens of the contents pages and of every article
+  // whose items all decoded (the reader stops on one that does not).
+  void ShootReaderPages(const fs::path& exe) {
+    ArticlePages pages{};
+    for (unsigned n = 0; n < kContentsEntries; ++n)
+      if (edition_.entries[n].intact) pages[n] = ReaderPages(edition_.entries[n]);
+    edition_.pageShots = ShootPages(exe, issue_.tables, pages, out_, err_);
+    if (!edition_.pageShots) {
+      ++failures_;
+      return;
+    }
+    for (unsigned n = 0; n < kContentsEntries; ++n) edition_.entries[n].shots = pages[n] > 0;
+  }
+
   void WriteHtml() {
     if (!WriteEdition(edition_, out_, err_)) ++failures_;
   }
@@ -74,6 +94,22 @@ class Exporter {
   void Report(const std::string& what, const std::string& error) {
     err_ << "zpexport: " << what << ": " << error << "\n";
     ++failures_;
+  }
+
+  bool WriteAudio(unsigned k, std::span<const uint8_t> module) {
+    const std::string what = "music module " + std::to_string(k + 1);
+    const std::vector<int16_t> sound = RenderTune(module);
+    if (sound.empty()) {
+      // The reader plays such a module as silence: the edition offers the
+      // module alone. Not a failure of the export.
+      err_ << "zpexport: " << what << ": the reader's player cannot play it; no sound file\n";
+      return false;
+    }
+    std::string error;
+    const fs::path path = out_ / "music" / ("ZP_51_" + std::to_string(k + 1) + ".opus");
+    if (WriteOpus(sound, edition_.tunes[k].title, edition_.credit, path, error)) return true;
+    Report(path.string(), error);
+    return false;
   }
 
   static std::string EntryName(unsigned n) { return "entry " + EntryNumber(n); }
@@ -92,7 +128,7 @@ class Exporter {
   }
 
   bool WritePicture(const fs::path& path, const IndexedPicture& picture) {
-    if (front::WritePng(path, ToDisplayImage(picture))) return true;
+    if (front::WritePalettePng(path, ToDisplayImage(picture))) return true;
     Report(path.string(), "cannot be written");
     return false;
   }
@@ -106,21 +142,29 @@ class Exporter {
                     std::span(reinterpret_cast<const uint8_t*>(plain.data()), plain.size())))
       return;
     out.link = EditionEntry::Link::Article;
+    out.intact = true;
     if (entry.pictureRef == 0) return;
     for (unsigned k = 0; k < 2; ++k) {
       const std::size_t record = entry.pictureRef - 1u + k;
       const char letter = static_cast<char>('A' + k);
       const std::string what = EntryName(n) + " picture " + letter;
       if (record >= issue_.tables.inlinePictures.size()) {
-        if (Names(out.lines, letter)) Report(what, "no such inline picture record");
+        if (Names(out.lines, letter)) {
+          Report(what, "no such inline picture record");
+          out.intact = false;
+        }
         continue;
       }
       std::vector<uint8_t> cel;
-      if (!Decode(what, issue_.tables.inlinePictures[record].offset, cel)) continue;
+      if (!Decode(what, issue_.tables.inlinePictures[record].offset, cel)) {
+        out.intact = false;
+        continue;
+      }
       std::string error;
       const auto picture = DecodeCel(cel, edition_.masterPalette, error);
       if (!picture) {
         Report(what, error);
+        out.intact = false;
         continue;
       }
       if (WritePicture(out_ / "inline" / (EntryNumber(n) + "-" + letter + ".png"), *picture))
@@ -178,7 +222,7 @@ int ExportIssue(const fs::path& issueDir, const fs::path& outDir, std::ostream& 
     err << "zpexport: " << error << "\n";
     return 1;
   }
-  for (const char* sub : {"texts", "pictures", "inline", "music", "articles", "files"}) {
+  for (const char* sub : {"texts", "pictures", "inline", "music", "articles", "files", "contents"}) {
     std::error_code ec;
     fs::create_directories(outDir / sub, ec);
     if (ec) {
@@ -189,6 +233,7 @@ int ExportIssue(const fs::path& issueDir, const fs::path& outDir, std::ostream& 
   auto exporter = std::make_unique<Exporter>(*issue, outDir, err);
   exporter->ExportEntries();
   exporter->ExportFixedItems();
+  exporter->ShootReaderPages(issueDir / "ZP#51.EXE");
   exporter->WriteHtml();
   return exporter->Failed() ? 1 : 0;
 }

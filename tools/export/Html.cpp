@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "front/display/DisplayImage.h"
+#include "tools/export/PageShots.h"
+#include "ui/ButtonArt.h"
 
 namespace zp::exporter {
 namespace {
@@ -19,6 +21,7 @@ constexpr uint8_t kHighlightColour = 0xFA;
 constexpr unsigned kStatusRow = 4;
 constexpr unsigned kStatusColumn = 22;  // the article reader's status line
 constexpr std::size_t kFirstTextRow = 6;
+constexpr unsigned kTitleCells = 31;
 
 std::string CssColour(const Palette& palette, uint8_t index) {
   char text[8];
@@ -50,6 +53,17 @@ std::string Style(const Edition& edition, const std::string& root) {
          ".title{color:" + title + "}.heading{font-weight:bold}\n"
          ".screen img{position:absolute;z-index:0;image-rendering:pixelated}\n"
          ".picture img{display:block;margin:0 auto;image-rendering:pixelated}\n"
+         "img.screen{display:block;max-width:100%;height:auto;aspect-ratio:4/3}\n"
+         ".page{display:flex;flex-wrap:wrap;gap:16px;justify-content:center;margin:0 0 24px}\n"
+         ".shot{position:relative;width:640px;height:480px;flex:none}\n"
+         ".shot img{display:block;image-rendering:pixelated}\n"
+         ".shot a{position:absolute;display:block}.shot a:hover,.shot a:focus{outline:2px solid " +
+         title + "}\n"
+         ".text{margin:0;white-space:pre;font:inherit;min-width:80ch}\n"
+         ".list{columns:2;width:80ch;margin:0 auto 16px;padding:0;list-style:none}\n"
+         ".tune{margin:0 0 16px}.tune audio{display:block;margin:4px 0}\n"
+         ".starts{display:flex;flex-wrap:wrap;gap:16px;justify-content:center;margin:0 0 24px}\n"
+         ".colophon{color:inherit}\n"
          "</style>\n";
 }
 
@@ -118,16 +132,22 @@ bool WriteText(const fs::path& path, const std::string& text, std::ostream& err)
   return true;
 }
 
+// The entry behind `number` in direction `step` that has a page, or -1.
+int NeighbourWithPage(const Edition& edition, unsigned number, int step) {
+  int other = static_cast<int>(number) + step;
+  while (other >= 0 && other < static_cast<int>(kContentsEntries) &&
+         !HasPage(edition.entries[static_cast<std::size_t>(other)]))
+    other += step;
+  return other >= 0 && other < static_cast<int>(kContentsEntries) ? other : -1;
+}
+
 std::string Navigation(const Edition& edition, unsigned number) {
   std::string nav = "<nav><a href=\"../index.html#page" +
                     std::to_string(number / kEntriesPerPage + 1) + "\">Tartalom</a>";
   for (int step : {-1, 1}) {
-    int other = static_cast<int>(number) + step;
-    while (other >= 0 && other < static_cast<int>(kContentsEntries) &&
-           !HasPage(edition.entries[static_cast<std::size_t>(other)]))
-      other += step;
+    const int other = NeighbourWithPage(edition, number, step);
     const char* label = step < 0 ? "&laquo; El&#337;z&#337;" : "K&ouml;vetkez&#337; &raquo;";
-    if (other >= 0 && other < static_cast<int>(kContentsEntries)) {
+    if (other >= 0) {
       const auto n = static_cast<unsigned>(other);
       nav += "<a href=\"../" + PagePath(edition.entries[n], n) + "\">" + label + "</a>";
     }
@@ -135,42 +155,107 @@ std::string Navigation(const Edition& edition, unsigned number) {
   return nav + "</nav>\n";
 }
 
+// A link laid over the screen picture at the given pixel rectangle.
+std::string Hotspot(const std::string& href, const std::string& label, unsigned x, unsigned y,
+                    unsigned w, unsigned h) {
+  return "<a href=\"" + href + "\" title=\"" + label + "\" aria-label=\"" + label +
+         "\" style=\"left:" + std::to_string(x) + "px;top:" + std::to_string(y) +
+         "px;width:" + std::to_string(w) + "px;height:" + std::to_string(h) + "px\"></a>";
+}
+
+// The button bar's place: previous, next and the contents button.
+std::string ButtonBar(const std::string& previous, const std::string& next,
+                      const std::string& contents) {
+  std::string html;
+  const auto button = [&](int number, const std::string& href, const std::string& label) {
+    if (!href.empty())
+      html += Hotspot(href, label, ButtonLeft(number), kButtonTop, kButtonWidth, kButtonHeight);
+  };
+  button(1, previous, "El&#337;z&#337;");
+  button(2, next, "K&ouml;vetkez&#337;");
+  button(3, contents, "Tartalom");
+  return html;
+}
+
+// The page of the neighbour in direction `step`, from a page one folder down.
+std::string NeighbourLink(const Edition& edition, unsigned number, int step) {
+  const int other = NeighbourWithPage(edition, number, step);
+  if (other < 0) return {};
+  const auto n = static_cast<unsigned>(other);
+  std::string href = "../" + PagePath(edition.entries[n], n);
+  // Going back into an article opens its last page.
+  if (step < 0 && edition.entries[n].link == EditionEntry::Link::Article)
+    href += "#p" + std::to_string(ReaderPages(edition.entries[n]));
+  return href;
+}
+
+std::string ContentsLink(unsigned number) {
+  return "../index.html#page" + std::to_string(number / kEntriesPerPage + 1);
+}
+
+// The text of one reader page, selectable, highlights marked.
+std::string PageText(const EditionEntry& entry, std::size_t page) {
+  std::string text;
+  const std::size_t first = page * kLinesPerPage;
+  for (std::size_t n = first; n < entry.lines.size() && n < first + kLinesPerPage; ++n)
+    text += Runs(entry.lines[n].runs) + "\n";
+  return text;
+}
+
+// Without the reader's shots: the page laid out on the reader's grid over
+// the background.
+std::string GridPage(const Edition& edition, unsigned number, std::size_t page, std::size_t pages) {
+  const EditionEntry& entry = edition.entries[number];
+  std::string html = "<div class=\"screen\">\n";
+  html += At(kStatusColumn, kStatusRow, "", Runs(entry.title));
+  html += At(kStatusColumn + 41, kStatusRow, "",
+             Two(static_cast<unsigned>(page + 1)) + "/" + Two(static_cast<unsigned>(pages)));
+  const std::size_t first = page * kLinesPerPage;
+  for (std::size_t n = first; n < entry.lines.size() && n < first + kLinesPerPage; ++n) {
+    const std::size_t row = kFirstTextRow + (n - first);
+    // Pictures sit where the reader draws them: column lineBytes + 2, the
+    // top edge on the line's own text row.
+    for (const PictureMark& mark : entry.lines[n].pictures) {
+      const int k = mark.letter - 'A';
+      if (k < 0 || k > 1 || !entry.inlines[static_cast<std::size_t>(k)]) continue;
+      const PictureSize& size = *entry.inlines[static_cast<std::size_t>(k)];
+      html += "<img src=\"../inline/" + EntryNumber(number) + "-" + mark.letter +
+              ".png\" alt=\"\" width=\"" + std::to_string(size.width) + "\" height=\"" +
+              std::to_string(size.height) + "\" style=\"left:" +
+              std::to_string(mark.lineBytes + 2) + "ch;top:" + std::to_string(kRowHeight * row) +
+              "px\">\n";
+    }
+  }
+  html += "<pre class=\"at\" style=\"left:2ch;top:" + std::to_string(kRowHeight * kFirstTextRow) +
+          "px\">" + PageText(entry, page) + "</pre>\n</div>\n";
+  return html;
+}
+
 std::string ArticlePage(const Edition& edition, unsigned number) {
   const EditionEntry& entry = edition.entries[number];
   const std::string title = PlainTitle(entry.title);
   std::string html = Head(edition, "../", title) + Navigation(edition, number);
-  // The reader's page table: a page starts behind every 20th line, so an
-  // article of 20 lines has a second, empty page.
-  std::size_t ended = 0;
-  for (const TextLine& line : entry.lines) ended += line.terminated ? 1 : 0;
-  const std::size_t pages = ended / kLinesPerPage + 1;
+  html += "<h1 class=\"box\">" + Runs(entry.title) + "</h1>\n";
+  const std::size_t pages = ReaderPages(entry);
   for (std::size_t page = 0; page < pages; ++page) {
-    html += "<div class=\"screen\">\n";
-    html += At(kStatusColumn, kStatusRow, "", Runs(entry.title));
-    html += At(kStatusColumn + 41, kStatusRow, "",
-               Two(static_cast<unsigned>(page + 1)) + "/" + Two(static_cast<unsigned>(pages)));
-    std::string text;
-    const std::size_t first = page * kLinesPerPage;
-    for (std::size_t n = first; n < entry.lines.size() && n < first + kLinesPerPage; ++n) {
-      const TextLine& line = entry.lines[n];
-      const std::size_t row = kFirstTextRow + (n - first);
-      // Pictures sit where the reader draws them: column lineBytes + 2, the
-      // top edge on the line's own text row.
-      for (const PictureMark& mark : line.pictures) {
-        const int k = mark.letter - 'A';
-        if (k < 0 || k > 1 || !entry.inlines[static_cast<std::size_t>(k)]) continue;
-        const PictureSize& size = *entry.inlines[static_cast<std::size_t>(k)];
-        html += "<img src=\"../inline/" + EntryNumber(number) + "-" + mark.letter +
-                ".png\" alt=\"\" width=\"" + std::to_string(size.width) + "\" height=\"" +
-                std::to_string(size.height) + "\" style=\"left:" +
-                std::to_string(mark.lineBytes + 2) + "ch;top:" + std::to_string(kRowHeight * row) +
-                "px\">\n";
-      }
-      text += Runs(line.runs);
-      text += '\n';
+    const std::string id = "p" + std::to_string(page + 1);
+    if (!entry.shots) {
+      html += "<section id=\"" + id + "\">\n" + GridPage(edition, number, page, pages) +
+              "</section>\n";
+      continue;
     }
-    html += "<pre class=\"at\" style=\"left:2ch;top:" + std::to_string(kRowHeight * kFirstTextRow) +
-            "px\">" + text + "</pre>\n</div>\n";
+    // The reader's previous / next buttons turn pages; at the article's
+    // ends they lead to the neighbouring items.
+    const std::string previous = page > 0 ? "#p" + std::to_string(page)
+                                          : NeighbourLink(edition, number, -1);
+    const std::string next = page + 1 < pages ? "#p" + std::to_string(page + 2)
+                                              : NeighbourLink(edition, number, 1);
+    const std::string shot = fs::path(ArticleShotName(number, static_cast<unsigned>(page + 1))).filename().string();
+    html += "<section class=\"page\" id=\"" + id + "\">\n<div class=\"shot\"><img src=\"" + shot +
+            "\" width=\"640\" height=\"480\" alt=\"" + HtmlEscape(title) + ", " +
+            std::to_string(page + 1) + "/" + std::to_string(pages) + "\">" +
+            ButtonBar(previous, next, ContentsLink(number)) + "</div>\n<pre class=\"text\">" +
+            PageText(entry, page) + "</pre>\n</section>\n";
   }
   return html + Navigation(edition, number) + "</body>\n</html>\n";
 }
@@ -179,9 +264,10 @@ std::string PicturePage(const Edition& edition, unsigned number) {
   const EditionEntry& entry = edition.entries[number];
   std::string html = Head(edition, "../", PlainTitle(entry.title)) + Navigation(edition, number);
   html += "<h1 class=\"box\">" + Runs(entry.title) + "</h1>\n";
-  // The small mode fills the same screen as the large one.
-  html += "<div class=\"picture\"><img src=\"" + EntryNumber(number) + ".png\" alt=\"" +
-          HtmlEscape(PlainTitle(entry.title)) + "\" width=\"640\" height=\"480\"></div>\n";
+  // The small mode fills the same 4:3 screen as the large one.
+  html += "<div class=\"picture\"><img class=\"screen\" src=\"" + EntryNumber(number) +
+          ".png\" alt=\"" + HtmlEscape(PlainTitle(entry.title)) +
+          "\" width=\"640\" height=\"480\"></div>\n";
   return html + "</body>\n</html>\n";
 }
 
@@ -191,14 +277,33 @@ std::string ContentsTitle(const EditionEntry& entry, unsigned number) {
   return "<a href=\"" + PagePath(entry, number) + "\">" + Runs(entry.title) + "</a>";
 }
 
-std::string IndexPage(const Edition& edition) {
-  std::string html = Head(edition, "", "ZEPHYRILLON #51");
-  html += "<nav>";
-  for (unsigned p = 1; p <= kContentsPages; ++p)
-    html += "<a href=\"#page" + std::to_string(p) + "\">" + Two(p) + "</a>";
-  html += "<a href=\"#extras\">K&eacute;pek, zene</a></nav>\n";
-  for (unsigned p = 0; p < kContentsPages; ++p) {
-    html += "<div class=\"screen\" id=\"page" + std::to_string(p + 1) + "\">\n";
+// One contents page as the reader shows it: its shot with the titles and
+// the page buttons as links, then the titles as text.
+std::string ContentsPage(const Edition& edition, unsigned p) {
+  std::string html = "<section id=\"page" + std::to_string(p + 1) + "\">\n<h2 class=\"box\">Tartalom " +
+                     Two(p + 1) + "/08</h2>\n";
+  std::string list = "<ul class=\"list\">\n";
+  std::string spots;
+  for (unsigned i = 0; i < kEntriesPerPage; ++i) {
+    const unsigned number = p * kEntriesPerPage + i;
+    const EditionEntry& entry = edition.entries[number];
+    const unsigned column = i < kEntriesPerPage / 2 ? 4 : 44;
+    const unsigned row = kFirstTextRow + i % (kEntriesPerPage / 2);
+    list += "<li>" + (entry.title.empty() ? std::string("&nbsp;") : ContentsTitle(entry, number)) +
+            "</li>\n";
+    if (entry.link != EditionEntry::Link::None)
+      spots += Hotspot(PagePath(entry, number), HtmlEscape(PlainTitle(entry.title)), 8 * column,
+                       kRowHeight * row, 8 * kTitleCells, kRowHeight);
+  }
+  list += "</ul>\n";
+  if (edition.pageShots) {
+    const std::string previous = p > 0 ? "#page" + std::to_string(p) : "";
+    const std::string next = p + 1 < kContentsPages ? "#page" + std::to_string(p + 2) : "";
+    html += "<div class=\"page\"><div class=\"shot\"><img src=\"" + ContentsShotName(p + 1) +
+            "\" width=\"640\" height=\"480\" alt=\"Tartalom " + Two(p + 1) + "/08\">" + spots +
+            ButtonBar(previous, next, "") + "</div></div>\n";
+  } else {
+    html += "<div class=\"screen\">\n";
     html += At(32, kStatusRow, "", "ZEPHYRILLON #51            page " + Two(p + 1) + "/08");
     for (unsigned i = 0; i < kEntriesPerPage; ++i) {
       const unsigned number = p * kEntriesPerPage + i;
@@ -210,16 +315,53 @@ std::string IndexPage(const Edition& edition) {
     }
     html += "</div>\n";
   }
-  html += "<div class=\"box\" id=\"extras\">\n<h2>K&eacute;pek &eacute;s zene</h2>\n";
-  const auto link = [&](bool present, const std::string& path, const std::string& label) {
-    if (present) html += "<div><a href=\"" + path + "\">" + label + "</a></div>\n";
+  return html + list + "</section>\n";
+}
+
+std::string TuneBlock(const Edition& edition, unsigned k) {
+  const Tune& tune = edition.tunes[k];
+  const std::string file = "music/ZP_51_" + std::to_string(k + 1);
+  std::string html = "<div class=\"tune\"><div><span class=\"title\">" +
+                     HtmlEscape(tune.title.empty() ? "Tune " + std::to_string(k + 1) : tune.title) +
+                     "</span>" + (edition.credit.empty() ? "" : " &ndash; " + HtmlEscape(edition.credit)) +
+                     "</div>\n";
+  if (tune.audio)
+    html += "<audio controls preload=\"metadata\" src=\"" + file + ".opus\"></audio>\n";
+  if (tune.module)
+    html += "<div><a href=\"" + file + ".S3M\" download>ZP_51_" + std::to_string(k + 1) +
+            ".S3M</a> (the module itself)</div>\n";
+  return html + "</div>\n";
+}
+
+std::string IndexPage(const Edition& edition) {
+  std::string html = Head(edition, "", "ZEPHYRILLON #51");
+  html += "<h1 class=\"box\">ZEPHYRILLON #51</h1>\n<nav>";
+  for (unsigned p = 1; p <= kContentsPages; ++p)
+    html += "<a href=\"#page" + std::to_string(p) + "\">" + Two(p) + "</a>";
+  html += "<a href=\"#music\">Zene</a><a href=\"#colophon\">Colophon</a></nav>\n";
+  html += "<div class=\"starts\">\n";
+  const auto start = [&](bool present, const std::string& path, const std::string& label) {
+    if (present)
+      html += "<img class=\"screen\" src=\"" + path + "\" width=\"640\" height=\"480\" alt=\"" +
+              label + "\">\n";
   };
-  link(edition.startPicture1, "pictures/start1.png", "Nyit&oacute;k&eacute;p 1");
-  link(edition.startPicture2, "pictures/start2.png", "Nyit&oacute;k&eacute;p 2");
-  link(edition.background, "pictures/background.png", "H&aacute;tt&eacute;r");
-  link(edition.modules[0], "music/ZP_51_1.S3M", "ZP_51_1.S3M");
-  link(edition.modules[1], "music/ZP_51_2.S3M", "ZP_51_2.S3M");
-  return html + "</div>\n</body>\n</html>\n";
+  start(edition.startPicture1, "pictures/start1.png", "Nyit&oacute;k&eacute;p 1");
+  start(edition.startPicture2, "pictures/start2.png", "Nyit&oacute;k&eacute;p 2");
+  html += "</div>\n";
+  for (unsigned p = 0; p < kContentsPages; ++p) html += ContentsPage(edition, p);
+  html += "<section class=\"box\" id=\"music\">\n<h2>Zene</h2>\n";
+  for (unsigned k = 0; k < 2; ++k) html += TuneBlock(edition, k);
+  html += "</section>\n";
+  html += "<section class=\"box colophon\" id=\"colophon\" lang=\"en\">\n<h2>Colophon</h2>\n"
+          "<p>Issue 51 of the Hungarian disk magazine ZEPHYRILLON, as a web edition. The contents "
+          "and article pages are shots of the magazine's reader program running on a virtual PC, "
+          "each beside its text; the tunes are played by the reader's own module player, one pass "
+          "with its fade at the end, and encoded as Opus.</p>\n"
+          "<p>Made by zpexport from the built issue; the same tool writes the issue back as an "
+          "editable source folder.</p>\n";
+  if (edition.background)
+    html += "<p>The reader's background: <a href=\"pictures/background.png\">background.png</a>.</p>\n";
+  return html + "</section>\n</body>\n</html>\n";
 }
 
 }  // namespace
@@ -255,6 +397,12 @@ std::string EntryNumber(unsigned number) {
   char text[8];
   std::snprintf(text, sizeof text, "%03u", number % 1000);
   return text;
+}
+
+unsigned ReaderPages(const EditionEntry& entry) {
+  std::size_t ended = 0;
+  for (const TextLine& line : entry.lines) ended += line.terminated ? 1 : 0;
+  return static_cast<unsigned>(ended / kLinesPerPage + 1);
 }
 
 bool WriteEdition(const Edition& edition, const fs::path& outDir, std::ostream& err) {

@@ -28,6 +28,14 @@ struct EditionEntry {
   std::vector<TextLine> lines;                        // an article's text
   std::array<std::optional<PictureSize>, 2> inlines;  // its exported pictures A and B
   PictureSize picture;                                // a full-screen picture
+  bool intact = false;  // an article whose text and pictures all decoded
+  bool shots = false;   // articles/NNN-P.png written for each of its pages
+};
+
+struct Tune {
+  std::string title;   // the music menu's title, UTF-8
+  bool module = false;  // music/ZP_51_N.S3M written
+  bool audio = false;   // music/ZP_51_N.opus written
 };
 
 struct Edition {
@@ -36,8 +44,14 @@ struct Edition {
   bool startPicture1 = false;
   bool startPicture2 = false;
   bool background = false;
-  std::array<bool, 2> modules{};
+  std::array<Tune, 2> tunes;
+  std::string credit;      // the composer's credit, UTF-8
+  bool pageShots = false;  // contents/P.png and articles/NNN-P.png written
 };
+
+// The pages the article reader makes of an article: one behind every 20th
+// line end, so an article of 20 lines has a second, empty page.
+unsigned ReaderPages(const EditionEntry& entry);
 
 std::string HtmlEscape(std::string_view text);
 // "007" for entry 7: the only source of output file names.

@@ -1,0 +1,103 @@
+#include "tools/export/TuneAudio.h"
+
+#include <opusenc.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "machine/Machine.h"
+#include "machine/OpenmptPlayer.h"
+
+namespace zp::exporter {
+namespace {
+
+// Collects the player's output up to the machine's present time, as a sound
+// device would take it frame by frame.
+class Recorder final : public machine::Front {
+ public:
+  explicit Recorder(std::vector<int16_t>& out) : out_(out) {}
+  void OnFrame(machine::Machine& machine) override { CatchUp(machine); }
+  void CatchUp(machine::Machine& machine) {
+    const uint64_t due = machine.NowNs() * machine::kAudioRate / 1'000'000'000ull;
+    const std::size_t have = out_.size() / 2;
+    if (due <= have) return;
+    out_.resize(2 * due);
+    machine.Player().Render(out_.data() + 2 * have, static_cast<std::size_t>(due - have));
+  }
+
+ private:
+  std::vector<int16_t>& out_;
+};
+
+// The display frames of the reader's 640x480 mode, whose retraces pace the fade.
+constexpr uint16_t kVesaSetMode = 0x4F02;
+constexpr uint16_t kVesa640x480 = 0x101;
+// A loop longer than this is cut there (a module that never ends).
+constexpr double kLongestLoopSeconds = 20 * 60;
+
+struct CommentsDeleter {
+  void operator()(OggOpusComments* c) const { ope_comments_destroy(c); }
+};
+struct EncoderDeleter {
+  void operator()(OggOpusEnc* e) const { ope_encoder_destroy(e); }
+};
+
+}  // namespace
+
+std::vector<int16_t> RenderTune(std::span<const uint8_t> module) {
+  const double loop = std::min(machine::ModuleLoopSeconds(module), kLongestLoopSeconds);
+  if (loop <= 0) return {};
+  std::vector<uint8_t> block(module.begin(), module.end());
+  std::vector<int16_t> out;
+  machine::MachineConfig config;
+  config.echoStdout = false;
+  machine::Machine machine(config);
+  machine.SetPlayer(machine::MakeOpenmptPlayer(true));
+  machine.BiosSetMode(kVesaSetMode, kVesa640x480);
+  Recorder recorder(out);
+  machine.SetFront(&recorder);
+  machine::ModulePlayer& player = machine.Player();
+  player.PlayerInit();
+  recorder.CatchUp(machine);
+  const uint64_t start = machine.NowNs();
+  player.PlayerStart(block);
+  const auto end = start + static_cast<uint64_t>(loop * 1e9);
+  while (machine.NowNs() < end) machine.AdvanceToNextFrame();
+  player.PlayerFadeOut(machine, block);
+  recorder.CatchUp(machine);
+  player.PlayerStop();
+  machine.SetFront(nullptr);
+  // From the start of the tune on.
+  const std::size_t first = 2 * static_cast<std::size_t>(start * machine::kAudioRate / 1'000'000'000ull);
+  out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(std::min(first, out.size())));
+  return out;
+}
+
+bool WriteOpus(const std::vector<int16_t>& stereo, const std::string& title,
+               const std::string& artist, const std::filesystem::path& path, std::string& error) {
+  std::unique_ptr<OggOpusComments, CommentsDeleter> comments(ope_comments_create());
+  if (!comments) {
+    error = "the Opus encoder cannot start";
+    return false;
+  }
+  if (!title.empty()) ope_comments_add(comments.get(), "TITLE", title.c_str());
+  if (!artist.empty()) ope_comments_add(comments.get(), "ARTIST", artist.c_str());
+  int result = OPE_OK;
+  std::unique_ptr<OggOpusEnc, EncoderDeleter> encoder(ope_encoder_create_file(
+      path.string().c_str(), comments.get(), machine::kAudioRate, 2, 0, &result));
+  if (!encoder || result != OPE_OK) {
+    error = std::string("cannot be written: ") + ope_strerror(result);
+    return false;
+  }
+  ope_encoder_ctl(encoder.get(), OPUS_SET_BITRATE(96000));
+  ope_encoder_ctl(encoder.get(), OPUS_SET_COMPLEXITY(5));
+  result = ope_encoder_write(encoder.get(), stereo.data(), static_cast<int>(stereo.size() / 2));
+  if (result == OPE_OK) result = ope_encoder_drain(encoder.get());
+  if (result != OPE_OK) {
+    error = std::string("the Opus encoder failed: ") + ope_strerror(result);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zp::exporter
