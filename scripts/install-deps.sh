@@ -9,8 +9,9 @@ packages=(
   xvfb xdotool imagemagick
   emscripten chromium
 )
-# The browser edition fetches its module player and its test driver with npm;
-# a Node.js that brings its own npm needs no Debian npm package.
+# The browser edition fetches its module player and its test drivers (its own
+# and the HTML edition's) with npm; a Node.js that brings its own npm needs no
+# Debian npm package.
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
