@@ -108,17 +108,16 @@ issue::Rgb PatternColour(uint8_t i, int seed) {
   return {i, static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i * 37 + seed) & 0xFF)};
 }
 
-// The fixture's modules are not music: the reader's player plays them as
-// silence, and the edition offers the modules without sound files.
-constexpr char kNoSoundNotes[] =
-    "zpexport: music module 1: the reader's player cannot play it; no sound file\n"
-    "zpexport: music module 2: the reader's player cannot play it; no sound file\n";
-
 TEST(Export, SucceedsOnTheFixture) {
   const Exported& e = Fixture();
   EXPECT_EQ(e.exitCode, 0) << e.errors;
-  EXPECT_EQ(e.errors, kNoSoundNotes);
-  EXPECT_FALSE(fs::exists(e.out.Path() / "music/ZP_51_1.opus"));
+  EXPECT_EQ(e.errors, "");
+  for (const char* tune : {"music/ZP_51_1.opus", "music/ZP_51_2.opus"})
+    EXPECT_TRUE(fs::exists(e.out.Path() / tune)) << tune;
+  const std::string index = ReadText(e.out.Path() / "index.html");
+  EXPECT_NE(index.find("<audio controls preload=\"metadata\" src=\"music/ZP_51_2.opus\">"),
+            std::string::npos);
+  EXPECT_NE(index.find("Második dal!</span> &ndash; a próba zenekar, 2026-ban"), std::string::npos);
   EXPECT_GE(e.articleSources.size(), 7u);
   EXPECT_EQ(e.articleSources.count(kEscapeEntry), 1u);
 }
@@ -316,8 +315,7 @@ TEST(Export, ADamagedItemIsSkippedAndTheRestWritten) {
   const std::string message = err.str();
   EXPECT_NE(message.find("entry 004"), std::string::npos) << message;
   EXPECT_NE(message.find("entry 003 picture A"), std::string::npos) << message;
-  EXPECT_EQ(message.substr(message.find('\n', message.find("entry 004")) + 1), kNoSoundNotes)
-      << message;
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 2) << message;
   // The reader would stop on the damaged picture: that article is laid out
   // from its text, the others are the reader's shots.
   EXPECT_FALSE(fs::exists(out.Path() / "articles/003-1.png"));

@@ -22,6 +22,8 @@ double Loudness(const std::vector<int16_t>& s, std::size_t from, std::size_t fra
 }
 
 TEST(TuneAudio, OneLoopThenTheReadersFade) {
+  // A tune that plays to the end of its loop (the fixture's modules are
+  // mostly silence).
   const fs::path module = fs::path(ZP51_BINARY_DIR_DEFAULT) / "demo-src/music/zp51_1.s3m";
   if (!fs::exists(module)) GTEST_SKIP() << "no demo module at " << module;
   const std::vector<uint8_t> bytes = ReadFileBytes(module);
@@ -34,7 +36,7 @@ TEST(TuneAudio, OneLoopThenTheReadersFade) {
   EXPECT_NEAR(seconds, loop + fade, 0.05);
   const std::size_t end = sound.size() / 2;
   const std::size_t second = 48000;
-  EXPECT_GT(Loudness(sound, 0, 10 * second), 100.0);
+  EXPECT_GT(Loudness(sound, 0, static_cast<std::size_t>(loop * 48000)), 100.0);
   // Full at the end of the loop, all but silent at the end of the fade.
   const double full =
       Loudness(sound, static_cast<std::size_t>(loop * 48000) - second / 2, second / 2);
