@@ -29,8 +29,7 @@ struct PcxDrawState {
   PcxExpecting expecting = PcxExpecting::Code;
   uint8_t runCount = 0;
   bool headerPending = true;
-  uint16_t chunkLength = 0;
-  uint16_t previousChunkLength = 0;
+  uint16_t tailLength = 0;  // bytes held in UiState::paletteTail, up to 768
   uint16_t clearFromRow = 0;
   uint16_t headerBytesLeft = 128;  // header bytes still to skip (a first chunk shorter than it)
 };
@@ -60,7 +59,9 @@ struct UiState {
   std::array<uint8_t, 38> statusLine{};  // StatusLine (37 characters and 0x00); filled at start
   // Picture viewer
   PcxDrawState pcx;
-  std::array<uint8_t, kPaletteSize> paletteAssembly{};  // PaletteAssembly
+  // The last 768 bytes of the stream decoded so far (PaletteAssembly): the
+  // picture's palette once the stream has ended, whatever its chunk sizes.
+  std::array<uint8_t, kPaletteSize> paletteTail{};
   // Article reader
   const ContentsEntry* openArticleEntry = nullptr;  // OpenArticleEntry
   ReaderState reader;

@@ -164,21 +164,20 @@ void ClearFrom(Run& run, uint32_t address) {
   }
 }
 
-// The last 768 bytes of the stream: all in the last chunk, or joined from the
-// end of the one before. Null when the stream does not hold them intact.
-const uint8_t* TakePicturePalette(Run& run) {
-  const PcxDrawState& s = run.ui.pcx;
-  const uint8_t* chunkBuffer = run.workBuffer.ArticleTextArea();
-  uint16_t n = s.chunkLength;
-  uint16_t m = s.previousChunkLength;
-  if (n >= kPaletteSize) return chunkBuffer + (n - kPaletteSize);
-  // The previous chunk's tail survives only behind the last chunk's n bytes.
-  if (m < kPaletteSize) return nullptr;
-  uint16_t k = static_cast<uint16_t>(kPaletteSize - n);
-  uint8_t* assembly = run.ui.paletteAssembly.data();
-  std::memcpy(assembly, chunkBuffer + (m - k), k);
-  std::memcpy(assembly + k, chunkBuffer, n);
-  return assembly;
+// Keeps the last 768 bytes of the stream in the palette tail as chunks of
+// any size go by.
+void KeepTail(Run& run, const uint8_t* chunk, uint16_t n) {
+  PcxDrawState& s = run.ui.pcx;
+  uint8_t* tail = run.ui.paletteTail.data();
+  if (n >= kPaletteSize) {
+    std::memcpy(tail, chunk + (n - kPaletteSize), kPaletteSize);
+    s.tailLength = kPaletteSize;
+    return;
+  }
+  const std::size_t kept = std::min<std::size_t>(s.tailLength, kPaletteSize - n);
+  std::memmove(tail, tail + (s.tailLength - kept), kept);
+  std::memcpy(tail + kept, chunk, n);
+  s.tailLength = static_cast<uint16_t>(kept + n);
 }
 
 // Shared steps of both viewers: fade the screen out, build the picture with
@@ -200,8 +199,7 @@ void DrawPcxChunk(const uint8_t* chunk, uint16_t& size, void* param) {
   uint8_t* chunkBuffer = run.workBuffer.ArticleTextArea();
   const uint16_t n = size;
   std::memcpy(chunkBuffer, chunk, n);
-  s.previousChunkLength = s.chunkLength;
-  s.chunkLength = n;
+  KeepTail(run, chunkBuffer, n);
 
   uint32_t i = 0;
   if (s.headerPending) {
@@ -287,8 +285,9 @@ void DrawPicture(Run& run, uint32_t offset) {
 }
 
 void LoadPicturePalette(Run& run) {
-  const uint8_t* palette = TakePicturePalette(run);
-  if (palette == nullptr) return;  // no palette: the hardware stays as the fade left it
+  // A stream shorter than a palette has none: the hardware stays as the fade left it.
+  if (run.ui.pcx.tailLength < kPaletteSize) return;
+  const uint8_t* palette = run.ui.paletteTail.data();
   run.machine.Out8(kDacWriteIndex, 0);
   for (std::size_t i = 0; i < kPaletteSize; ++i) {
     run.machine.Out8(kDacData, static_cast<uint8_t>(palette[i] >> 2));

@@ -12,6 +12,7 @@
 
 #include "ReaderRun.h"
 #include "tests/ui/UiRig.h"
+#include "tools/export/IssueImage.h"
 #include "ui/ButtonArt.h"
 
 namespace zp::test {
@@ -85,6 +86,50 @@ TEST(DemoIssue, FirstRunPagesAndExit) {
   const std::vector<uint8_t> dac = ReadBytes(dir.path / "end.dac");
   ASSERT_EQ(dac.size(), 768u);
   for (uint8_t v : dac) ASSERT_EQ(v, 0);
+}
+
+// Each picture of the demo is shown in its own palette: the last 768 bytes of
+// its decoded stream, whatever chunks the decoder cut that stream into.
+TEST(DemoIssue, EveryPictureShowsItsOwnPalette) {
+  const fs::path binary = HeadlessTool();
+  const fs::path demo = DemoProgram();
+  if (binary.empty() || !fs::exists(binary) || !fs::exists(demo)) GTEST_SKIP() << "the headless machine or the demo is not built";
+  std::string error;
+  const auto issue = exporter::LoadIssueImage(demo.parent_path(), error);
+  ASSERT_TRUE(issue) << error;
+  TempDir dir;
+  fs::copy_file(demo, dir.path / "ZP#51.EXE");
+  // No music, VESA: no first-run setup.
+  const std::vector<uint8_t> config = {0x00, 0x00, 0x01, 0x02, 0x4F, 0x02, 0x4F, 0x02, 0x4F};
+  std::ofstream(dir.path / "ZP#51.CFG", std::ios::binary)
+      .write(reinterpret_cast<const char*>(config.data()), static_cast<std::streamsize>(config.size()));
+
+  std::string script = "idle\nclick 600 470\nidle\n";
+  std::vector<unsigned> pictures;
+  unsigned page = 0;
+  for (unsigned e = 0; e < issue->tables.contents.size(); ++e) {
+    if (issue->tables.contents[e].kind != static_cast<uint8_t>(ItemKind::Picture)) continue;
+    for (; page < e / 40; ++page) script += "click 160 418\nidle\n";
+    const unsigned index = e % 40;
+    script += "click " + std::to_string(EntryX(index)) + " " + std::to_string(EntryY(index)) +
+              "\nidle\ndac picture" + std::to_string(e) + ".dac\nclick 600 470\nidle\n";
+    pictures.push_back(e);
+  }
+  ASSERT_GE(pictures.size(), 16u);
+  script += "click 576 440\n";
+  std::string out;
+  ASSERT_EQ(RunIn(dir.path, binary, script, out), 0) << out;
+
+  for (unsigned e : pictures) {
+    SCOPED_TRACE(testing::Message() << "entry " << e);
+    std::vector<uint8_t> decoded;
+    ASSERT_TRUE(exporter::DecodeItem(issue->Archive(), issue->tables.contents[e].offset, decoded, error))
+        << error;
+    ASSERT_GE(decoded.size(), 768u);
+    std::vector<uint8_t> expected(decoded.end() - 768, decoded.end());
+    for (uint8_t& v : expected) v = static_cast<uint8_t>(v >> 2);
+    EXPECT_EQ(ReadBytes(dir.path / ("picture" + std::to_string(e) + ".dac")), expected);
+  }
 }
 
 }  // namespace

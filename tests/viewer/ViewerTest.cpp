@@ -238,6 +238,75 @@ TEST(PictureViewer, ChunksDecodeAsOneStream) {
   }
 }
 
+// The palette is the stream's last 768 bytes however the decoder cuts its
+// output: the end of one picture stream split into one to three chunks at
+// every place (the second cut at the places where the rule could turn),
+// into one-byte chunks, and a one-byte chunk before a short last one.
+TEST(PictureViewer, PaletteIsTheLast768BytesWhateverTheChunks) {
+  const std::vector<uint8_t> colours = PictureColours(11);
+  const std::vector<uint8_t> stream = MakePcx(640, 480, PicturePixels(640, 480), colours, 479, 480);
+  constexpr std::size_t kTail = 1600;
+  ASSERT_GT(stream.size(), kTail + 4096);
+  const std::size_t tailStart = stream.size() - kTail;
+  const std::array<uint8_t, 768> expected = SixBit(colours);
+
+  IssueRig rig;
+  rig.Build(false);
+  zp::Run& run = *rig.run;
+  // The stream up to its last 1,600 bytes in decoder-sized chunks, once; each
+  // case goes on from a copy of the state it left.
+  run.ui.pcx = PcxDrawState{};
+  InvalidateBank(run);
+  for (std::size_t from = 0; from < tailStart;) {
+    uint16_t size = static_cast<uint16_t>(std::min<std::size_t>(4096, tailStart - from));
+    DrawPcxChunk(stream.data() + from, size, &run);
+    from += size;
+  }
+  const PcxDrawState before = run.ui.pcx;
+  const auto tailBefore = run.ui.paletteTail;
+
+  // Cuts are offsets into the last 1,600 bytes, ascending, each within it.
+  auto shownPalette = [&](const std::vector<std::size_t>& cuts) {
+    run.ui.pcx = before;
+    run.ui.paletteTail = tailBefore;
+    run.machine.Out8(0x3C8, 0);
+    for (int i = 0; i < 768; ++i) run.machine.Out8(0x3C9, 0);
+    std::size_t from = 0;
+    std::vector<std::size_t> ends = cuts;
+    ends.push_back(kTail);
+    for (std::size_t to : ends) {
+      uint16_t size = static_cast<uint16_t>(to - from);
+      DrawPcxChunk(stream.data() + tailStart + from, size, &run);
+      from = to;
+    }
+    LoadPicturePalette(run);
+    return rig.machine->Dac();
+  };
+
+  int failures = 0;
+  auto check = [&](const std::vector<std::size_t>& cuts) {
+    if (failures > 5 || shownPalette(cuts) == expected) return;
+    ++failures;
+    std::string text;
+    for (std::size_t c : cuts) text += " " + std::to_string(c);
+    ADD_FAILURE() << "cuts at" << text;
+  };
+  check({});
+  for (std::size_t a = 1; a < kTail; ++a) {
+    check({a});
+    // The places where the last chunk, or the last two, hold 768 bytes.
+    for (std::size_t b : {a + 1, a + 2, a + (kTail - a) / 2, kTail - 769, kTail - 768, kTail - 767,
+                          kTail - 2, kTail - 1}) {
+      if (b > a && b < kTail) check({a, b});
+    }
+  }
+  std::vector<std::size_t> everyByte;
+  for (std::size_t c = 1; c < kTail; ++c) everyByte.push_back(c);
+  check(everyByte);
+  check({kTail - 701, kTail - 700});  // one byte, then a last chunk of 700
+  check({kTail - 2, kTail - 1});      // one byte, then a last one of one byte
+}
+
 // The drawing against the plain rule, byte by byte, over random streams cut
 // into random chunks: literals, runs of every count, codes at chunk ends,
 // bank ends and the end of display memory.
