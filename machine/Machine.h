@@ -213,6 +213,12 @@ class Machine {
   Console& TextConsole() { return console_; }
   const Console& TextConsole() const { return console_; }
   void SetMousePixel(int x, int y);     // pointer position in screen pixels (2 units each)
+  // Presses and releases of the buttons in the mask (bit 0 left, bit 1 right,
+  // bit 2 middle). A press is latched: the next read reports it down even
+  // when the release came before that read.
+  void MouseButtonDown(uint16_t buttons);
+  void MouseButtonUp(uint16_t buttons);
+  // The buttons held from now on: presses and releases of the difference.
   void SetMouseButtons(uint16_t buttons);
   void PushKey(uint16_t ax);            // scan << 8 | ascii
   void RequestClose() { closeRequested_ = true; }

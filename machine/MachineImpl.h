@@ -94,7 +94,8 @@ struct MachineState {
   // Mouse (driver units)
   int mouseX = 0, mouseY = 0;
   int minX = 0, maxX = 639, minY = 0, maxY = 199;
-  uint16_t buttons = 0;
+  uint16_t buttons = 0;       // held now
+  uint16_t pressLatch = 0;    // pressed since the last read (function 3)
   int cursorShown = -1;
 
   // XMS

@@ -27,6 +27,7 @@ uint16_t Machine::MouseReset() {
   s.mouseX = 320;
   s.mouseY = rows / 2;
   s.cursorShown = -1;
+  s.pressLatch = 0;  // presses before the reset are forgotten; held buttons stay down
   return 0xFFFF;
 }
 
@@ -44,9 +45,13 @@ MouseState Machine::MouseRead() {
   if (trace_) Trace("int33 ax=0003");
   ++inputPolls_;
   AdvanceToNextFrame();
-  const auto& s = *impl_;
+  auto& s = *impl_;
   if (!config_.hasMouse) return MouseState{0, 0, 0};
-  return MouseState{s.buttons, static_cast<uint16_t>(s.mouseX), static_cast<uint16_t>(s.mouseY)};
+  // A button pressed since the last read is down for this one, even when it
+  // was released again before it: no click is lost between two reads.
+  const uint16_t buttons = s.buttons | s.pressLatch;
+  s.pressLatch = 0;
+  return MouseState{buttons, static_cast<uint16_t>(s.mouseX), static_cast<uint16_t>(s.mouseY)};
 }
 
 void Machine::MouseSetPosition(uint16_t x, uint16_t y) {
@@ -79,6 +84,18 @@ void Machine::SetMousePixel(int x, int y) {
   Clamp(s);
 }
 
-void Machine::SetMouseButtons(uint16_t buttons) { impl_->buttons = buttons & 0x07; }
+void Machine::MouseButtonDown(uint16_t buttons) {
+  impl_->buttons |= buttons & 0x07;
+  impl_->pressLatch |= buttons & 0x07;
+}
+
+void Machine::MouseButtonUp(uint16_t buttons) {
+  impl_->buttons = static_cast<uint16_t>(impl_->buttons & ~buttons);
+}
+
+void Machine::SetMouseButtons(uint16_t buttons) {
+  MouseButtonDown(static_cast<uint16_t>(buttons & ~impl_->buttons));
+  MouseButtonUp(static_cast<uint16_t>(~buttons));
+}
 
 }  // namespace zp::machine

@@ -70,12 +70,10 @@ void HeadlessFront::RunCommands(machine::Machine& machine) {
         machine.SetMousePixel(c.a, c.b);
         break;
       case CommandKind::Press:
-        buttons_ |= static_cast<uint16_t>(c.a);
-        machine.SetMouseButtons(buttons_);
+        machine.MouseButtonDown(static_cast<uint16_t>(c.a));
         break;
       case CommandKind::Release:
-        buttons_ &= static_cast<uint16_t>(~c.a);
-        machine.SetMouseButtons(buttons_);
+        machine.MouseButtonUp(static_cast<uint16_t>(c.a));
         break;
       case CommandKind::Key:
         machine.PushKey(static_cast<uint16_t>(c.a));

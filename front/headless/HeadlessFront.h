@@ -51,7 +51,6 @@ class HeadlessFront final : public machine::Front {
   int stableFrames_ = 0;
   uint64_t lastPolls_ = 0;
   std::size_t lastHash_ = 0;
-  uint16_t buttons_ = 0;
   bool closed_ = false;
   uint64_t closedAtFrame_ = 0;
 };

@@ -83,8 +83,8 @@ std::vector<Command> ParseScript(std::string_view text, std::optional<ParseError
     Command c;
     c.line = lineNumber;
     constexpr int kMaxCoordinate = 4095;
-    if (verb == "move" || verb == "click") {
-      if (args < 2 || args > (verb == "click" ? 3u : 2u)) return fail("usage: " + verb + " X Y");
+    if (verb == "move" || verb == "click" || verb == "tap") {
+      if (args < 2 || args > (verb == "move" ? 2u : 3u)) return fail("usage: " + verb + " X Y");
       const auto x = Number(words[1], 0, kMaxCoordinate);
       const auto y = Number(words[2], 0, kMaxCoordinate);
       if (!x || !y) return fail("bad position");
@@ -92,11 +92,12 @@ std::vector<Command> ParseScript(std::string_view text, std::optional<ParseError
       c.a = *x;
       c.b = *y;
       commands.push_back(c);
-      if (verb == "click") {
+      if (verb != "move") {
         const auto button = args == 3 ? Button(words[3]) : std::optional<int>(1);
         if (!button) return fail("bad button '" + words[3] + "'");
         commands.push_back(Command{CommandKind::Press, *button, 0, {}, lineNumber});
-        commands.push_back(Command{CommandKind::Wait, 2, 0, {}, lineNumber});
+        // A click holds the button for 2 frames; a tap lets it go in the same frame.
+        if (verb == "click") commands.push_back(Command{CommandKind::Wait, 2, 0, {}, lineNumber});
         commands.push_back(Command{CommandKind::Release, *button, 0, {}, lineNumber});
         commands.push_back(Command{CommandKind::Wait, 2, 0, {}, lineNumber});
       }

@@ -37,7 +37,7 @@ struct ParseError {
 };
 
 // Parses the whole script; `click X Y [button]` becomes move, press, wait 2,
-// release, wait 2.
+// release, wait 2, and `tap X Y [button]` move, press, release, wait 2.
 std::vector<Command> ParseScript(std::string_view text, std::optional<ParseError>& error);
 
 // The key code the BIOS would queue for a `key` argument (a character, ESC,

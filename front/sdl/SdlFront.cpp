@@ -209,8 +209,13 @@ void SdlFront::HandleEvent(machine::Machine& machine, const SDL_Event& event) {
       if (event.button.button == SDL_BUTTON_LEFT) bit = 1;
       if (event.button.button == SDL_BUTTON_RIGHT) bit = 2;
       if (event.button.button == SDL_BUTTON_MIDDLE) bit = 4;
-      buttons_ = event.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
-      machine.SetMouseButtons(buttons_);
+      // Each press and release as it came: the mouse latches a press, so a
+      // click that begins and ends within one frame is still seen.
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        machine.MouseButtonDown(bit);
+      } else {
+        machine.MouseButtonUp(bit);
+      }
       break;
     }
     case SDL_KEYDOWN: {

@@ -57,7 +57,6 @@ class SdlFront final : public machine::Front {
   uint64_t anchorWallNs_ = 0;
   bool anchored_ = false;
 
-  uint16_t buttons_ = 0;
   bool cursorHidden_ = false;
   int screenshotNumber_ = 0;
 };

@@ -46,9 +46,23 @@ TEST(Script, ClickIsMovePressTwoFramesReleaseTwoFrames) {
   EXPECT_EQ(commands[2].a, 2);
 }
 
+TEST(Script, TapIsMovePressReleaseTwoFrames) {
+  std::optional<ParseError> error;
+  const auto commands = ParseScript("tap 5 6\ntap 7 8 right\n", error);
+  ASSERT_FALSE(error);
+  ASSERT_EQ(commands.size(), 8u);
+  const CommandKind kinds[] = {CommandKind::Move, CommandKind::Press, CommandKind::Release,
+                               CommandKind::Wait};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(commands[i].kind, kinds[i % 4]);
+  EXPECT_EQ(commands[1].a, 1);
+  EXPECT_EQ(commands[5].a, 2);
+  EXPECT_EQ(commands[6].a, 2);
+  EXPECT_EQ(commands[3].a, 2);
+}
+
 TEST(Script, BadLinesNameTheirLineNumber) {
   const char* bad[] = {"jump 1", "move 1", "move a b", "move -1 0", "press both", "key",
-                       "key ab", "wait", "wait -3", "idle 2", "shot", "click 1 2 3",
+                       "key ab", "wait", "wait -3", "idle 2", "shot", "click 1 2 3", "tap 1", "tap 1 2 up",
                        "text a b"};
   for (const char* line : bad) {
     std::optional<ParseError> error;

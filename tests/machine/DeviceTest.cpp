@@ -40,6 +40,31 @@ TEST(Mouse, RangesClampAndPixelsAreTwoUnits) {
   EXPECT_EQ(m.MouseRead().x, 20);
 }
 
+// A press is latched until the next read; a held button stays down; a reset
+// forgets latched presses only.
+TEST(Mouse, PressesBetweenReadsAreLatched) {
+  Machine m(Quiet());
+  ASSERT_EQ(m.MouseReset(), 0xFFFF);
+  m.MouseButtonDown(1);
+  m.MouseButtonUp(1);
+  EXPECT_EQ(m.MouseRead().buttons, 1);  // the tap, seen once
+  EXPECT_EQ(m.MouseRead().buttons, 0);
+  m.MouseButtonDown(2);
+  m.MouseButtonDown(1);
+  m.MouseButtonUp(2);
+  EXPECT_EQ(m.MouseRead().buttons, 3);  // both pressed since the last read
+  EXPECT_EQ(m.MouseRead().buttons, 1);  // the left one is still held
+  m.MouseButtonDown(2);
+  m.MouseButtonUp(2);
+  ASSERT_EQ(m.MouseReset(), 0xFFFF);
+  EXPECT_EQ(m.MouseRead().buttons, 1);
+  // Setting the whole state presses what was up and releases what was down.
+  m.SetMouseButtons(2);
+  m.SetMouseButtons(0);
+  EXPECT_EQ(m.MouseRead().buttons, 2);
+  EXPECT_EQ(m.MouseRead().buttons, 0);
+}
+
 TEST(Mouse, NoDriverMeansResetReturnsZero) {
   MachineConfig config = Quiet();
   config.hasMouse = false;
