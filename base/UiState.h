@@ -54,6 +54,9 @@ struct UiState {
   uint16_t clickButton = 0;                    // ClickButton
   uint16_t savedPointerX = 0;  // where the pointer stood before a picture or a file entry
   uint16_t savedPointerY = 0;
+  // The button of a press already reported without waiting for its release
+  // (1 left, 2 right, 0 none): no press is reported until it is let go.
+  uint16_t unreleasedButton = 0;
   // Contents page
   uint16_t contentsPageNumber = 0;
   std::array<uint8_t, 38> statusLine{};  // StatusLine (37 characters and 0x00); filled at start

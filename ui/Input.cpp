@@ -48,6 +48,17 @@ int ButtonAt(uint16_t x) {
   return 0;
 }
 
+// The event of a press at (x, y) that is reported at once, without waiting
+// for its release: the contents grid, or nothing.
+UiEvent ImmediateEvent(uint16_t x, uint16_t y) {
+  if (y >= kContentsAreaBottom) return kNoEvent;
+  const uint16_t column = x / 8;
+  const uint16_t row = y / 16;
+  if (column < 1 || column > 78 || row < 6 || row > 26) return kNoEvent;
+  const uint16_t index = column <= 39 ? row - 6 : row - 6 + 20;
+  return static_cast<UiEvent>(index << 8 | kEntryClick);
+}
+
 void DrawButtonImage(Run& run, int button, const ButtonImage* image) {
   if (!image) return;
   PutRectangle(run, ButtonLeft(button), kButtonTop, kButtonWidth, kButtonHeight, image->data(),
@@ -95,28 +106,37 @@ uint16_t PollMouse(Run& run) {
 }
 
 UiEvent ReadUiEvent(Run& run) {
+  UiState& ui = run.ui;
   uint16_t b = 0;
-  do {
+  for (;;) {
     b = PollMouse(run) & 3;
-  } while (b != 1 && b != 2);
-  run.ui.clickButton = b;
-  const uint16_t x = run.ui.pointerX;
-  const uint16_t y = run.ui.pointerY;
-
-  if (y < kContentsAreaBottom) {
-    const uint16_t column = x / 8;
-    const uint16_t row = y / 16;
-    if (column < 1 || column > 78 || row < 6 || row > 26) return kNoEvent;
-    const uint16_t index = column <= 39 ? row - 6 : row - 6 + 20;
-    return static_cast<UiEvent>(index << 8 | kEntryClick);
+    // A press reported before its release is reported once: until its
+    // button is let go nothing counts, however long the work after it took.
+    if (ui.unreleasedButton != 0) {
+      if ((b & ui.unreleasedButton) != 0) continue;
+      ui.unreleasedButton = 0;
+    }
+    if (b == 1 || b == 2) break;
   }
-  if (y > kButtonBandBottom) return kNoEvent;
-  const int button = ButtonAt(x);
-  if (button == 0) return kNoEvent;
+  ui.clickButton = b;
+  const uint16_t x = ui.pointerX;
+  const uint16_t y = ui.pointerY;
+
+  const int button = y >= kContentsAreaBottom && y <= kButtonBandBottom ? ButtonAt(x) : 0;
+  if (button == 0) {
+    ui.unreleasedButton = b;
+    return ImmediateEvent(x, y);
+  }
 
   DrawButtonPressed(run, button);
-  while ((run.machine.MouseRead().buttons & 3) == run.ui.clickButton) ExitIfClosed(run);
-  ExitIfClosed(run);
+  uint16_t state = b;
+  while (state == b) {
+    state = run.machine.MouseRead().buttons & 3;
+    ExitIfClosed(run);
+  }
+  // The other button's press also ends the wait; the one still held made
+  // this press and is not reported again.
+  if ((state & b) != 0) ui.unreleasedButton = b;
   DrawButtonNormal(run, button);
   return kButtonEvents[button - 1];
 }

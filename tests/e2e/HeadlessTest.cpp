@@ -161,5 +161,82 @@ TEST_F(Headless, SaveModeFiles) {
   EXPECT_EQ(Dump("ZP51G002.PCX"), issue.picture);
 }
 
+// How many lines of the trace file begin with `prefix`.
+int CountLines(const std::vector<uint8_t>& trace, const std::string& prefix) {
+  int count = 0;
+  std::size_t start = 0;
+  const std::string text(trace.begin(), trace.end());
+  while (start < text.size()) {
+    if (text.compare(start, prefix.size(), prefix) == 0) ++count;
+    const std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return count;
+}
+
+std::string At(unsigned entry) {
+  return std::to_string(EntryX(entry)) + " " + std::to_string(EntryY(entry));
+}
+
+// A press held for 40 frames (two thirds of a second) where the pointer is.
+std::string Hold(const std::string& button = "left", int frames = 40) {
+  return "press " + button + "\nwait " + std::to_string(frames) + "\nrelease " + button + "\nidle\n";
+}
+
+// Each press is handled once, however long it is held: the work after a
+// press in the contents grid takes no time here, so a held press must not
+// count again.
+TEST_F(Headless, HeldPressesAreHandledOnce) {
+  struct Case {
+    const char* what;
+    bool music;
+    std::string script;   // after the start-up pictures; the exit button follows
+    std::string counted;  // trace lines that count how often the work was done
+    int extra;            // how many of them the script should add
+  };
+  const std::string article = At(kArticleEntry);
+  const Case cases[] = {
+      {"a right press on a title opens the article once", false,
+       "move " + article + "\n" + Hold("right"), "dos open ZP#51.EXE", 1},
+      {"a right press on the text leaves the article; the entry below is not opened", false,
+       "click " + article + "\nidle\nmove " + At(kPictureEntry) + "\n" + Hold("right"),
+       "dos open ZP#51.EXE", 1},
+      {"a held tune line starts the tune once", true,
+       "click 472 440\nidle\nmove 100 278\n" + Hold("left", 300) + "click 472 440\nidle\n",
+       "dos open ZP_51_2.S3M", 1},
+      {"a held File entry writes its file once", false,
+       "move " + At(kFileEntry) + "\n" + Hold(), "dos create README.TXT", 1},
+      {"a held title in save mode is saved once", false,
+       "click 368 440\nidle\nmove " + article + "\n" + Hold() + "click 368 440\nidle\n",
+       "dos create ZP51TEXT.001", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    issue.WriteConfig(c.music);
+    const Outcome base = Run(std::string(kLeaveStart) + "click 576 440\n", "--quiet --trace base.txt");
+    ASSERT_EQ(base.exitCode, 0) << base.stdoutText;
+    const Outcome o =
+        Run(std::string(kLeaveStart) + c.script + "click 576 440\n", "--quiet --trace held.txt");
+    ASSERT_EQ(o.exitCode, 0) << o.stdoutText;
+    EXPECT_EQ(CountLines(Dump("held.txt"), c.counted) - CountLines(Dump("base.txt"), c.counted), c.extra);
+  }
+}
+
+// A press and release within one frame (a tap) is seen: past the second
+// start-up picture, then on a title, which opens the article.
+TEST_F(Headless, TapsAreNotLost) {
+  issue.WriteConfig();
+  const Outcome o = Run("idle\ntap 600 470\nidle\nmem contents.bin\ntap " + At(kArticleEntry) +
+                            "\nidle\nmem article.bin\ntap 264 440\nidle\nmem back.bin\n"
+                            "tap 576 440 right\n");
+  EXPECT_EQ(o.exitCode, 0) << o.stdoutText;
+  // The contents page (01), the article (its own status line), the contents again.
+  auto digits = [&](const char* name) { return ShownPageDigits(Dump(name), issue.rig.background); };
+  EXPECT_EQ(digits("contents.bin"), "01");
+  EXPECT_NE(digits("article.bin"), "01");
+  EXPECT_EQ(digits("back.bin"), "01");
+}
+
 }  // namespace
 }  // namespace zp::test

@@ -61,12 +61,60 @@ TEST(ReadUiEvent, BothButtonsWaitUntilOneIsReleased) {
   EXPECT_EQ(rig.run->ui.pointerX, 200);
 }
 
-TEST(ReadUiEvent, ContentsPressRepeatsWhileHeld) {
+// A press in the grid is reported at its first read; until its button is let
+// go nothing more is reported, though it is held for many reads and the
+// pointer moves. Reads left over close the window, so a wrong wait ends.
+TEST(ReadUiEvent, ContentsPressIsReportedOnceUntilReleased) {
+  struct Case {
+    const char* what;
+    std::vector<MouseScript::Step> steps;
+    UiEvent second;           // the next event reported
+    uint16_t secondButton;
+    std::size_t stepsLeft;    // reads the second event left unused
+  };
+  std::vector<MouseScript::Step> heldLeft(30, {40, 100, 1});
+  auto with = [](std::vector<MouseScript::Step> steps, std::vector<MouseScript::Step> more) {
+    steps.insert(steps.end(), more.begin(), more.end());
+    return steps;
+  };
+  const Case cases[] = {
+      {"released, then a new press", with(heldLeft, {{40, 100, 0}, {40, 132, 1}, {40, 132, 0}}),
+       0x0200, 1, 1},
+      {"held while moved to a button", with(heldLeft, {{540, 440, 1}, {540, 440, 0}, {200, 200, 2}}),
+       0x0600, 2, 0},
+      {"the other button joins and stays", with(heldLeft, {{40, 100, 3}, {40, 100, 3}, {40, 148, 2}}),
+       0x0300, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UiRig rig;
+    InitMouse(*rig.run);
+    rig.mouse.steps.assign(c.steps.begin(), c.steps.end());
+    rig.mouse.steps.push_back(rig.mouse.steps.back());
+    rig.mouse.onPoll = [&](machine::Machine& m) {
+      if (rig.mouse.steps.empty()) m.RequestClose();
+    };
+    EXPECT_EQ(ReadUiEvent(*rig.run), 0x0000);
+    EXPECT_EQ(rig.mouse.steps.size(), c.steps.size());  // at the first read
+    UiEvent second = kNoEvent;
+    EXPECT_EQ(rig.UntilExit([&] { second = ReadUiEvent(*rig.run); }), -1);
+    EXPECT_EQ(second, c.second);
+    EXPECT_EQ(rig.run->ui.clickButton, c.secondButton);
+    EXPECT_EQ(rig.mouse.steps.size(), c.stepsLeft + 1);
+  }
+}
+
+// A press on the bar waits for its release as before; when the other button
+// ended the wait, the button still held is not reported again.
+TEST(ReadUiEvent, BarPressEndedByTheOtherButtonIsNotReportedAgain) {
   UiRig rig;
   InitMouse(*rig.run);
-  for (int i = 0; i < 4; ++i) rig.mouse.steps.push_back({40, 100, 1});
+  rig.mouse.steps = {{540, 440, 1}, {540, 440, 1}, {540, 440, 3}, {200, 200, 1},
+                     {200, 200, 1}, {200, 200, 0}, {40, 100, 2}};
+  EXPECT_EQ(ReadUiEvent(*rig.run), kExitButton);
   EXPECT_EQ(ReadUiEvent(*rig.run), 0x0000);
-  EXPECT_EQ(ReadUiEvent(*rig.run), 0x0000);
+  EXPECT_EQ(rig.run->ui.clickButton, 2);
+  EXPECT_TRUE(rig.mouse.steps.empty());
 }
 
 TEST(ReadUiEvent, ButtonHeldShowsPressedLookAndOtherButtonReleases) {
