@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The reader in a real window under Xvfb: start on the demo issue, click
-# through the start-up pictures, compare a window screenshot with the headless
-# machine's shot of the same state, leave through the exit button (exit code 0),
-# and end a second run with SIGTERM (exit code 0).
+# The reader in a real window under Xvfb: start on the demo issue, get past the
+# start-up pictures and open an article with clicks that have no hold (each
+# press and release reach the window together), leave the article with a
+# right click of 300 ms on its text, compare window screenshots with the headless
+# machine's shots of the same states, leave through the exit button (exit
+# code 0), and end a second run with SIGTERM (exit code 0).
 # Usage: window_test.sh DEMO_DIR HEADLESS_EXE
 set -euo pipefail
 demo=$1
@@ -50,28 +52,59 @@ click_at() {  # picture coordinates
   xdotool mousedown 1; sleep 0.15; xdotool mouseup 1
 }
 
-# --- run 1: screenshot comparison and the exit button ---
+tap_at() {  # picture coordinates; press and release at once
+  xdotool mousemove "$((X + $1))" "$((Y + $2))"
+  sleep 0.2
+  xdotool click 1
+}
+
+same_as_headless() {  # window shot, headless shot
+  local diff_pixels
+  diff_pixels=$(compare -metric AE "$work/$1" "$work/headless/$2" null: 2>&1 || true)
+  echo "$1: pixels that differ: $diff_pixels"
+  [ "$diff_pixels" = "0" ] || { echo "window and headless shots differ: $1 $2"; exit 1; }
+}
+
+# --- run 1: screenshot comparisons and the exit button ---
 start_reader
 sleep 14         # first start-up picture (207 frames) and its fades; the second is up
-click_at 320 240 # leave the second start-up picture
+tap_at 320 240   # leave the second start-up picture
 sleep 6          # fade out, contents page, fade in
 xdotool mousemove "$((X + 300))" "$((Y + 200))"
 sleep 1
 import -window "$wid" "$work/window.png"
+tap_at 60 150    # the first article's title
+sleep 2
+xdotool mousemove "$((X + 300))" "$((Y + 200))"
+sleep 1
+import -window "$wid" "$work/article.png"
+# A right click of 300 ms on the text leaves the article for the contents page.
+xdotool mousedown 3; sleep 0.3; xdotool mouseup 3
+sleep 2
+xdotool mousemove "$((X + 310))" "$((Y + 210))"; sleep 0.2
+xdotool mousemove "$((X + 300))" "$((Y + 200))"
+sleep 1
+import -window "$wid" "$work/back.png"
 
 cat > "$work/headless/tour.zps" <<'SCRIPT'
 idle
-click 320 240
+tap 320 240
 idle
 move 300 200
 wait 5
 shot shot.png
+tap 60 150
+idle
+move 300 200
+wait 5
+shot article.png
 SCRIPT
 (cd "$work/headless" && "$headless" --no-sound tour.zps)
 
-diff_pixels=$(compare -metric AE "$work/window.png" "$work/headless/shot.png" null: 2>&1 || true)
-echo "pixels that differ: $diff_pixels"
-[ "$diff_pixels" = "0" ] || { echo "window and headless shots differ"; exit 1; }
+same_as_headless window.png shot.png
+same_as_headless article.png article.png
+cmp -s "$work/headless/shot.png" "$work/headless/article.png" && { echo "the article did not open"; exit 1; }
+same_as_headless back.png shot.png
 
 click_at 580 448  # the exit button
 code=0
