@@ -110,6 +110,23 @@ TEST(SourceExport, WhatTheBuilderCannotExpressIsListed) {
   EXPECT_TRUE(fs::exists(out.Path() / "background.iff"));
 }
 
+// Items the builder expresses, laid out otherwise than it lays them out: the
+// source is written and the difference is reported, not passed as exact.
+TEST(SourceExport, AnotherLayoutIsReportedAsNotTheSame) {
+  TempDir source, issueDir, out;
+  MakeFixtureIssue(source.Path());
+  issue::BuiltIssue built = issue::BuildIssue(source.Path());
+  // A heading that points one byte on: its offset is byte 24 + 34 of tables.bin.
+  built.tables.contents[0].offset += 1;
+  WriteIssue(built, issueDir.Path());
+  std::ostringstream err;
+  EXPECT_EQ(exporter::ExportSource(issueDir.Path(), out.Path(), err), 1);
+  const std::string listed = ReadText(out.Path() / "WONT-BUILD.txt");
+  EXPECT_NE(listed.find("tables.bin: the rebuilt tables differ from byte 58"), std::string::npos)
+      << listed;
+  EXPECT_TRUE(fs::exists(out.Path() / "issue.txt"));
+}
+
 TEST(SourceExport, RefusesAnIssueWithoutItsExecutable) {
   TempDir empty;
   std::ostringstream err;
