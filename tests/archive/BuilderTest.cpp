@@ -16,6 +16,7 @@
 #include "tests/archive/TestIssue.h"
 #include "tools/zpissue/ArticleText.h"
 #include "tools/zpissue/Commands.h"
+#include "tools/zpissue/Diagnostics.h"
 #include "tools/zpissue/Images.h"
 #include "tools/zpissue/IssueError.h"
 
@@ -661,6 +662,124 @@ TEST(Builder, WebCommandPutsAnIssueBesideThePage) {
   EXPECT_EQ(Command({"web", issueDir.string(), web.string(), "--page", (dir.Path() / "none").string()}), 1);
   EXPECT_EQ(Command({"web", page.string(), web.string(), "--page", page.string()}), 1);
   EXPECT_EQ(Command({"web", issueDir.string()}), 2);
+}
+
+TEST(Builder, PicturePlacementPadsItsLine) {
+  const auto line = [](const std::string& text) {
+    const auto a = issue::ConvertArticle(text + "\n", "t.txt", true);
+    return std::string(a.bytes.begin(), a.bytes.end() - 3);  // without CR LF 0x1A
+  };
+  // The picture's left edge at x = 8 * (bytes of the line + 3).
+  EXPECT_EQ(line("[[B at 232]]"), std::string(24, ' ') + "\xFD" "B");
+  EXPECT_EQ(line("Text [[A at 400]] after"), "Text " + std::string(34, ' ') + "\xFD" "A after");
+  EXPECT_EQ(line("[[A at 40]]"), "\xFD" "A");
+  EXPECT_EQ(line("[[A at 64]] [[B]]"), "\xFD" "A \xFD" "B");  // both share the line's x
+  const auto code = issue::ConvertArticle("x\n{{Hi}} [[A at 120]]\n", "t.txt", true).codes.at(0);
+  EXPECT_EQ(8 * (code.lineBytes + 3), 120u);
+  EXPECT_EQ(code.line, 2);
+  for (const auto& [text, message] : std::vector<std::pair<std::string, std::string>>{
+           {"[[A at 236]]", "not a multiple of 8"},
+           {"Some words here [[A at 64]]", "already puts it at x 168"},
+           {"[[A at 64]] [[B at 72]]", "different left edges"},
+           {"[[A at 800]]", "more than 78"}}) {
+    SCOPED_TRACE(text);
+    try {
+      issue::ConvertArticle(text + "\n", "t.txt", true);
+      ADD_FAILURE() << "converted";
+    } catch (const issue::IssueError& e) {
+      EXPECT_EQ(e.Line(), 1);
+      EXPECT_NE(e.Message().find(message), std::string::npos) << e.what();
+    }
+  }
+  // Without the " at X" form the brackets are text, as before.
+  EXPECT_EQ(line("[[A at]] [[A at x]]"), "[[A at]] [[A at x]]");
+}
+
+std::vector<std::string> WrappedLines(const std::string& text, bool pictures = false) {
+  issue::Diagnostics firstError(true);
+  const auto a = issue::ConvertArticle(text, "t.txt", {pictures, true}, firstError);
+  std::vector<std::string> lines;
+  std::string all(a.bytes.begin(), a.bytes.end() - 1);
+  for (std::size_t at = 0; at < all.size();) {
+    const std::size_t cr = all.find("\r\n", at);
+    lines.push_back(all.substr(at, cr - at));
+    at = cr + 2;
+  }
+  return lines;
+}
+
+TEST(Builder, ParagraphsAreWrappedAt78Cells) {
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "szo" + std::to_string(i) + (i % 7 == 6 ? "\n" : " ");
+  const auto lines = WrappedLines(words + "\n\nMasik   bekezdes.\n   kept  as is\n");
+  ASSERT_GE(lines.size(), 5u);
+  std::string joined;
+  for (std::size_t i = 0; lines[i] != ""; ++i) {
+    EXPECT_LE(lines[i].size(), 78u) << i;
+    if (lines[i + 1] != "") {
+      // Each line takes as many words as fit.
+      const std::string next = lines[i + 1].substr(0, lines[i + 1].find(' '));
+      EXPECT_GT(lines[i].size() + 1 + next.size(), 78u) << i;
+    }
+    joined += (joined.empty() ? "" : " ") + lines[i];
+  }
+  std::string expected = words;
+  std::replace(expected.begin(), expected.end(), '\n', ' ');
+  expected.pop_back();
+  EXPECT_EQ(joined, expected);
+  EXPECT_EQ(lines[lines.size() - 3], "");
+  EXPECT_EQ(lines[lines.size() - 2], "Masik bekezdes.");
+  EXPECT_EQ(lines.back(), "   kept  as is");  // a line that begins with a space stays
+
+  // A highlight cut by the wrap is closed and opened again; a picture line stays.
+  const auto cut = WrappedLines(std::string(74, 'a') + " {{bb cc}} dd\n[[A at 64]]\nee\n", true);
+  ASSERT_EQ(cut.size(), 4u);
+  EXPECT_EQ(cut[0], std::string(74, 'a') + " \x02" "bb\x01");
+  EXPECT_EQ(cut[1], "\x02" "cc\x01 dd");
+  EXPECT_EQ(cut[2], std::string(3, ' ') + "\xFD" "A");
+  EXPECT_EQ(cut[3], "ee");
+}
+
+TEST(Builder, CheckReportsEveryProblemAtOnce) {
+  TempDir dir;
+  fs::copy(Fixture().source.Path(), dir.Path(), fs::copy_options::recursive);
+  WriteFileBytes(dir.Path() / "music/xx.s3m", {'x', 'x'});
+  const std::string text = std::string(79, 'w') + "\nok\na\tb\n";
+  WriteFileBytes(dir.Path() / "texts/w.txt", std::vector<uint8_t>(text.begin(), text.end()));
+  std::string list = Str(ReadFileBytes(dir.Path() / "issue.txt"));
+  list.replace(list.find("music/two.s3m"), 13, "music/xx.s3m");
+  list.insert(list.find("\npage 3"),
+              "\nheading | Idézet „így”\narticel | X\npicture | P | /etc/hostname\n"
+              "article | W | texts/w.txt\narticle wrapped | V | texts/nineteen.txt");
+  WriteFileBytes(dir.Path() / "issue.txt", std::vector<uint8_t>(list.begin(), list.end()));
+  const std::string src = dir.Path().string();
+  const std::vector<std::string> expected = {
+      src + "/issue.txt:26: title: the reader's font has no character U+201E",
+      src + "/issue.txt:27: unknown statement 'articel'",
+      src + "/issue.txt:5: music/xx.s3m: not a music module",
+      src + "/issue.txt:28: /etc/hostname: an absolute path",
+      src + "/texts/w.txt:1: the line has 79 characters",
+      src + "/texts/w.txt:3: a tab character"};
+  for (const std::string command : {"check", "build"}) {
+    SCOPED_TRACE(command);
+    std::string out, err;
+    std::vector<std::string> args = {command, src};
+    if (command == "build") args.push_back((dir.Path() / "out").string());
+    EXPECT_EQ(Command(args, &out, &err), 1);
+    std::istringstream lines(err);
+    std::string line;
+    for (const std::string& start : expected) {
+      ASSERT_TRUE(std::getline(lines, line));
+      EXPECT_EQ(line.rfind(start, 0), 0u) << line;
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << line;
+    if (command == "check") {
+      EXPECT_EQ(out, src + ": 6 refusals, 0 warnings\n");
+    }
+    EXPECT_FALSE(fs::exists(dir.Path() / "out"));
+  }
+  std::string out;
+  EXPECT_EQ(Command({"check", Fixture().source.Path().string()}, &out), 0);
 }
 
 TEST(Builder, BuildCommandWritesTheProgramAndTables) {

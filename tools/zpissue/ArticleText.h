@@ -27,8 +27,19 @@ struct ArticleText {
   std::vector<std::size_t> lineEnds;
 };
 
+class Diagnostics;
+
+struct ArticleLayout {
+  bool hasPictures = false;  // picture codes are refused without
+  bool paragraphs = false;   // wrap runs of lines at kMaxDrawnPerLine cells
+};
+
 // Converts `utf8` (read from `file`, named in messages) and checks every
-// line. Picture codes are refused unless `hasPictures`. Throws IssueError.
+// line, reporting each refused line to `diagnostics` (and leaving it empty).
+// "[[A at X]]" pads its line so that the picture's left edge is at x = X.
+ArticleText ConvertArticle(const std::string& utf8, const std::string& file,
+                           const ArticleLayout& layout, Diagnostics& diagnostics);
+// The same, throwing the first refusal (IssueError).
 ArticleText ConvertArticle(const std::string& utf8, const std::string& file, bool hasPictures);
 
 }  // namespace zp::issue

@@ -9,6 +9,7 @@
 #include "machine/Machine.h"
 #include "machine/OpenmptPlayer.h"
 #include "tools/zpissue/ArticleText.h"
+#include "tools/zpissue/Diagnostics.h"
 #include "tools/zpissue/Images.h"
 #include "tools/zpissue/IssueError.h"
 #include "tools/zpissue/IssueSource.h"
@@ -51,19 +52,30 @@ std::vector<uint8_t> PlaceholderCel(const Palette& master) {
 
 class Builder {
  public:
-  explicit Builder(const fs::path& dir) : source_(ReadIssueSource(dir)) {}
+  Builder(const fs::path& dir, Diagnostics& diagnostics)
+      : diagnostics_(diagnostics), source_(ReadIssueSource(dir, diagnostics)) {}
 
   BuiltIssue Build() {
-    const std::vector<uint8_t> background = Background(source_.background);
-    out_.tables.masterPalette =
-        BuildMasterPalette(std::span(background).subspan(kIffColourMapAt, 768));
-    const std::vector<uint8_t> start1 = FullPicture(source_.start1, false);
-    const std::vector<uint8_t> start2 = FullPicture(source_.start2, false);
-    const std::vector<uint8_t> module1 = Module(source_.module1);
-    const std::vector<uint8_t> module2 = Module(source_.module2);
+    std::vector<uint8_t> background;
+    const bool backgroundRead = Step(source_.background, [&](const SourceRef& ref) {
+      background = Background(ref);
+      out_.tables.masterPalette =
+          BuildMasterPalette(std::span(background).subspan(kIffColourMapAt, 768));
+    });
+    if (!backgroundRead) out_.tables.masterPalette = BuildMasterPalette(std::vector<uint8_t>(768));
+    std::vector<uint8_t> start1, start2, module1, module2;
+    Step(source_.start1, [&](const SourceRef& ref) { start1 = FullPicture(ref, false); });
+    Step(source_.start2, [&](const SourceRef& ref) { start2 = FullPicture(ref, false); });
+    Step(source_.module1, [&](const SourceRef& ref) { module1 = Module(ref); });
+    Step(source_.module2, [&](const SourceRef& ref) { module2 = Module(ref); });
 
-    for (std::size_t i = 0; i < source_.entries.size(); ++i)
-      out_.tables.contents[i] = StoreEntry(source_.entries[i]);
+    for (std::size_t i = 0; i < source_.entries.size(); ++i) {
+      ContentsEntry& entry = out_.tables.contents[i];
+      if (!diagnostics_.Try([&] { entry = StoreEntry(source_.entries[i]); })) {
+        entry = ContentsEntry{};
+        entry.offset = Here();
+      }
+    }
     for (std::size_t i = kContentsEntries; i < kContentsRecords; ++i) {
       ContentsEntry& spare = out_.tables.contents[i];
       spare.title.fill(i + 1 == kContentsRecords ? 0x1A : ' ');
@@ -84,6 +96,14 @@ class Builder {
   }
 
  private:
+  // One step on a file the source names; a refusal is recorded and the build
+  // goes on. A setting that is missing (already reported) has no step.
+  template <class Work>
+  bool Step(const SourceRef& ref, Work&& work) {
+    if (ref.path.empty()) return false;
+    return diagnostics_.Try([&] { work(ref); });
+  }
+
   [[noreturn]] static void Fail(const SourceRef& ref, const std::string& message) {
     throw IssueError(kIssueListName, ref.line, ref.path + ": " + message);
   }
@@ -153,7 +173,8 @@ class Builder {
   ArticleText Article(const SourceEntry& e) {
     const std::vector<uint8_t> raw = Read(e.file, kTextLimit);
     ArticleText text =
-        ConvertArticle(std::string(raw.begin(), raw.end()), e.file.path, e.hasPictures);
+        ConvertArticle(std::string(raw.begin(), raw.end()), e.file.path,
+                       ArticleLayout{e.hasPictures, e.paragraphs}, diagnostics_);
     const std::size_t limit = e.hasPictures ? kMaxIllustratedArticleBytes : kMaxArticleBytes;
     if (text.bytes.size() > limit) {
       std::size_t line = 0;
@@ -266,13 +287,21 @@ class Builder {
     return bytes;
   }
 
+  Diagnostics& diagnostics_;
   IssueSource source_;
   BuiltIssue out_;
 };
 
 }  // namespace
 
-BuiltIssue BuildIssue(const fs::path& sourceDir) { return Builder(sourceDir).Build(); }
+BuiltIssue BuildIssue(const fs::path& sourceDir, Diagnostics& diagnostics) {
+  return Builder(sourceDir, diagnostics).Build();
+}
+
+BuiltIssue BuildIssue(const fs::path& sourceDir) {
+  Diagnostics firstError(true);
+  return BuildIssue(sourceDir, firstError);
+}
 
 void WriteBuiltIssue(const BuiltIssue& issue, const fs::path& readerPath, const fs::path& outDir) {
   bool ok = false;

@@ -15,8 +15,12 @@ struct BuiltIssue {
   std::vector<uint8_t> archive;
 };
 
-// Reads, checks and converts the source folder; throws IssueError naming the
-// file and line at fault.
+class Diagnostics;
+
+// Reads, checks and converts the source folder, reporting every refusal and
+// warning to `diagnostics`; the result is whole only when it holds no refusal.
+BuiltIssue BuildIssue(const std::filesystem::path& sourceDir, Diagnostics& diagnostics);
+// The same, throwing the first refusal (IssueError, naming file and line).
 BuiltIssue BuildIssue(const std::filesystem::path& sourceDir);
 
 // Writes outDir/ZP#51.EXE (the reader image with its table block patched and

@@ -12,6 +12,7 @@
 #include "archive/Tables.h"
 #include "implode/Encoder.h"
 #include "tools/zpissue/Builder.h"
+#include "tools/zpissue/Diagnostics.h"
 #include "tools/zpissue/Encoding.h"
 #include "tools/zpissue/IssueError.h"
 #include "tools/zpissue/StreamDecode.h"
@@ -23,6 +24,7 @@ namespace fs = std::filesystem;
 
 constexpr char kUsage[] =
     "usage: zpissue build SRC OUT [--reader PATH]\n"
+    "       zpissue check SRC\n"
     "       zpissue implode [--ascii] [--dict 1024|2048|4096] IN OUT\n"
     "       zpissue explode IN OUT\n"
     "       zpissue list DIR\n"
@@ -47,6 +49,31 @@ int Usage(std::ostream& err) {
   return 2;
 }
 
+// "SRC/FILE:LINE: message", one line each, warnings marked.
+void PrintProblems(const fs::path& src, const Diagnostics& diagnostics, std::ostream& err) {
+  for (const Problem& p : diagnostics.Problems())
+    err << (src / p.file).string() << ":" << p.line << ": " << (p.warning ? "warning: " : "")
+        << p.message << "\n";
+}
+
+// Every problem of a source at once, without writing anything.
+int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 2) return Usage(err);
+  const fs::path src = args[1];
+  Diagnostics diagnostics(false);
+  try {
+    BuildIssue(src, diagnostics);
+  } catch (const std::exception& e) {
+    err << "zpissue: " << e.what() << "\n";
+    return 1;
+  }
+  PrintProblems(src, diagnostics, err);
+  out << src.string() << ": " << diagnostics.Errors()
+      << (diagnostics.Errors() == 1 ? " refusal, " : " refusals, ") << diagnostics.Warnings()
+      << (diagnostics.Warnings() == 1 ? " warning" : " warnings") << "\n";
+  return diagnostics.Errors() > 0 ? 1 : 0;
+}
+
 int Build(const std::vector<std::string>& args, const fs::path& self, std::ostream& err) {
   std::vector<std::string> positional;
   fs::path reader = self.parent_path() / "zp51-reader";
@@ -60,11 +87,11 @@ int Build(const std::vector<std::string>& args, const fs::path& self, std::ostre
   if (positional.size() != 2) return Usage(err);
   const fs::path src = positional[0];
   try {
-    const BuiltIssue issue = BuildIssue(src);
+    Diagnostics diagnostics(false);
+    const BuiltIssue issue = BuildIssue(src, diagnostics);
+    PrintProblems(src, diagnostics, err);
+    if (diagnostics.Errors() > 0) return 1;
     WriteBuiltIssue(issue, reader, positional[1]);
-  } catch (const IssueError& e) {
-    err << (src / e.File()).string() << ":" << e.Line() << ": " << e.Message() << "\n";
-    return 1;
   } catch (const std::exception& e) {
     err << "zpissue: " << e.what() << "\n";
     return 1;
@@ -350,6 +377,7 @@ int RunCommand(const std::vector<std::string>& args, const fs::path& self, std::
   if (args.empty()) return Usage(err);
   const std::string& command = args[0];
   if (command == "build") return Build(args, self, err);
+  if (command == "check") return Check(args, out, err);
   if (command == "implode") return Implode(args, err);
   if (command == "explode") return Explode(args, err);
   if (command == "list") return List(args, out, err);

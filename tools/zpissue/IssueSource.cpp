@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "archive/OwnFileNames.h"
+#include "tools/zpissue/Diagnostics.h"
 #include "tools/zpissue/Encoding.h"
 #include "tools/zpissue/IssueError.h"
 #include "tools/zpissue/SourceFile.h"
@@ -50,7 +51,7 @@ bool IsDosFileName(const std::string& name) {
 
 class Parser {
  public:
-  explicit Parser(const std::filesystem::path& dir) {
+  Parser(const std::filesystem::path& dir, Diagnostics& diagnostics) : diagnostics_(diagnostics) {
     source_.dir = dir;
     source_.tune1Title.fill(' ');
     source_.tune2Title.fill(' ');
@@ -60,8 +61,11 @@ class Parser {
   IssueSource Read() {
     std::vector<uint8_t> bytes;
     if (const std::string error = ReadSourceFile(source_.dir, kIssueListName, kListLimit, bytes);
-        !error.empty())
-      throw IssueError(kIssueListName, 0, error);
+        !error.empty()) {
+      diagnostics_.Error(IssueError(kIssueListName, 0, error));
+      FillPages(kPages);
+      return std::move(source_);
+    }
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
     int number = 0;
@@ -70,7 +74,7 @@ class Parser {
       line_ = number;
       const std::string text = Trim(line);
       if (text.empty() || text[0] == '#') continue;
-      Statement(text);
+      diagnostics_.Try([&] { Statement(text); });
     }
     line_ = number;
     for (auto [ref, name] : {std::pair{&source_.module1, "module1"},
@@ -78,7 +82,9 @@ class Parser {
                              {&source_.start1, "start1"},
                              {&source_.start2, "start2"},
                              {&source_.background, "background"}})
-      if (ref->path.empty()) Fail(std::string("the setting '") + name + "' is missing");
+      if (ref->path.empty())
+        diagnostics_.Error(
+            IssueError(kIssueListName, line_, std::string("the setting '") + name + "' is missing"));
     FillPages(kPages);
     return std::move(source_);
   }
@@ -150,6 +156,18 @@ class Parser {
   void Entry(const std::vector<std::string>& f) {
     if (source_.entries.size() >= static_cast<std::size_t>(page_) * kPerPage)
       Fail("page " + std::to_string(page_) + " has more than 40 entries");
+    // A refused entry still takes its place, so the ones after it keep theirs.
+    try {
+      source_.entries.push_back(ReadEntry(f));
+    } catch (const IssueError&) {
+      SourceEntry blank;
+      blank.title.fill(' ');
+      source_.entries.push_back(blank);
+      throw;
+    }
+  }
+
+  SourceEntry ReadEntry(const std::vector<std::string>& f) {
     SourceEntry e;
     e.line = line_;
     e.title.fill(' ');
@@ -160,10 +178,11 @@ class Parser {
     if (word == "heading") {
       if (f.size() > 2) Fail("'heading' takes at most a title");
       if (f.size() == 2) title();
-    } else if (word == "article") {
+    } else if (word == "article" || word == "article wrapped") {
       if (f.size() != 3 && f.size() != 5)
-        Fail("'article' takes a title and a text, and optionally pictures A and B");
+        Fail("'" + word + "' takes a title and a text, and optionally pictures A and B");
       e.type = EntryType::Article;
+      e.paragraphs = word == "article wrapped";
       e.kind = 1;
       title();
       e.file = Ref(f[2]);
@@ -192,7 +211,7 @@ class Parser {
     } else {
       Fail("unknown statement '" + word + "'");
     }
-    source_.entries.push_back(e);
+    return e;
   }
 
   SourceRef Ref(const std::string& path) {
@@ -215,6 +234,7 @@ class Parser {
            "configuration, a module or a save)");
   }
 
+  Diagnostics& diagnostics_;
   IssueSource source_;
   int line_ = 0;
   int page_ = 0;
@@ -245,6 +265,8 @@ std::vector<uint8_t> EncodeField(const std::string& text, std::size_t cells,
   return out;
 }
 
-IssueSource ReadIssueSource(const std::filesystem::path& dir) { return Parser(dir).Read(); }
+IssueSource ReadIssueSource(const std::filesystem::path& dir, Diagnostics& diagnostics) {
+  return Parser(dir, diagnostics).Read();
+}
 
 }  // namespace zp::issue

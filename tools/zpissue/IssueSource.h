@@ -27,6 +27,7 @@ struct SourceEntry {
   int line = 0;                                      // 0 for the blank fill-up headings
   SourceRef file;                                    // text, picture or file
   bool hasPictures = false;                          // articles: two picture slots
+  bool paragraphs = false;                           // articles: wrapped by the builder
   std::array<std::optional<SourceRef>, 2> pictures;  // A and B; nullopt = placeholder
 };
 
@@ -39,8 +40,11 @@ struct IssueSource {
   std::vector<SourceEntry> entries;  // 320, in contents order
 };
 
-// Reads and checks SRC/issue.txt; throws IssueError.
-IssueSource ReadIssueSource(const std::filesystem::path& dir);
+class Diagnostics;
+
+// Reads and checks SRC/issue.txt, reporting each refused line to
+// `diagnostics`; a refused entry is read as a blank heading.
+IssueSource ReadIssueSource(const std::filesystem::path& dir, Diagnostics& diagnostics);
 
 // Converts UTF-8 text to the magazine encoding, padded with spaces to `cells`.
 // Throws IssueError (file, line) when it is too long or has a character the
