@@ -16,12 +16,11 @@
 #include <mutex>
 
 #include "machine/Machine.h"
+#include "machine/PlayerFade.h"
 
 namespace zp::machine {
 
 namespace {
-
-constexpr std::size_t kGlobalVolumeOffset = 0x30;
 
 openmpt_module* CreateModule(std::span<const uint8_t> bytes) {
   return openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
@@ -54,17 +53,8 @@ class OpenmptPlayer final : public ModulePlayer {
   }
 
   void PlayerFadeOut(Machine& machine, std::span<uint8_t> block) override {
-    if (block.size() <= kGlobalVolumeOffset) {
-      gain_.store(0.0f, std::memory_order_relaxed);
-      return;
-    }
-    uint8_t& volume = block[kGlobalVolumeOffset];
-    while (volume > 0) {
-      --volume;
-      gain_.store(GainFor(volume), std::memory_order_relaxed);
-      machine.AdvanceToNextFrame();  // one step per display frame
-    }
-    gain_.store(0.0f, std::memory_order_relaxed);
+    FadeGlobalVolume(machine, block, initialVolume_,
+                     [this](float gain) { gain_.store(gain, std::memory_order_relaxed); });
   }
 
   void PlayerStop() override {
@@ -92,11 +82,6 @@ class OpenmptPlayer final : public ModulePlayer {
   }
 
  private:
-  float GainFor(uint8_t volume) const {
-    if (initialVolume_ == 0) return volume == 0 ? 0.0f : 1.0f;
-    return std::min(1.0f, static_cast<float>(volume) / static_cast<float>(initialVolume_));
-  }
-
   // Ramps from the gain applied last to the current one over the buffer, so
   // a fade step does not click.
   void ApplyGain(int16_t* stereo, std::size_t frames) {

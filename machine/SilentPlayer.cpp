@@ -1,16 +1,13 @@
 // The player that plays nothing: its fade still takes one frame per step.
 #include "machine/Machine.h"
+#include "machine/PlayerFade.h"
 
 #include <algorithm>
 
 namespace zp::machine {
 
 void SilentPlayer::PlayerFadeOut(Machine& machine, std::span<uint8_t> block) {
-  if (block.size() <= 0x30) return;
-  while (block[0x30] > 0) {
-    --block[0x30];
-    machine.AdvanceToNextFrame();
-  }
+  FadeGlobalVolume(machine, block, 0, [](float) {});
 }
 
 void SilentPlayer::Render(int16_t* stereo, std::size_t frames) {

@@ -1,15 +1,13 @@
 #include "front/web/WebPlayer.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "front/web/PageCalls.h"
 #include "machine/Machine.h"
+#include "machine/PlayerFade.h"
 
 namespace zp::web {
 namespace {
-
-constexpr std::size_t kGlobalVolumeOffset = 0x30;
 
 class WebPlayer final : public machine::ModulePlayer {
  public:
@@ -23,7 +21,7 @@ class WebPlayer final : public machine::ModulePlayer {
 
   void PlayerStart(std::span<uint8_t> block) override {
     PlayerStop();
-    initialVolume_ = block.size() > kGlobalVolumeOffset ? block[kGlobalVolumeOffset] : 0;
+    initialVolume_ = block.size() > machine::kGlobalVolumeOffset ? block[machine::kGlobalVolumeOffset] : 0;
     if (!deviceReady_ || block.empty()) return;
     page::MusicPlay(block.data(), block.size());
     playing_ = true;
@@ -32,18 +30,7 @@ class WebPlayer final : public machine::ModulePlayer {
   }
 
   void PlayerFadeOut(machine::Machine& machine, std::span<uint8_t> block) override {
-    if (block.size() <= kGlobalVolumeOffset) {
-      SetGain(0.0);
-      return;
-    }
-    uint8_t& volume = block[kGlobalVolumeOffset];
-    while (volume > 0) {
-      --volume;
-      SetGain(initialVolume_ == 0 ? 0.0
-                                  : std::min(1.0, static_cast<double>(volume) / initialVolume_));
-      machine.AdvanceToNextFrame();  // one step per display frame
-    }
-    SetGain(0.0);
+    machine::FadeGlobalVolume(machine, block, initialVolume_, [this](float gain) { SetGain(gain); });
   }
 
   void PlayerStop() override {
