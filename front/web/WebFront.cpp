@@ -35,10 +35,6 @@ void WebFront::Present(const machine::Machine& machine) {
 }
 
 void WebFront::TakeInput(machine::Machine& machine) {
-  if (holdFrames_ > 0) {
-    --holdFrames_;
-    return;
-  }
   page::InputEvent event;
   while (page::TakeInput(event)) {
     inputTaken_ = true;
@@ -47,10 +43,11 @@ void WebFront::TakeInput(machine::Machine& machine) {
         machine.SetMousePixel(event.a, event.b);
         break;
       case page::InputKind::Buttons:
+        // Presses and releases of the difference: the mouse latches a press,
+        // so a click that begins and ends within one frame is still seen.
         machine.SetMousePixel(event.b, event.c);
         machine.SetMouseButtons(static_cast<uint16_t>(event.a));
-        holdFrames_ = 1;
-        return;
+        break;
       case page::InputKind::Key:
         machine.PushKey(static_cast<uint16_t>(event.a));
         break;
@@ -63,7 +60,7 @@ void WebFront::TakeInput(machine::Machine& machine) {
 void WebFront::TrackIdle(const machine::Machine& machine, bool changed) {
   const bool polled = machine.InputPolls() != lastPolls_;
   lastPolls_ = machine.InputPolls();
-  stableFrames_ = (polled && !changed && !inputTaken_ && holdFrames_ == 0) ? stableFrames_ + 1 : 0;
+  stableFrames_ = (polled && !changed && !inputTaken_) ? stableFrames_ + 1 : 0;
   page::ReportFrame(stableFrames_);
 }
 

@@ -18,7 +18,7 @@ class WebFront final : public machine::Front {
 
  private:
   void Present(const machine::Machine& machine);
-  // Applies the page's queued input; false when the rest must wait.
+  // Applies the input the page has queued since the last frame.
   void TakeInput(machine::Machine& machine);
   void TrackIdle(const machine::Machine& machine, bool changed);
   void YieldUntilDue(const machine::Machine& machine);
@@ -27,9 +27,6 @@ class WebFront final : public machine::Front {
   front::DisplayImage image_;
   std::vector<uint32_t> rgba_;  // the image in the canvas's byte order
 
-  // A button change holds the rest of the queue back for a frame, so that a
-  // press and its release that came in together are both seen by the program.
-  int holdFrames_ = 0;
   bool inputTaken_ = false;
   uint64_t lastPolls_ = 0;
   int stableFrames_ = 0;

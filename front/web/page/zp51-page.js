@@ -269,7 +269,7 @@ const page = {
       wakeUp()
     }
     timer = setTimeout(done, ms)
-    wake = done  // new input; what is queued already waits for its frame
+    wake = done  // new input ends the wait
   },
   frame(stable) {
     state.frames++
