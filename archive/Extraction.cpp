@@ -19,40 +19,39 @@ constexpr std::size_t kPictureLimit = kInlinePictureAreaSize - 1;  // 64,989
 Run& RunOf(void* param) { return *static_cast<Run*>(param); }
 
 // Copies a chunk to area + count and stores 0xFF behind it. A chunk that
-// would pass the area's end is not written: the decoding is failed instead.
-void AppendToArea(Run& run, uint8_t* area, uint16_t& count, std::size_t limit,
+// would pass the area's end is not written: the decoding is stopped instead.
+bool AppendToArea(Run& run, uint8_t* area, uint16_t& count, std::size_t limit,
                   const uint8_t* buffer, uint16_t size) {
-  ArchiveState& a = run.archive;
-  if (a.areaOverflow) return;
   if (static_cast<std::size_t>(count) + size > limit) {
-    a.areaOverflow = true;
-    return;
+    run.archive.areaOverflow = true;
+    return false;
   }
   std::memcpy(area + count, buffer, size);
   count = static_cast<uint16_t>(count + size);
   area[count] = 0xFF;
+  return true;
 }
 
-void AppendToTextArea(const uint8_t* buffer, uint16_t& size, void* param) {
+bool AppendToTextArea(const uint8_t* buffer, uint16_t size, void* param) {
   Run& run = RunOf(param);
-  AppendToArea(run, run.workBuffer.ArticleTextArea(), run.archive.textCount, run.archive.textLimit,
-               buffer, size);
+  return AppendToArea(run, run.workBuffer.ArticleTextArea(), run.archive.textCount,
+                      run.archive.textLimit, buffer, size);
 }
 
-void AppendToPictureArea(const uint8_t* buffer, uint16_t& size, void* param) {
+bool AppendToPictureArea(const uint8_t* buffer, uint16_t size, void* param) {
   Run& run = RunOf(param);
-  AppendToArea(run, run.workBuffer.InlinePictureArea(), run.archive.pictureCount, kPictureLimit,
-               buffer, size);
+  return AppendToArea(run, run.workBuffer.InlinePictureArea(), run.archive.pictureCount,
+                      kPictureLimit, buffer, size);
 }
 
-// A write that fails or is cut short (a full disk) stops the writing; the
+// A write that fails or is cut short (a full disk) stops the decoding; the
 // caller ends the program once the decoder has returned.
-void WriteToFile(const uint8_t* buffer, uint16_t& size, void* param) {
+bool WriteToFile(const uint8_t* buffer, uint16_t size, void* param) {
   Run& run = RunOf(param);
   ArchiveState& a = run.archive;
-  if (a.outputFailed) return;
   const auto written = run.machine.DosWrite(a.outputHandle, buffer, size);
   if (!written || *written != size) a.outputFailed = true;
+  return !a.outputFailed;
 }
 
 // The name as DOS takes it: trailing spaces (a File entry's title pads its
@@ -71,9 +70,9 @@ void DecodeIntoArea(Run& run, uint32_t offset, uint16_t& count, implode::WriteFu
   count = 0;
   a.areaOverflow = false;
   OpenArchiveAt(run, offset);
-  const uint16_t result = DecodeArchiveStream(run, write);
+  const implode::Result result = DecodeArchiveStream(run, write);
   CloseArchive(run);
-  if (result != 0 || a.areaOverflow) run.ExitProgram();
+  if (result != implode::Result::Ok) run.ExitProgram();
 }
 
 }  // namespace
@@ -97,13 +96,13 @@ void CloseArchive(Run& run) { run.machine.DosClose(run.archive.archiveHandle); }
 
 // A failed read counts as the end of the input; the decoder then reports the
 // stream as incomplete.
-unsigned ReadArchive(uint8_t* buffer, uint16_t& size, void* param) {
+unsigned ReadArchive(uint8_t* buffer, uint16_t size, void* param) {
   Run& run = RunOf(param);
   const auto got = run.machine.DosRead(run.archive.archiveHandle, buffer, size);
   return got ? *got : 0;
 }
 
-uint16_t DecodeArchiveStream(Run& run, implode::WriteFunction write) {
+implode::Result DecodeArchiveStream(Run& run, implode::WriteFunction write) {
   return implode::DecodeStream(ReadArchive, write, run.archive.decoderWorkArea, &run);
 }
 
@@ -118,10 +117,10 @@ void ExtractItemToFile(Run& run, const char* name, uint32_t offset) {
   }
   a.outputHandle = *output;
   a.outputFailed = false;
-  const uint16_t result = DecodeArchiveStream(run, WriteToFile);
+  const implode::Result result = DecodeArchiveStream(run, WriteToFile);
   CloseArchive(run);
   run.machine.DosClose(a.outputHandle);
-  if (result != 0 || a.outputFailed) run.ExitProgram();
+  if (result != implode::Result::Ok) run.ExitProgram();
 }
 
 void DecodeArticleText(Run& run, uint32_t offset, bool withPictures) {

@@ -17,10 +17,10 @@ inline constexpr char kProgramFileName[] = "ZP#51.EXE";
 uint16_t OpenArchiveAt(Run& run, uint32_t offset);
 void CloseArchive(Run& run);
 // Decoder read callback over the archive handle; `param` is the Run.
-unsigned ReadArchive(uint8_t* buffer, uint16_t& size, void* param);
+unsigned ReadArchive(uint8_t* buffer, uint16_t size, void* param);
 // Decodes the stream at the archive handle's position into `write`, which is
 // handed the Run as its `param`.
-uint16_t DecodeArchiveStream(Run& run, implode::WriteFunction write);
+implode::Result DecodeArchiveStream(Run& run, implode::WriteFunction write);
 // Decodes one item into a new file of that name (zero-terminated, no path).
 void ExtractItemToFile(Run& run, const char* name, uint32_t offset);
 // Decodes an article into ArticleTextArea, followed by 0xFF. The text of an

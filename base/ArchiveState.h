@@ -15,7 +15,7 @@ struct ArchiveState {
   uint16_t textCount = 0;     // fill counter of ArticleTextArea
   uint16_t pictureCount = 0;  // fill counter of InlinePictureArea
   std::size_t textLimit = 0;  // the most text the article being decoded may have
-  bool areaOverflow = false;  // a decoded item outgrew its area
+  bool areaOverflow = false;  // a decoded item outgrew its area and stopped the decoding
   bool outputFailed = false;  // a write to the output file failed or was cut short
 };
 

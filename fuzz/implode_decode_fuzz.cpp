@@ -24,7 +24,7 @@ struct Io {
   bool readAfterEnd = false;
 };
 
-unsigned Read(uint8_t* buffer, uint16_t& size, void* param) {
+unsigned Read(uint8_t* buffer, uint16_t size, void* param) {
   auto& io = *static_cast<Io*>(param);
   if (size != 2048) std::abort();
   std::size_t n = io.size - io.pos;
@@ -38,12 +38,13 @@ unsigned Read(uint8_t* buffer, uint16_t& size, void* param) {
   return static_cast<unsigned>(n);
 }
 
-void Write(const uint8_t* buffer, uint16_t& size, void* param) {
+bool Write(const uint8_t* buffer, uint16_t size, void* param) {
   auto& io = *static_cast<Io*>(param);
   if (size == 0 || size > 8192) std::abort();
   io.wrote = true;
   io.output.insert(io.output.end(), buffer, buffer + size);
   if (io.output.size() > (std::size_t{64} << 20)) std::abort();  // runaway output
+  return true;
 }
 
 }  // namespace
@@ -53,13 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const std::size_t kPieces[] = {2048, 1, 3, 64, 1000};
   Io io{data + 1, size - 1, 0, kPieces[data[0] % 5], {}};
   auto work = std::make_unique<zp::implode::DecoderWorkArea>();
-  const uint16_t result = zp::implode::DecodeStream(Read, Write, *work, &io);
-  if (result != zp::implode::kDecodeOk || io.output.size() > 2048) return 0;
+  const zp::implode::Result result = zp::implode::DecodeStream(Read, Write, *work, &io);
+  if (result != zp::implode::Result::Ok || io.output.size() > 2048) return 0;
   // A valid stream: our encoder must round-trip what it decoded to.
   const auto mode = io.size > 0 && io.data[0] == 1 ? zp::implode::LiteralMode::Ascii
                                                    : zp::implode::LiteralMode::Binary;
   const std::vector<uint8_t> again = zp::implode::Implode(io.output, mode, 4096);
   std::vector<uint8_t> decoded;
-  if (zp::implode::Explode(again, decoded) != zp::implode::kDecodeOk || decoded != io.output) std::abort();
+  if (zp::implode::Explode(again, decoded) != zp::implode::Result::Ok || decoded != io.output) {
+    std::abort();
+  }
   return 0;
 }

@@ -81,6 +81,7 @@ struct State {
   unsigned padBits;  // zero bits added past the end of the input
   unsigned flushed;  // output[flushed, pos) has not been written yet
   bool eof;
+  bool stopped;  // a write returned false
 };
 static_assert(sizeof(State) <= kDecoderWorkAreaSize);
 static_assert(alignof(State) <= alignof(DecoderWorkArea));
@@ -93,9 +94,8 @@ inline uint64_t Load64(const uint8_t* p) {
 }
 
 bool FillInput(State& s) {
-  if (s.eof) return false;
-  uint16_t want = kReadSize;
-  unsigned got = s.read(s.input, want, s.param);
+  if (s.eof || s.stopped) return false;
+  unsigned got = s.read(s.input, kReadSize, s.param);
   if (got == 0) {
     s.eof = true;
     return false;
@@ -125,14 +125,15 @@ int NextHeaderByte(State& s) {
   }
 }
 
-// Hands out output[flushed, end) in chunks of at most kWriteChunk bytes.
-void Emit(State& s, unsigned end) {
-  while (s.flushed < end) {
+// Hands out output[flushed, end) in chunks of at most kWriteChunk bytes;
+// false once a write has stopped the decoding.
+bool Emit(State& s, unsigned end) {
+  while (s.flushed < end && !s.stopped) {
     const unsigned n = std::min(end - s.flushed, kWriteChunk);
-    uint16_t size = static_cast<uint16_t>(n);
-    s.write(s.output + s.flushed, size, s.param);
+    s.stopped = !s.write(s.output + s.flushed, static_cast<uint16_t>(n), s.param);
     s.flushed += n;
   }
+  return !s.stopped;
 }
 
 // Copies `length` bytes from `distance` back; may write up to 15 bytes past
@@ -168,7 +169,7 @@ inline void Copy(uint8_t* dst, unsigned distance, unsigned length) {
 // Decodes code words up to the end code. The bit buffer and input pointers
 // stay in locals inside the loop and go back to the state around calls.
 template <bool Ascii>
-uint16_t DecodeBody(State& s, unsigned dictBits, unsigned& posOut) {
+Result DecodeBody(State& s, unsigned dictBits, unsigned& posOut) {
   uint8_t* const out = s.output;
   unsigned pos = 0;
   uint64_t bits = 0;
@@ -176,7 +177,7 @@ uint16_t DecodeBody(State& s, unsigned dictBits, unsigned& posOut) {
   const uint8_t* in = s.in;
   const uint8_t* inEnd = s.inEnd;
   unsigned padBits = 0;
-  uint16_t result;
+  Result result;
   for (;;) {
     if (inEnd - in >= 8) {
       bits |= Load64(in) << count;
@@ -217,7 +218,7 @@ uint16_t DecodeBody(State& s, unsigned dictBits, unsigned& posOut) {
         if ((bits & 1u) != 0) break;
       }
       if (truncated) {
-        result = kDecodeTruncated;
+        result = Result::Truncated;
         break;
       }
     } else {
@@ -227,7 +228,7 @@ uint16_t DecodeBody(State& s, unsigned dictBits, unsigned& posOut) {
       unsigned used = 1u + le.codeBits + le.extraBits;
       if (length == kEndLength) {
         count -= used;
-        result = count < padBits ? kDecodeTruncated : kDecodeOk;
+        result = count < padBits ? Result::Truncated : Result::Ok;
         break;
       }
       b >>= le.extraBits;
@@ -241,18 +242,21 @@ uint16_t DecodeBody(State& s, unsigned dictBits, unsigned& posOut) {
       bits >>= used;
       count -= used;
       if (count < padBits) {
-        result = kDecodeTruncated;
+        result = Result::Truncated;
         break;
       }
       if (distance > pos) {
-        result = kDecodeBadDistance;
+        result = Result::BadDistance;
         break;
       }
       Copy(out + pos, distance, length);
       pos += length;
     }
     if (pos >= kFlushAt) {
-      Emit(s, pos);
+      if (!Emit(s, pos)) {
+        result = Result::Stopped;
+        break;
+      }
       std::memmove(out, out + pos - kHistory, kHistory);
       pos = kHistory;
       s.flushed = kHistory;
@@ -262,23 +266,21 @@ uint16_t DecodeBody(State& s, unsigned dictBits, unsigned& posOut) {
   return result;
 }
 
-uint16_t Decode(State& s) {
+Result Decode(State& s) {
   const int mode = NextHeaderByte(s);
-  if (mode < 0) return kDecodeTruncated;
+  if (mode < 0) return Result::Truncated;
   const int dict = NextHeaderByte(s);
-  if (dict < 0) return kDecodeTruncated;
-  if (mode > 1 || dict < 4 || dict > 6) return kDecodeBadHeader;
+  if (dict < 0) return Result::Truncated;
+  if (mode > 1 || dict < 4 || dict > 6) return Result::BadHeader;
   unsigned pos = 0;
-  const uint16_t result = mode == 1 ? DecodeBody<true>(s, static_cast<unsigned>(dict), pos)
-                                    : DecodeBody<false>(s, static_cast<unsigned>(dict), pos);
-  Emit(s, pos);
-  return result;
+  const Result result = mode == 1 ? DecodeBody<true>(s, static_cast<unsigned>(dict), pos)
+                                  : DecodeBody<false>(s, static_cast<unsigned>(dict), pos);
+  return Emit(s, pos) ? result : Result::Stopped;
 }
 
 }  // namespace
 
-uint16_t DecodeStream(ReadFunction read, WriteFunction write, DecoderWorkArea& work,
-                      void* param) {
+Result DecodeStream(ReadFunction read, WriteFunction write, DecoderWorkArea& work, void* param) {
   State* s = new (work.bytes.data()) State;
   s->read = read;
   s->write = write;
@@ -289,6 +291,7 @@ uint16_t DecodeStream(ReadFunction read, WriteFunction write, DecoderWorkArea& w
   s->padBits = 0;
   s->flushed = 0;
   s->eof = false;
+  s->stopped = false;
   return Decode(*s);
 }
 

@@ -39,9 +39,4 @@ class ImplodeWriter {
   std::unique_ptr<State> state_;
 };
 
-// Convenience over DecodeStream: decodes one stream from memory; returns the
-// DecodeStream result and the output; `consumed` is not reported (the
-// decoder may read ahead).
-uint16_t Explode(std::span<const uint8_t> stream, std::vector<uint8_t>& output);
-
 }  // namespace zp::implode

@@ -193,7 +193,7 @@ void BuildPicture(Run& run, uint32_t offset) {
 
 }  // namespace
 
-void DrawPcxChunk(const uint8_t* chunk, uint16_t& size, void* param) {
+bool DrawPcxChunk(const uint8_t* chunk, uint16_t size, void* param) {
   Run& run = *static_cast<Run*>(param);
   PcxDrawState& s = run.ui.pcx;
   uint8_t* chunkBuffer = run.workBuffer.ArticleTextArea();
@@ -219,7 +219,7 @@ void DrawPcxChunk(const uint8_t* chunk, uint16_t& size, void* param) {
     s.headerBytesLeft = static_cast<uint16_t>(s.headerBytesLeft - skip);
     i = skip;
   }
-  if (i >= n) return;
+  if (i >= n) return true;
 
   const uint8_t* in = chunkBuffer + i;
   const uint8_t* const inEnd = chunkBuffer + n;
@@ -266,13 +266,14 @@ void DrawPcxChunk(const uint8_t* chunk, uint16_t& size, void* param) {
     if (at.next < dirtyEnd) std::memset(at.next, 0, static_cast<std::size_t>(dirtyEnd - at.next));
   }
   s.screenOffset = at.next != nullptr ? static_cast<uint16_t>(kBankSize - (at.end - at.next)) : 0;
+  return true;
 }
 
 void DrawPicture(Run& run, uint32_t offset) {
   PcxDrawState& s = run.ui.pcx;
   s = PcxDrawState{};
   OpenArchiveAt(run, offset);
-  if (DecodeArchiveStream(run, DrawPcxChunk) != 0) {
+  if (DecodeArchiveStream(run, DrawPcxChunk) != implode::Result::Ok) {
     run.ExitProgram();
   }
   CloseArchive(run);

@@ -12,7 +12,7 @@ void ShowTimedPicture(Run& run, uint32_t offset);
 void ShowFirstStartPicture(Run& run);
 void ShowSecondStartPicture(Run& run);
 // Decoder write callback; `param` is the Run.
-void DrawPcxChunk(const uint8_t* chunk, uint16_t& size, void* param);
+bool DrawPcxChunk(const uint8_t* chunk, uint16_t size, void* param);
 // Decodes the picture at `offset` into display memory, zeroes what lies past
 // it, loads its palette and clears below row 349 when its Ymax is 350. The
 // fades and the display switching are the caller's.

@@ -77,10 +77,13 @@ void Give(Io& io, const uint8_t* buf, std::size_t n) {
   io.outPos += n;
 }
 
-unsigned OurRead(uint8_t* buf, uint16_t& size, void* p) {
+unsigned OurRead(uint8_t* buf, uint16_t size, void* p) {
   return static_cast<unsigned>(Take(*static_cast<Io*>(p), buf, size));
 }
-void OurWrite(const uint8_t* buf, uint16_t& size, void* p) { Give(*static_cast<Io*>(p), buf, size); }
+bool OurWrite(const uint8_t* buf, uint16_t size, void* p) {
+  Give(*static_cast<Io*>(p), buf, size);
+  return true;
+}
 unsigned int StormRead(char* buf, unsigned int* size, void* p) {
   return static_cast<unsigned int>(Take(*static_cast<Io*>(p), reinterpret_cast<uint8_t*>(buf), *size));
 }
@@ -101,8 +104,8 @@ void DecodeOurs(benchmark::State& state, std::size_t which, bool ownStream) {
   auto work = std::make_unique<DecoderWorkArea>();
   for (auto _ : state) {
     Io io{stream.data(), stream.size(), 0, out.data(), out.size(), 0};
-    const uint16_t r = DecodeStream(OurRead, OurWrite, *work, &io);
-    if (r != kDecodeOk || io.outPos != in.data.size()) state.SkipWithError("decode failed");
+    const Result r = DecodeStream(OurRead, OurWrite, *work, &io);
+    if (r != Result::Ok || io.outPos != in.data.size()) state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(out.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.data.size()));

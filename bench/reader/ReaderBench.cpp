@@ -122,9 +122,10 @@ void BM_ShowPictureDecodeAndDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowPictureDecodeAndDraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-void DiscardChunk(const uint8_t* chunk, uint16_t& size, void* param) {
+bool DiscardChunk(const uint8_t* chunk, uint16_t size, void* param) {
   benchmark::DoNotOptimize(chunk);
   *static_cast<std::size_t*>(param) += size;
+  return true;
 }
 
 struct PlainDecode {
@@ -132,12 +133,12 @@ struct PlainDecode {
   std::size_t bytes;
 };
 
-unsigned ReadThrough(uint8_t* buffer, uint16_t& size, void* param) {
+unsigned ReadThrough(uint8_t* buffer, uint16_t size, void* param) {
   return ReadArchive(buffer, size, static_cast<PlainDecode*>(param)->run);
 }
 
-void CountChunk(const uint8_t* chunk, uint16_t& size, void* param) {
-  DiscardChunk(chunk, size, &static_cast<PlainDecode*>(param)->bytes);
+bool CountChunk(const uint8_t* chunk, uint16_t size, void* param) {
+  return DiscardChunk(chunk, size, &static_cast<PlainDecode*>(param)->bytes);
 }
 
 void BM_PlainDecodeOfThePicture(benchmark::State& state) {
@@ -147,7 +148,7 @@ void BM_PlainDecodeOfThePicture(benchmark::State& state) {
   const uint32_t offset = PictureOf(issue, state);
   for (auto _ : state) {
     OpenArchiveAt(run, offset);
-    if (implode::DecodeStream(ReadThrough, CountChunk, run.archive.decoderWorkArea, &plain) != 0) {
+    if (implode::DecodeStream(ReadThrough, CountChunk, run.archive.decoderWorkArea, &plain) != implode::Result::Ok) {
       state.SkipWithError("decoding failed");
     }
     CloseArchive(run);

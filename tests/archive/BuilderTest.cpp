@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "implode/Codes.h"
+#include "implode/Decoder.h"
 #include "implode/Encoder.h"
 #include "tests/archive/TestIssue.h"
 #include "tools/zpissue/ArticleText.h"
@@ -196,13 +197,13 @@ TEST(Builder, PngPicturesAreConverted) {
   EXPECT_TRUE(
       std::equal(indices.begin(), indices.end(), a.begin() + t.offsets.backgroundPicture + 824));
   std::vector<uint8_t> pcx;
-  ASSERT_EQ(implode::Explode(std::span(a).subspan(t.contents[kBigPicture].offset), pcx), 0);
+  ASSERT_EQ(implode::Explode(std::span(a).subspan(t.contents[kBigPicture].offset), pcx), implode::Result::Ok);
   EXPECT_EQ(issue::CheckPcx(pcx, false), "");
   EXPECT_EQ(pcx[pcx.size() - 768 + 3 * 5], 5);  // palette entry 5, 8-bit
   EXPECT_EQ(pcx[128], 0xC0 | 63);               // row 0: runs of index 0
   EXPECT_EQ(pcx[129], 0);
   std::vector<uint8_t> cel;
-  ASSERT_EQ(implode::Explode(std::span(a).subspan(t.inlinePictures[1].offset), cel), 0);
+  ASSERT_EQ(implode::Explode(std::span(a).subspan(t.inlinePictures[1].offset), cel), implode::Result::Ok);
   ASSERT_EQ(cel.size(), 802u);
   EXPECT_EQ(t.masterPalette[3 * cel[800]], 61);
   EXPECT_EQ(t.masterPalette[3 * cel[801]], 15);  // 0xC0: (15, 33, 15)

@@ -25,9 +25,10 @@ struct Recorder {
   Bytes output;
   std::vector<char> events;  // 'r' or 'w'
   std::vector<unsigned> readSizes, writeSizes;
+  std::size_t stopAtWrite = SIZE_MAX;  // the write that returns false (1 = the first)
 };
 
-unsigned RecordRead(uint8_t* buffer, uint16_t& size, void* param) {
+unsigned RecordRead(uint8_t* buffer, uint16_t size, void* param) {
   auto& r = *static_cast<Recorder*>(param);
   r.events.push_back('r');
   r.readSizes.push_back(size);
@@ -37,14 +38,15 @@ unsigned RecordRead(uint8_t* buffer, uint16_t& size, void* param) {
   return static_cast<unsigned>(n);
 }
 
-void RecordWrite(const uint8_t* buffer, uint16_t& size, void* param) {
+bool RecordWrite(const uint8_t* buffer, uint16_t size, void* param) {
   auto& r = *static_cast<Recorder*>(param);
   r.events.push_back('w');
   r.writeSizes.push_back(size);
   r.output.insert(r.output.end(), buffer, buffer + size);
+  return r.writeSizes.size() < r.stopAtWrite;
 }
 
-uint16_t Decode(Recorder& r) {
+Result Decode(Recorder& r) {
   auto work = std::make_unique<DecoderWorkArea>();
   return DecodeStream(RecordRead, RecordWrite, *work, &r);
 }
@@ -85,7 +87,7 @@ class StreamBuilder {
 TEST(ImplodeDecoder, DecodesKnownStreamAndIgnoresTrailingBytes) {
   Recorder r;
   r.input = {0x00, 0x04, 0x82, 0x24, 0x25, 0x8F, 0x80, 0x7F, 0xDE, 0xAD};
-  EXPECT_EQ(Decode(r), kDecodeOk);
+  EXPECT_EQ(Decode(r), Result::Ok);
   EXPECT_EQ(std::string(r.output.begin(), r.output.end()), "AIAIAIAIAIAIA");
 }
 
@@ -98,30 +100,30 @@ TEST(ImplodeDecoder, BuilderMatchesKnownStream) {
 struct MalformedCase {
   const char* name;
   Bytes stream;
-  uint16_t expected;
+  Result expected;
 };
 
 TEST(ImplodeDecoder, RejectsMalformedStreams) {
   const MalformedCase cases[] = {
-      {"empty input", {}, kDecodeTruncated},
-      {"header cut", {0x00}, kDecodeTruncated},
-      {"literal mode 2", {0x02, 0x06, 0x01, 0xFF}, kDecodeBadHeader},
-      {"literal mode 0xFF", {0xFF, 0x06, 0x01, 0xFF}, kDecodeBadHeader},
-      {"dictionary code 3", {0x00, 0x03, 0x01, 0xFF}, kDecodeBadHeader},
-      {"dictionary code 7", {0x01, 0x07, 0x01, 0xFF}, kDecodeBadHeader},
-      {"no bits after header", {0x00, 0x06}, kDecodeTruncated},
-      {"copy with no output yet", StreamBuilder(0, 6).Match(3, 1).End(), kDecodeBadDistance},
+      {"empty input", {}, Result::Truncated},
+      {"header cut", {0x00}, Result::Truncated},
+      {"literal mode 2", {0x02, 0x06, 0x01, 0xFF}, Result::BadHeader},
+      {"literal mode 0xFF", {0xFF, 0x06, 0x01, 0xFF}, Result::BadHeader},
+      {"dictionary code 3", {0x00, 0x03, 0x01, 0xFF}, Result::BadHeader},
+      {"dictionary code 7", {0x01, 0x07, 0x01, 0xFF}, Result::BadHeader},
+      {"no bits after header", {0x00, 0x06}, Result::Truncated},
+      {"copy with no output yet", StreamBuilder(0, 6).Match(3, 1).End(), Result::BadDistance},
       {"copy one byte too far", StreamBuilder(0, 4).Literal('a').Literal('b').Match(2, 3).End(),
-       kDecodeBadDistance},
+       Result::BadDistance},
       {"copy far before start", StreamBuilder(0, 6).Literal('a').Match(40, 4096).End(),
-       kDecodeBadDistance},
+       Result::BadDistance},
       {"end code cut", [] {
          Bytes s = StreamBuilder(0, 5).Literal('a').End();
          s.pop_back();
          return s;
-       }(), kDecodeTruncated},
+       }(), Result::Truncated},
       {"literals without end code", StreamBuilder(0, 6).Literal('a').Literal('b').Cut(),
-       kDecodeTruncated},
+       Result::Truncated},
   };
   for (const MalformedCase& c : cases) {
     Recorder r;
@@ -149,7 +151,7 @@ TEST(ImplodeDecoder, AcceptsCopiesReachingExactlyToTheStart) {
   for (const ValidCase& c : cases) {
     Recorder r;
     r.input = c.stream;
-    EXPECT_EQ(Decode(r), kDecodeOk) << c.name;
+    EXPECT_EQ(Decode(r), Result::Ok) << c.name;
     EXPECT_EQ(std::string(r.output.begin(), r.output.end()), c.expected) << c.name;
   }
 }
@@ -161,7 +163,7 @@ TEST(ImplodeDecoder, EveryCutOfAStreamIsTruncated) {
   for (std::size_t len = 2; len < stream.size(); ++len) {
     Recorder r;
     r.input.assign(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(len));
-    ASSERT_EQ(Decode(r), kDecodeTruncated) << len;
+    ASSERT_EQ(Decode(r), Result::Truncated) << len;
   }
 }
 
@@ -172,7 +174,7 @@ TEST(ImplodeDecoder, ShortReadsDeliverTheSameOutput) {
     Recorder r;
     r.input = stream;
     r.piece = piece;
-    EXPECT_EQ(Decode(r), kDecodeOk) << piece;
+    EXPECT_EQ(Decode(r), Result::Ok) << piece;
     EXPECT_TRUE(r.output == data) << piece;
   }
 }
@@ -184,7 +186,7 @@ TEST(ImplodeDecoder, KeepsTheCallbackContract) {
   stream.resize(streamSize + 10000, 0xEE);  // bytes that follow in the file
   Recorder r;
   r.input = stream;
-  ASSERT_EQ(Decode(r), kDecodeOk);
+  ASSERT_EQ(Decode(r), Result::Ok);
   EXPECT_TRUE(r.output == data);
   ASSERT_FALSE(r.events.empty());
   EXPECT_EQ(r.events.front(), 'r');
@@ -199,6 +201,40 @@ TEST(ImplodeDecoder, KeepsTheCallbackContract) {
   EXPECT_LE(r.pos, (streamSize / 2048 + 2) * 2048);
 }
 
+TEST(ImplodeDecoder, AWriteThatReturnsFalseStopsTheDecoding) {
+  const Bytes data = fixtures::PcxPicture();
+  const Bytes stream = Implode(data, LiteralMode::Binary, 4096);
+  Recorder whole;
+  whole.input = stream;
+  ASSERT_EQ(Decode(whole), Result::Ok);
+  const std::size_t writes = whole.writeSizes.size();
+  ASSERT_GT(writes, 3u);
+  for (std::size_t stop : {std::size_t{1}, std::size_t{3}, writes}) {
+    Recorder r;
+    r.input = stream;
+    r.stopAtWrite = stop;
+    EXPECT_EQ(Decode(r), Result::Stopped) << stop;
+    EXPECT_EQ(r.writeSizes.size(), stop);
+    EXPECT_EQ(r.events.back(), 'w') << "nothing is read or written after the stop, " << stop;
+    EXPECT_TRUE(std::equal(r.output.begin(), r.output.end(), data.begin())) << stop;
+  }
+}
+
+TEST(ImplodeDecoder, ExplodeStopsAtItsLimit) {
+  const Bytes data = fixtures::ModuleFile();
+  const Bytes stream = Implode(data, LiteralMode::Binary, 4096);
+  Bytes out;
+  EXPECT_EQ(Explode(stream, out, data.size()), Result::Ok);
+  EXPECT_TRUE(out == data);
+  EXPECT_EQ(Explode(stream, out, data.size() - 1), Result::Stopped);
+  EXPECT_LT(out.size(), data.size());
+  EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin()));
+  const Bytes empty = Implode({}, LiteralMode::Binary, 1024);
+  EXPECT_EQ(Explode(empty, out, 0), Result::Ok);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(Explode(Bytes{0x00, 0x03}, out, 0), Result::BadHeader);
+}
+
 TEST(ImplodeDecoder, ReusesADirtyWorkArea) {
   const Bytes text = fixtures::ArticleText(20000, 3);
   const Bytes stream = Implode(text, LiteralMode::Ascii, 4096);
@@ -207,11 +243,11 @@ TEST(ImplodeDecoder, ReusesADirtyWorkArea) {
   for (int round = 0; round < 2; ++round) {
     Recorder r;
     r.input = stream;
-    ASSERT_EQ(DecodeStream(RecordRead, RecordWrite, *work, &r), kDecodeOk);
+    ASSERT_EQ(DecodeStream(RecordRead, RecordWrite, *work, &r), Result::Ok);
     EXPECT_TRUE(r.output == text);
     Recorder bad;
     bad.input = {0x00, 0x09};
-    EXPECT_EQ(DecodeStream(RecordRead, RecordWrite, *work, &bad), kDecodeBadHeader);
+    EXPECT_EQ(DecodeStream(RecordRead, RecordWrite, *work, &bad), Result::BadHeader);
   }
 }
 

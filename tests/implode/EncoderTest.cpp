@@ -103,7 +103,7 @@ TEST(ImplodeEncoder, WithinATenthOfAPercentOfTheExhaustiveSearch) {
       const Bytes fast = Implode(in.data, in.mode, dict);
       EXPECT_LE(static_cast<double>(fast.size()), static_cast<double>(best.size()) * 1.001);
       Bytes decoded;
-      EXPECT_EQ(Explode(best, decoded), kDecodeOk);
+      EXPECT_EQ(Explode(best, decoded), Result::Ok);
       EXPECT_EQ(decoded, in.data);
     }
   }
@@ -122,7 +122,7 @@ TEST(ImplodeEncoder, StreamDoesNotDependOnHowTheInputIsSplit) {
     EXPECT_EQ(stream, whole);
   }
   Bytes ours, theirs;
-  EXPECT_EQ(Explode(whole, ours), kDecodeOk);
+  EXPECT_EQ(Explode(whole, ours), Result::Ok);
   EXPECT_EQ(ours, data);
   EXPECT_EQ(oracle::StormExplode(whole, theirs), 0u);
   EXPECT_EQ(theirs, data);

@@ -81,7 +81,7 @@ TEST(ImplodeRoundTrip, OursDecodesWithBothDecoders) {
     ASSERT_GE(stream.size(), 2u);
     EXPECT_EQ(stream[0], static_cast<uint8_t>(c.mode));
     Bytes ours, theirs;
-    EXPECT_EQ(Explode(stream, ours), kDecodeOk);
+    EXPECT_EQ(Explode(stream, ours), Result::Ok);
     EXPECT_EQ(ours, c.fixture->data);
     EXPECT_EQ(oracle::StormExplode(stream, theirs), 0u);
     EXPECT_EQ(theirs, c.fixture->data);
@@ -93,7 +93,7 @@ TEST(ImplodeRoundTrip, ReferenceStreamsDecodeWithOurs) {
     SCOPED_TRACE(CaseName(c));
     const Bytes stream = oracle::StormImplode(c.fixture->data, static_cast<unsigned>(c.mode), c.dictionary);
     Bytes ours;
-    EXPECT_EQ(Explode(stream, ours), kDecodeOk);
+    EXPECT_EQ(Explode(stream, ours), Result::Ok);
     EXPECT_EQ(ours, c.fixture->data);
   });
 }

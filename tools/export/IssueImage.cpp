@@ -1,10 +1,7 @@
 #include "tools/export/IssueImage.h"
 
-#include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <iterator>
-#include <memory>
 
 #include "implode/Decoder.h"
 
@@ -20,32 +17,6 @@ bool ReadWholeFile(const fs::path& path, std::vector<uint8_t>& bytes) {
   if (!in) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
-}
-
-struct Streams {
-  std::span<const uint8_t> input;
-  std::size_t readPos = 0;
-  std::vector<uint8_t>* output = nullptr;
-  bool tooLarge = false;
-};
-
-unsigned ReadInput(uint8_t* buffer, uint16_t& size, void* param) {
-  auto& s = *static_cast<Streams*>(param);
-  if (s.tooLarge) return 0;  // ends the decoding early
-  const std::size_t n = std::min<std::size_t>(size, s.input.size() - s.readPos);
-  if (n > 0) std::memcpy(buffer, s.input.data() + s.readPos, n);
-  s.readPos += n;
-  return static_cast<unsigned>(n);
-}
-
-void WriteOutput(const uint8_t* buffer, uint16_t& size, void* param) {
-  auto& s = *static_cast<Streams*>(param);
-  if (s.tooLarge) return;
-  if (s.output->size() + size > kMaxDecodedItem) {
-    s.tooLarge = true;
-    return;
-  }
-  s.output->insert(s.output->end(), buffer, buffer + size);
 }
 
 }  // namespace
@@ -91,18 +62,16 @@ bool DecodeItem(std::span<const uint8_t> archive, uint32_t offset, std::vector<u
     error = "offset " + std::to_string(offset) + " lies outside the archive";
     return false;
   }
-  Streams streams{archive.subspan(offset), 0, &out, false};
-  auto work = std::make_unique<implode::DecoderWorkArea>();
-  const uint16_t result = implode::DecodeStream(ReadInput, WriteOutput, *work, &streams);
-  if (streams.tooLarge) {
+  const implode::Result result = implode::Explode(archive.subspan(offset), out, kMaxDecodedItem);
+  if (result == implode::Result::Stopped) {
     out.clear();
     error = "the stream at offset " + std::to_string(offset) + " decodes to more than " +
             std::to_string(kMaxDecodedItem) + " bytes";
     return false;
   }
-  if (result != implode::kDecodeOk) {
-    error = "the stream at offset " + std::to_string(offset) +
-            " does not decode (decoder result " + std::to_string(result) + ")";
+  if (result != implode::Result::Ok) {
+    error = "the stream at offset " + std::to_string(offset) + " does not decode (decoder result " +
+            std::to_string(static_cast<unsigned>(result)) + ")";
     return false;
   }
   return true;

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "archive/Tables.h"
+#include "implode/Decoder.h"
 #include "implode/Encoder.h"
 #include "tools/zpissue/Builder.h"
 #include "tools/zpissue/Diagnostics.h"
@@ -219,9 +220,9 @@ int Explode(const std::vector<std::string>& args, std::ostream& err) {
     err << args[1] << ": cannot be read\n";
     return 1;
   }
-  if (outcome.result != 0) {
-    err << args[1] << ": not a complete compressed stream (decoder result " << outcome.result
-        << ")\n";
+  if (outcome.result != implode::Result::Ok) {
+    err << args[1] << ": not a complete compressed stream (decoder result "
+        << static_cast<unsigned>(outcome.result) << ")\n";
     return 1;
   }
   if (outcome.outputFailed || !output.Commit()) {
@@ -250,7 +251,7 @@ const char* KindName(uint8_t kind) {
 long DecodedSize(std::span<const uint8_t> archive, uint32_t offset) {
   if (offset >= archive.size()) return -1;
   const StreamOutcome outcome = DecodeToStream(archive.subspan(offset), nullptr);
-  if (outcome.result != 0) return -1;
+  if (outcome.result != implode::Result::Ok) return -1;
   return static_cast<long>(outcome.decodedBytes);
 }
 

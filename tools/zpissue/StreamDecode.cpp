@@ -17,7 +17,7 @@ struct Streams {
   StreamOutcome outcome;
 };
 
-unsigned ReadInput(uint8_t* buffer, uint16_t& size, void* param) {
+unsigned ReadInput(uint8_t* buffer, uint16_t size, void* param) {
   auto& s = *static_cast<Streams*>(param);
   if (s.file) {
     if (!*s.file) return 0;
@@ -31,11 +31,12 @@ unsigned ReadInput(uint8_t* buffer, uint16_t& size, void* param) {
   return static_cast<unsigned>(n);
 }
 
-void WriteOutput(const uint8_t* buffer, uint16_t& size, void* param) {
+bool WriteOutput(const uint8_t* buffer, uint16_t size, void* param) {
   auto& s = *static_cast<Streams*>(param);
   s.outcome.decodedBytes += size;
-  if (!s.out || s.outcome.outputFailed) return;
+  if (!s.out || s.outcome.outputFailed) return true;
   if (!s.out->write(reinterpret_cast<const char*>(buffer), size)) s.outcome.outputFailed = true;
+  return true;
 }
 
 StreamOutcome Decode(Streams& s) {

@@ -8,10 +8,12 @@
 #include <ostream>
 #include <span>
 
+#include "implode/Decoder.h"
+
 namespace zp::issue {
 
 struct StreamOutcome {
-  uint16_t result = 0;        // the decoder's result, 0 for a complete stream
+  implode::Result result = implode::Result::Ok;
   uint64_t decodedBytes = 0;  // bytes handed over by the decoder
   bool inputFailed = false;   // a read of the input failed (not its end)
   bool outputFailed = false;  // a write to `out` failed; the decoding went on
