@@ -2,16 +2,20 @@
 
 #include <png.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace zp::front {
+namespace {
 
-bool WritePng(const std::filesystem::path& path, const DisplayImage& image) {
-  if (image.width <= 0 || image.height <= 0) return false;
+// One 8-bit PNG of `colourType`, its rows made by `row(y)`; `palette` for a
+// palette image (written without row filters, which rarely help indices).
+bool WriteRows(const std::filesystem::path& path, int width, int height, int colourType,
+               const std::vector<png_color>& palette,
+               const std::function<const uint8_t*(int y)>& row) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -21,27 +25,38 @@ bool WritePng(const std::filesystem::path& path, const DisplayImage& image) {
     png_destroy_write_struct(&png, nullptr);
     return false;
   }
-  std::vector<uint8_t> row(static_cast<std::size_t>(image.width) * 3);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
   png_init_io(png, file.get());
-  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, width, height, 8, colourType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (colourType == PNG_COLOR_TYPE_PALETTE) {
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  }
   png_write_info(png, info);
-  for (int y = 0; y < image.height; ++y) {
+  for (int y = 0; y < height; ++y) png_write_row(png, row(y));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fflush(file.get()) == 0;
+}
+
+}  // namespace
+
+bool WritePng(const std::filesystem::path& path, const DisplayImage& image) {
+  if (image.width <= 0 || image.height <= 0) return false;
+  std::vector<uint8_t> row(static_cast<std::size_t>(image.width) * 3);
+  return WriteRows(path, image.width, image.height, PNG_COLOR_TYPE_RGB, {}, [&](int y) {
     const uint32_t* src = &image.argb[static_cast<std::size_t>(y) * image.width];
     for (int x = 0; x < image.width; ++x) {
       row[x * 3] = static_cast<uint8_t>(src[x] >> 16);
       row[x * 3 + 1] = static_cast<uint8_t>(src[x] >> 8);
       row[x * 3 + 2] = static_cast<uint8_t>(src[x]);
     }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0;
+    return row.data();
+  });
 }
 
 bool WritePalettePng(const std::filesystem::path& path, const DisplayImage& image) {
@@ -51,10 +66,9 @@ bool WritePalettePng(const std::filesystem::path& path, const DisplayImage& imag
   std::vector<uint8_t> pixels(image.argb.size());
   uint32_t last = 0;
   uint8_t lastIndex = 0;
-  bool any = false;
   for (std::size_t i = 0; i < image.argb.size(); ++i) {
     const uint32_t colour = image.argb[i] & 0xFFFFFFu;
-    if (!any || colour != last) {
+    if (i == 0 || colour != last) {
       const auto found = index.find(colour);
       if (found != index.end()) {
         lastIndex = found->second;
@@ -66,35 +80,12 @@ bool WritePalettePng(const std::filesystem::path& path, const DisplayImage& imag
                            static_cast<png_byte>(colour)});
       }
       last = colour;
-      any = true;
     }
     pixels[i] = lastIndex;
   }
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  // Row filters rarely help palette indices and cost time.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_write_info(png, info);
-  for (int y = 0; y < image.height; ++y)
-    png_write_row(png, &pixels[static_cast<std::size_t>(y) * image.width]);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0;
+  return WriteRows(path, image.width, image.height, PNG_COLOR_TYPE_PALETTE, palette, [&](int y) {
+    return &pixels[static_cast<std::size_t>(y) * image.width];
+  });
 }
 
 }  // namespace zp::front
