@@ -9,7 +9,7 @@
 namespace zp {
 
 struct ArchiveState {
-  implode::DecoderWorkArea decoderWorkArea{};             // DecoderWorkArea
+  implode::DecoderWorkArea decoderWorkArea{};
   uint16_t archiveHandle = 0;
   uint16_t outputHandle = 0;
   uint16_t textCount = 0;     // fill counter of ArticleTextArea

@@ -46,12 +46,12 @@ struct ReaderState {
 
 struct UiState {
   // Pointer and events
-  uint16_t pointerX = 0;  // PointerX
-  uint16_t pointerY = 0;  // PointerY
-  const PointerShape* pointerShape = nullptr;  // PointerShape; null means NormalPointer
-  std::array<uint8_t, 256> saveUnder{};        // SaveUnder
-  bool saveUnderStale = true;                  // SaveUnderStale
-  uint16_t clickButton = 0;                    // ClickButton
+  uint16_t pointerX = 0;
+  uint16_t pointerY = 0;
+  const PointerShape* pointerShape = nullptr;  // null means NormalPointer
+  std::array<uint8_t, 256> saveUnder{};        // the screen under the pointer
+  bool saveUnderStale = true;                  // saveUnder no longer shows the screen
+  uint16_t clickButton = 0;                    // of the last press read: 1 left, 2 right
   uint16_t savedPointerX = 0;  // where the pointer stood before a picture or a file entry
   uint16_t savedPointerY = 0;
   // The button of a press already reported without waiting for its release
@@ -59,16 +59,16 @@ struct UiState {
   uint16_t unreleasedButton = 0;
   // Contents page
   uint16_t contentsPageNumber = 0;
-  std::array<uint8_t, 38> statusLine{};  // StatusLine (37 characters and 0x00); filled at start
+  std::array<uint8_t, 38> statusLine{};  // 37 characters and 0x00; filled at start
   // Picture viewer
   PcxDrawState pcx;
   // The last 768 bytes of the stream decoded so far (PaletteAssembly): the
   // picture's palette once the stream has ended, whatever its chunk sizes.
   std::array<uint8_t, kPaletteSize> paletteTail{};
   // Article reader
-  const ContentsEntry* openArticleEntry = nullptr;  // OpenArticleEntry
+  const ContentsEntry* openArticleEntry = nullptr;
   ReaderState reader;
-  std::array<uint8_t, 47> readerStatusText{};  // ReaderStatusText (46 characters and 0x00)
+  std::array<uint8_t, 47> readerStatusText{};  // 46 characters and 0x00
 };
 
 }  // namespace zp

@@ -9,11 +9,7 @@
 #include "frame/Program.h"
 #include "front/headless/Runner.h"
 #include "front/headless/Script.h"
-
-#if __has_include("machine/OpenmptPlayer.h")
 #include "machine/OpenmptPlayer.h"
-#define ZP51_HAVE_PLAYER 1
-#endif
 
 namespace {
 
@@ -69,10 +65,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::unique_ptr<zp::machine::ModulePlayer> player;
-#ifdef ZP51_HAVE_PLAYER
-  player = zp::machine::MakeOpenmptPlayer(options->config.hasSound);
-#endif
+  std::unique_ptr<zp::machine::ModulePlayer> player =
+      zp::machine::MakeOpenmptPlayer(options->config.hasSound);
   const auto program = [&](zp::machine::Machine& machine) { return zp::RunReader(machine, *tables); };
   std::cout.flush();
   return RunScript(*options, script, program, std::cerr, std::move(player));
