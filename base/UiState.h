@@ -19,6 +19,9 @@ inline constexpr uint8_t kSaveButton = 5;
 inline constexpr uint8_t kExitButton = 6;
 inline constexpr UiEvent kNoEvent = 0xFF;
 
+// The screen in use, for the keys and the mouse wheel (ui/Keys.h).
+enum class KeyScreen : uint8_t { Contents, Reader, MusicMenu, SaveMode, Picture };
+
 using PointerShape = std::array<uint8_t, 256>;  // 16 rows of 16 palette indices, 0 transparent
 
 enum class PcxExpecting : uint8_t { Code, Value };
@@ -57,6 +60,9 @@ struct UiState {
   // The button of a press already reported without waiting for its release
   // (1 left, 2 right, 0 none): no press is reported until it is let go.
   uint16_t unreleasedButton = 0;
+  // Keys and wheel (a convenience of this reader)
+  KeyScreen keyScreen = KeyScreen::Contents;
+  int wheelSteps = 0;  // read from the mouse, not yet turned into page events
   // Contents page
   uint16_t contentsPageNumber = 0;
   std::array<uint8_t, 38> statusLine{};  // 37 characters and 0x00; filled at start

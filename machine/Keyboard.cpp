@@ -3,17 +3,22 @@
 
 namespace zp::machine {
 
-void Machine::PushKey(uint16_t ax) { impl_->keys.push_back(ax); }
+void Machine::PushKey(uint16_t ax) { impl_->keys.push_back({ax, false}); }
 
-// Lets frames pass until a key is queued; -1 once the window is closing.
+void Machine::PushReaderKey(uint16_t ax) { impl_->keys.push_back({ax, true}); }
+
+// Lets frames pass until a key for the waiting reads is queued; -1 once the
+// window is closing.
 int Machine::WaitForKey() {
   auto& keys = impl_->keys;
-  while (keys.empty()) {
+  for (;;) {
+    while (!keys.empty() && keys.front().readerOnly) keys.pop_front();
+    if (!keys.empty()) break;
     if (closeRequested_) return -1;
     ++inputPolls_;
     AdvanceToNextFrame();
   }
-  const uint16_t key = keys.front();
+  const uint16_t key = keys.front().ax;
   keys.pop_front();
   return key;
 }
@@ -21,6 +26,15 @@ int Machine::WaitForKey() {
 int Machine::BiosReadKey() {
   if (trace_) Trace("int16 ax=0000");
   return WaitForKey();
+}
+
+int Machine::TakeKey() {
+  auto& keys = impl_->keys;
+  if (keys.empty()) return -1;
+  const uint16_t key = keys.front().ax;
+  keys.pop_front();
+  if (trace_) Trace("int16 ax=0100 -> " + Hex(key, 4));
+  return key;
 }
 
 }  // namespace zp::machine

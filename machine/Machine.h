@@ -67,6 +67,7 @@ struct MouseState {
   uint16_t buttons;  // bit 0 left, bit 1 right, bit 2 middle
   uint16_t x;        // driver units
   uint16_t y;
+  int16_t wheel = 0;  // wheel steps since the last read, towards the user positive
 };
 
 // XMS Extended Memory Move Structure. For handle 0 the offset is a
@@ -166,8 +167,11 @@ class Machine {
   uint16_t VesaCurrentMode(uint16_t& bx);
   uint16_t VesaSetWindow(uint16_t bx, uint16_t dx);
   // Interrupt 16h function 00h: waits for a key, returns AX (scan << 8 | ascii);
-  // returns -1 when the window closes.
+  // returns -1 when the window closes. Keys queued by PushReaderKey are passed over.
   int BiosReadKey();
+  // Interrupt 16h function 01h, then 00h when a key is waiting: the next key
+  // of any kind, or -1 at once when none is queued. Traced only when it takes one.
+  int TakeKey();
 
   // ---- VGA ports and display memory ----
   void Out8(uint16_t port, uint8_t value);
@@ -220,7 +224,11 @@ class Machine {
   void MouseButtonUp(uint16_t buttons);
   // The buttons held from now on: presses and releases of the difference.
   void SetMouseButtons(uint16_t buttons);
+  void TurnMouseWheel(int steps);       // towards the user positive
   void PushKey(uint16_t ax);            // scan << 8 | ascii
+  // A key for the reader's conveniences (the cursor and page keys): TakeKey
+  // gives it, the waiting key reads of DOS and the BIOS never see it.
+  void PushReaderKey(uint16_t ax);
   void RequestClose() { closeRequested_ = true; }
   bool CloseRequested() const { return closeRequested_; }
   // Incremented on every mouse read or key wait: tells fronts the program waits for input.

@@ -52,7 +52,11 @@ struct MachineState {
   uint32_t paragraphsInUse = 0;
 
   // Keyboard
-  std::deque<uint16_t> keys;
+  struct QueuedKey {
+    uint16_t ax;
+    bool readerOnly;  // a convenience key: only TakeKey gives it
+  };
+  std::deque<QueuedKey> keys;
   int pendingScan = -1;  // DOS function 8 returns an extended key in two reads
 
   // Video BIOS
@@ -96,6 +100,7 @@ struct MachineState {
   int minX = 0, maxX = 639, minY = 0, maxY = 199;
   uint16_t buttons = 0;       // held now
   uint16_t pressLatch = 0;    // pressed since the last read (function 3)
+  int wheel = 0;               // steps not yet read
   int cursorShown = -1;
 
   // XMS

@@ -51,7 +51,9 @@ MouseState Machine::MouseRead() {
   // was released again before it: no click is lost between two reads.
   const uint16_t buttons = s.buttons | s.pressLatch;
   s.pressLatch = 0;
-  return MouseState{buttons, static_cast<uint16_t>(s.mouseX), static_cast<uint16_t>(s.mouseY)};
+  const auto wheel = static_cast<int16_t>(std::clamp(s.wheel, -128, 127));  // BH, as wheel drivers give it
+  s.wheel = 0;
+  return MouseState{buttons, static_cast<uint16_t>(s.mouseX), static_cast<uint16_t>(s.mouseY), wheel};
 }
 
 void Machine::MouseSetPosition(uint16_t x, uint16_t y) {
@@ -96,6 +98,10 @@ void Machine::MouseButtonUp(uint16_t buttons) {
 void Machine::SetMouseButtons(uint16_t buttons) {
   MouseButtonDown(static_cast<uint16_t>(buttons & ~impl_->buttons));
   MouseButtonUp(static_cast<uint16_t>(~buttons));
+}
+
+void Machine::TurnMouseWheel(int steps) {
+  impl_->wheel = std::clamp(impl_->wheel + std::clamp(steps, -128, 127), -128, 127);
 }
 
 }  // namespace zp::machine

@@ -12,6 +12,7 @@
 #include "screen/Text.h"
 #include "ui/Contents.h"
 #include "ui/Input.h"
+#include "ui/Keys.h"
 #include "ui/MusicMenu.h"
 
 namespace zp {
@@ -170,6 +171,7 @@ void PlaceInlinePicture(Run& run, uint8_t letter) {
 
 void RunArticleReader(Run& run, const ContentsEntry& entry) {
   run.ui.openArticleEntry = &entry;
+  const KeyScreenScope keys(run, KeyScreen::Reader);
   ReaderState& r = run.ui.reader;
   SetReaderTitle(run);
   BuildPageTable(run);

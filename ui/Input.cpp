@@ -7,6 +7,7 @@
 #include "screen/BackgroundStore.h"
 #include "screen/Screen.h"
 #include "ui/ButtonArt.h"
+#include "ui/Keys.h"
 #include "ui/PointerDraw.h"
 
 namespace zp {
@@ -99,6 +100,7 @@ uint16_t PollMouse(Run& run) {
   ExitIfClosed(run);
   // The driver keeps the position within the ranges set by InitMouse; the
   // clamp keeps the pointer box on the screen memory whatever it reports.
+  run.ui.wheelSteps = std::clamp(run.ui.wheelSteps + state.wheel, -kWheelStepsKept, kWheelStepsKept);
   const uint16_t x = std::min<uint16_t>(state.x / 2, kPointerXMax);
   const uint16_t y = std::min<uint16_t>(state.y / 2, kPointerYMax);
   if (x != run.ui.pointerX || y != run.ui.pointerY) MovePointerTo(run, x, y);
@@ -110,6 +112,7 @@ UiEvent ReadUiEvent(Run& run) {
   uint16_t b = 0;
   for (;;) {
     b = PollMouse(run) & 3;
+    if (const auto key = TakeKeyEvent(run)) return *key;  // a key or a wheel step
     // A press reported before its release is reported once: until its
     // button is let go nothing counts, however long the work after it took.
     if (ui.unreleasedButton != 0) {

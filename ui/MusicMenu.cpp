@@ -11,6 +11,7 @@
 #include "music/Music.h"
 #include "screen/Text.h"
 #include "ui/Input.h"
+#include "ui/Keys.h"
 
 namespace zp {
 
@@ -125,6 +126,7 @@ void PlayTune(Run& run, const char* name) {
 }  // namespace
 
 void RunMusicMenu(Run& run) {
+  const KeyScreenScope keys(run, KeyScreen::MusicMenu);
   ClearToBackground(run);
   DrawButtonBar(run);
   const MusicMenuBox box = BuildMusicMenuBox(run.tables);

@@ -17,6 +17,7 @@
 #include "screen/Video.h"
 #include "ui/Contents.h"
 #include "ui/Input.h"
+#include "ui/Keys.h"
 
 namespace zp {
 
@@ -297,7 +298,10 @@ void LoadPicturePalette(Run& run) {
 
 void ShowPicture(Run& run, uint32_t offset) {
   BuildPicture(run, offset);
-  ReadUiEvent(run);  // any press ends the showing; the event itself is not used
+  {
+    const KeyScreenScope keys(run, KeyScreen::Picture);
+    ReadUiEvent(run);  // any press ends the showing; the event itself is not used
+  }
   ReadPalette(run);
   FadeOut(run);
   SetVideoMode(run, kResolution640x480);

@@ -9,6 +9,7 @@
 #include "screen/Screen.h"
 #include "ui/Contents.h"
 #include "ui/Input.h"
+#include "ui/Keys.h"
 #include "ui/PointerDraw.h"
 #include "ui/SaveName.h"
 
@@ -57,6 +58,7 @@ void SaveEntry(Run& run, unsigned index) {
 }  // namespace
 
 void SaveMode(Run& run) {
+  const KeyScreenScope keys(run, KeyScreen::SaveMode);
   ChangeShape(run, SaveModePointer);
   uint16_t& page = run.ui.contentsPageNumber;
   for (;;) {

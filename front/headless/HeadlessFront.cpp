@@ -75,8 +75,16 @@ void HeadlessFront::RunCommands(machine::Machine& machine) {
       case CommandKind::Release:
         machine.MouseButtonUp(static_cast<uint16_t>(c.a));
         break;
+      case CommandKind::Wheel:
+        machine.TurnMouseWheel(c.a);
+        break;
       case CommandKind::Key:
-        machine.PushKey(static_cast<uint16_t>(c.a));
+        // The cursor and page keys are the reader's conveniences.
+        if ((c.a & 0xFF) == 0) {
+          machine.PushReaderKey(static_cast<uint16_t>(c.a));
+        } else {
+          machine.PushKey(static_cast<uint16_t>(c.a));
+        }
         break;
       case CommandKind::Wait:
         if (c.a > 0) {

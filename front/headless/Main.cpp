@@ -9,6 +9,8 @@
 #include "frame/Program.h"
 #include "front/headless/Runner.h"
 #include "front/headless/Script.h"
+#include "front/start/IssueFolder.h"
+#include "zp51/Version.h"
 #include "machine/OpenmptPlayer.h"
 
 namespace {
@@ -29,7 +31,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   bool help = false;
-  const auto options = ParseOptions(args, error, help);
+  auto options = ParseOptions(args, error, help);
   if (!options) {
     if (help) {
       std::fputs(Usage(), stdout);
@@ -37,6 +39,10 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "zp51-headless: %s\n%s", error.c_str(), Usage());
     return 2;
+  }
+  if (options->version) {
+    std::printf("zp51-headless (zp51) %s\n", zp::kProjectVersion);
+    return 0;
   }
 
   std::string scriptText;
@@ -50,6 +56,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zp51-headless: %s:%d: %s\n", options->script.string().c_str(),
                  parseError->line, parseError->message.c_str());
     return 2;
+  }
+
+  // The issue's folder: --dir, else here or beside this program. An explicit
+  // --program alone keeps the current folder, as before --dir existed.
+  if (options->dir || !options->programGiven) {
+    const auto folder =
+        zp::front::ChooseIssueFolder(options->dir, zp::front::RunningExecutable(argv[0]), error);
+    if (!folder) {
+      std::fprintf(stderr, "zp51-headless: %s\n", error.c_str());
+      return 1;
+    }
+    options->directory = *folder;
+    if (!options->programGiven) options->program = *zp::front::FindIssueProgram(*folder);
   }
 
   std::string image;

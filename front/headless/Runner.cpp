@@ -21,8 +21,11 @@ std::optional<uint64_t> Unsigned(const std::string& text, uint64_t max) {
 
 const char* Usage() {
   return "usage: zp51-headless [options] SCRIPT\n"
-         "Runs the reader in the current directory on the virtual machine, driven by SCRIPT.\n"
-         "  --program FILE      the reader executable whose tables are used (./ZP#51.EXE)\n"
+         "Runs the reader on the virtual machine, driven by SCRIPT, in the issue's folder:\n"
+         "--dir DIR, else the current folder when it holds ZP#51.EXE, else this program's.\n"
+         "  --dir DIR           the folder that holds the issue's ZP#51.EXE\n"
+         "  --program FILE      the reader executable whose tables are used (ZP#51.EXE in\n"
+         "                      the issue's folder); the program runs in the current folder\n"
          "  --xms-kb N          free extended memory in KB (16384)\n"
          "  --xms-block-kb N    largest free extended memory block in KB (all of it)\n"
          "  --no-xms            no XMS driver\n"
@@ -34,7 +37,9 @@ const char* Usage() {
          "  --trace FILE        write a line for every port write and service call\n"
          "  --wav FILE          write the music as a 48 kHz stereo WAV file\n"
          "  --max-frames N      stop after N display frames with exit code 124\n"
-         "  --quiet             do not echo the program's text output to stdout\n";
+         "  --quiet             do not echo the program's text output to stdout\n"
+         "  -h, --help          show this help\n"
+         "  --version           show the version\n";
 }
 
 std::optional<HeadlessOptions> ParseOptions(const std::vector<std::string>& args,
@@ -61,10 +66,18 @@ std::optional<HeadlessOptions> ParseOptions(const std::vector<std::string>& args
     if (arg == "--help" || arg == "-h") {
       help = true;
       return std::nullopt;
-    } else if (arg == "--program" || arg == "--trace" || arg == "--wav") {
+    } else if (arg == "--version") {
+      options.version = true;
+      return options;
+    } else if (arg == "--program" || arg == "--trace" || arg == "--wav" || arg == "--dir") {
       const std::string* text = value();
       if (!text) return std::nullopt;
-      (arg == "--program" ? options.program : arg == "--trace" ? options.trace : options.wav) = *text;
+      if (arg == "--dir") {
+        options.dir = *text;
+      } else {
+        (arg == "--program" ? options.program : arg == "--trace" ? options.trace : options.wav) = *text;
+        options.programGiven = options.programGiven || arg == "--program";
+      }
     } else if (arg == "--xms-kb" || arg == "--xms-block-kb") {
       auto n = number(65535);
       if (!n) return std::nullopt;
@@ -119,7 +132,7 @@ int RunScript(const HeadlessOptions& options, const std::vector<Command>& script
               const Program& program, std::ostream& errors,
               std::unique_ptr<machine::ModulePlayer> player) {
   machine::MachineConfig config = options.config;
-  config.directory = ".";
+  config.directory = options.directory;
   machine::Machine machine(config);
   if (player) machine.SetPlayer(std::move(player));
 

@@ -16,6 +16,10 @@ namespace zp::headless {
 struct HeadlessOptions {
   machine::MachineConfig config;
   std::filesystem::path program = "ZP#51.EXE";
+  bool programGiven = false;                // --program named the file
+  std::optional<std::filesystem::path> dir;  // --dir: the folder
+  std::filesystem::path directory = ".";    // the folder the program runs in
+  bool version = false;                     // --version: print it and end
   std::filesystem::path script;
   std::filesystem::path trace;  // empty: none
   std::filesystem::path wav;    // empty: none

@@ -51,6 +51,15 @@ std::optional<uint16_t> KeyCode(std::string_view name) {
   if (name == "SPACE") return 0x3920;
   if (name == "TAB") return 0x0F09;
   if (name == "BACKSPACE") return 0x0E08;
+  // Cursor and page keys: the scan code with ASCII 0.
+  if (name == "LEFT") return 0x4B00;
+  if (name == "RIGHT") return 0x4D00;
+  if (name == "UP") return 0x4800;
+  if (name == "DOWN") return 0x5000;
+  if (name == "PGUP") return 0x4900;
+  if (name == "PGDN") return 0x5100;
+  if (name == "HOME") return 0x4700;
+  if (name == "END") return 0x4F00;
   if (name.size() == 1 && name[0] > 0x20 && name[0] < 0x7F) {
     return static_cast<uint16_t>(ScanCode(name[0]) << 8 | static_cast<uint8_t>(name[0]));
   }
@@ -109,11 +118,21 @@ std::vector<Command> ParseScript(std::string_view text, std::optional<ParseError
       c.a = *button;
       commands.push_back(c);
     } else if (verb == "key") {
-      if (args != 1) return fail("usage: key C|ESC|ENTER|SPACE|TAB|BACKSPACE");
+      if (args != 1) {
+        return fail("usage: key C|ESC|ENTER|SPACE|TAB|BACKSPACE|LEFT|RIGHT|UP|DOWN|PGUP|PGDN|HOME|END");
+      }
       const auto key = KeyCode(words[1]);
       if (!key) return fail("bad key '" + words[1] + "'");
       c.kind = CommandKind::Key;
       c.a = *key;
+      commands.push_back(c);
+    } else if (verb == "wheel") {
+      const auto steps = args == 2 ? Number(words[2], 1, 127) : std::optional<int>(1);
+      if (args < 1 || args > 2 || !steps || (words[1] != "up" && words[1] != "down")) {
+        return fail("usage: wheel up|down [N]");
+      }
+      c.kind = CommandKind::Wheel;
+      c.a = words[1] == "up" ? -*steps : *steps;
       commands.push_back(c);
     } else if (verb == "wait") {
       const auto frames = args == 1 ? Number(words[1], 0, 100'000'000) : std::nullopt;

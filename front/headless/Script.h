@@ -14,6 +14,7 @@ enum class CommandKind : uint8_t {
   Press,    // a: button mask
   Release,  // a: button mask
   Key,      // a: scan << 8 | ascii
+  Wheel,    // a: wheel steps, towards the user positive
   Wait,     // a: display frames
   Idle,
   Shot,     // path: PNG of the display

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "front/display/Png.h"
 
 namespace zp::front {
@@ -27,9 +30,78 @@ int LargestScaleThatFits() {
   return std::max(1, scale);
 }
 
+// Refuses a scale whose window would be larger than the whole screen.
+bool ScaleFitsScreen(int scale, std::string& error) {
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(0, &bounds) != 0) return true;  // nothing to compare with
+  const int width = kLogicalWidth * scale;
+  const int height = kLogicalHeight * scale;
+  if (width <= bounds.w && height <= bounds.h) return true;
+  error = "--scale " + std::to_string(scale) + " needs a " + std::to_string(width) + "x" +
+          std::to_string(height) + " window, larger than the " + std::to_string(bounds.w) + "x" +
+          std::to_string(bounds.h) + " screen (--scale " + std::to_string(LargestScaleThatFits()) +
+          " fits)";
+  return false;
+}
+
+// The largest 4:3 rectangle in an output of the given size; with
+// `integerOnly`, the largest whole multiple of 640x480 (a fit below 1x).
+SDL_Rect FitPicture(int outputWidth, int outputHeight, bool integerOnly) {
+  int width = std::min(outputWidth, outputHeight * kLogicalWidth / kLogicalHeight);
+  int height = width * kLogicalHeight / kLogicalWidth;
+  const int scale = std::min(outputWidth / kLogicalWidth, outputHeight / kLogicalHeight);
+  if (integerOnly && scale >= 1) {
+    width = kLogicalWidth * scale;
+    height = kLogicalHeight * scale;
+  }
+  return SDL_Rect{(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+}
+
+// The audio libraries report a missing sound card on standard error (ALSA
+// prints a screenful); the reader says nothing and plays silently instead.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+// The cursor and page keys as the BIOS queues them (scan code, ASCII 0).
+uint16_t BiosCodeOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LEFT: return 0x4B00;
+    case SDLK_RIGHT: return 0x4D00;
+    case SDLK_UP: return 0x4800;
+    case SDLK_DOWN: return 0x5000;
+    case SDLK_PAGEUP: return 0x4900;
+    case SDLK_PAGEDOWN: return 0x5100;
+    case SDLK_HOME: return 0x4700;
+    case SDLK_END: return 0x4F00;
+    default: return 0;
+  }
+}
+
 }  // namespace
 
-std::unique_ptr<SdlFront> SdlFront::Create(const WindowOptions& options, std::string& error) {
+std::unique_ptr<SdlFront> SdlFront::Create(const WindowOptions& options, std::string& error,
+                                           bool& badScale) {
+  badScale = false;
   // Without a Wayland session, trying Wayland only prints the library's own
   // complaints; the X server and the console's display are still tried.
   if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("WAYLAND_DISPLAY"))
@@ -48,7 +120,13 @@ std::unique_ptr<SdlFront> SdlFront::Create(const WindowOptions& options, std::st
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
+  if (options.scale > 0 && !ScaleFitsScreen(options.scale, error)) {
+    badScale = true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
   std::unique_ptr<SdlFront> front(new SdlFront());
+  front->integerOnly_ = options.integer;
   const int scale = options.scale > 0 ? options.scale : LargestScaleThatFits();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -121,16 +199,7 @@ SDL_Texture* SdlFront::TextureFor(int width, int height) {
 SDL_Rect SdlFront::PictureRect() const {
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  const int scale = std::min(outputWidth / kLogicalWidth, outputHeight / kLogicalHeight);
-  int width, height;
-  if (scale >= 1) {
-    width = kLogicalWidth * scale;
-    height = kLogicalHeight * scale;
-  } else {  // a window smaller than 1x: fit, keeping the aspect
-    width = std::min(outputWidth, outputHeight * kLogicalWidth / kLogicalHeight);
-    height = width * kLogicalHeight / kLogicalWidth;
-  }
-  return SDL_Rect{(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+  return FitPicture(outputWidth, outputHeight, integerOnly_);
 }
 
 void SdlFront::Present(const machine::Machine& machine) {
@@ -146,10 +215,10 @@ void SdlFront::Present(const machine::Machine& machine) {
   if (integral || !SDL_RenderTargetSupported(renderer_)) {
     SDL_RenderCopy(renderer_, texture, nullptr, &dest);
   } else {
-    // Sharp 4:3: nearest to an integer multiple at least the size of the
-    // picture area, then one smooth step down to it.
-    const int w = image_.width * ((dest.w + image_.width - 1) / image_.width);
-    const int h = image_.height * ((dest.h + image_.height - 1) / image_.height);
+    // Sharp at any size: nearest-neighbour to the largest whole multiple
+    // that fits the picture area (1x below it), then one linear step to it.
+    const int w = image_.width * std::max(1, dest.w / image_.width);
+    const int h = image_.height * std::max(1, dest.h / image_.height);
     if (!sharpTexture_ || sharpWidth_ != w || sharpHeight_ != h) {
       if (sharpTexture_) SDL_DestroyTexture(sharpTexture_);
       sharpTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -231,7 +300,15 @@ void SdlFront::HandleEvent(machine::Machine& machine, const SDL_Event& event) {
         machine.PushKey(0x1C0D);
       } else if (key == SDLK_BACKSPACE) {
         machine.PushKey(0x0E08);
+      } else if (const uint16_t code = BiosCodeOf(key)) {
+        machine.PushReaderKey(code);
       }
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      int steps = event.wheel.y;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+      if (steps != 0) machine.TurnMouseWheel(-steps);  // towards the user: positive
       break;
     }
     case SDL_TEXTINPUT: {
@@ -269,6 +346,7 @@ void SdlFront::SaveScreenshot(const machine::Machine& machine) {
 }
 
 bool AudioOutput::Open(machine::ModulePlayer* player) {
+  QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = machine::kAudioRate;

@@ -12,19 +12,17 @@
 
 #include "front/display/DisplayImage.h"
 #include "front/display/DisplayWatch.h"
+#include "front/start/ReaderCommandLine.h"
 #include "machine/Machine.h"
 
 namespace zp::front {
 
-struct WindowOptions {
-  int scale = 0;  // 0: the largest integer scale that fits the screen
-  bool fullscreen = false;
-};
-
 class SdlFront final : public machine::Front {
  public:
-  // nullptr and a message when no display can be opened.
-  static std::unique_ptr<SdlFront> Create(const WindowOptions& options, std::string& error);
+  // nullptr and a message when no display can be opened; `badScale` set when
+  // the display is there but the asked-for scale does not fit its screen.
+  static std::unique_ptr<SdlFront> Create(const WindowOptions& options, std::string& error,
+                                          bool& badScale);
   ~SdlFront() override;
 
   void OnFrame(machine::Machine& machine) override;
@@ -57,6 +55,7 @@ class SdlFront final : public machine::Front {
   uint64_t anchorWallNs_ = 0;
   bool anchored_ = false;
 
+  bool integerOnly_ = false;
   bool cursorHidden_ = false;
   int screenshotNumber_ = 0;
 };

@@ -1,8 +1,8 @@
 // ZP#51.EXE: the reader in a window. The issue's tables are compiled into the
 // executable and the issue's archive is appended to it by the issue builder.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -10,31 +10,22 @@
 #include "archive/Tables.h"
 #include "frame/Program.h"
 #include "front/sdl/SdlFront.h"
+#include "front/start/ReaderCommandLine.h"
+#include "front/start/IssueFolder.h"
 #include "machine/Machine.h"
 #include "machine/OpenmptPlayer.h"
 
-namespace {
-
-void Usage() {
-  std::fprintf(stderr,
-               "usage: ZP#51.EXE [--scale N] [--fullscreen]\n"
-               "Opens the issue in a window. Run it in the folder that holds ZP#51.EXE.\n"
-               "Alt+Enter or F11: fullscreen; F12: screenshot (zp51-shot-NNN.png).\n");
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  zp::front::WindowOptions options;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
-      options.scale = std::atoi(argv[++i]);
-    } else if (std::strcmp(argv[i], "--fullscreen") == 0) {
-      options.fullscreen = true;
-    } else {
-      Usage();
-      return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
-    }
+  zp::front::ReaderCommandLine command;
+  std::string error;
+  if (!zp::front::ParseReaderCommandLine(argc, argv, command, error)) {
+    std::fprintf(stderr, "ZP#51.EXE: %s\n(ZP#51.EXE --help lists the options)\n", error.c_str());
+    return 2;
+  }
+  if (command.help || command.version) {
+    std::fputs(command.help ? zp::front::ReaderUsage().c_str() : zp::front::ReaderVersion().c_str(),
+               stdout);
+    return 0;
   }
 
   const auto tables = zp::FindTablesInImage(zp::EmbeddedTableBlock());
@@ -43,9 +34,28 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::string error;
-  auto front = zp::front::SdlFront::Create(options, error);
+  // The program reads its issue and writes its files in the current folder.
+  const auto folder =
+      zp::front::ChooseIssueFolder(command.dir, zp::front::RunningExecutable(argv[0]), error);
+  if (!folder) {
+    std::fprintf(stderr, "ZP#51.EXE: %s\n", error.c_str());
+    return 1;
+  }
+  std::error_code ec;
+  std::filesystem::current_path(*folder, ec);
+  if (ec) {
+    std::fprintf(stderr, "ZP#51.EXE: cannot enter %s: %s\n", folder->string().c_str(),
+                 ec.message().c_str());
+    return 1;
+  }
+
+  bool badScale = false;
+  auto front = zp::front::SdlFront::Create(command.window, error, badScale);
   if (!front) {
+    if (badScale) {
+      std::fprintf(stderr, "ZP#51.EXE: %s\n", error.c_str());
+      return 2;
+    }
     std::fprintf(stderr, "ZP#51.EXE: no display available: %s\n", error.c_str());
     return 1;
   }

@@ -49,7 +49,11 @@ void RunScript::OnFrame(machine::Machine& machine) {
   if (a.call) {
     a.call(machine);
   } else if (a.key >= 0) {
-    machine.PushKey(static_cast<uint16_t>(a.key));
+    if ((a.key & 0xFF) == 0) {
+      machine.PushReaderKey(static_cast<uint16_t>(a.key));
+    } else {
+      machine.PushKey(static_cast<uint16_t>(a.key));
+    }
   } else {
     machine.SetMousePixel(a.x, a.y);
     machine.SetMouseButtons(a.buttons);

@@ -23,7 +23,7 @@ class RunScript final : public machine::Front {
  public:
   void Move(int x, int y, uint16_t buttons = 0);
   void Click(int x, int y, uint16_t button = 1);
-  void Key(uint16_t ax);
+  void Key(uint16_t ax);  // a cursor or page key (ASCII 0) as the fronts queue it
   void Call(std::function<void(machine::Machine&)> check);
   void OnFrame(machine::Machine& machine) override;
   std::size_t ActionsLeft() const { return actions_.size(); }

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstdint>
 #include <filesystem>
@@ -57,6 +58,34 @@ TEST_F(Executable, BadInputEndsWithCode2BeforeTheProgramStarts) {
   EXPECT_NE(Read("err.txt").find(":3:"), std::string::npos) << Read("err.txt");
   EXPECT_EQ(Run("--adapter cga good.zps"), 2);
   EXPECT_EQ(Run("missing.zps"), 2);
+}
+
+TEST_F(Executable, FindsTheIssueThroughDirOrSaysWhereItLooked) {
+  Write("good.zps", "wait 1\n");
+  // No issue here or beside the tool: one line naming both folders, code 1,
+  // and nothing written (the trace is not even begun).
+  EXPECT_EQ(Run("--trace trace.txt good.zps"), 1);
+  const std::string err = Read("err.txt");
+  EXPECT_NE(err.find(dir_.string()), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_FALSE(fs::exists(dir_ / "trace.txt"));
+  EXPECT_EQ(Run("--dir nowhere good.zps"), 1);
+
+  EXPECT_EQ(Run("--version"), 0);
+  EXPECT_NE(Read("out.txt").find("zp51-headless (zp51) "), std::string::npos);
+  EXPECT_EQ(Run("-h"), 0);
+  EXPECT_NE(Read("out.txt").find("--dir DIR"), std::string::npos);
+
+  if (!fs::exists(demo_)) GTEST_SKIP() << "no demo issue in this build";
+  fs::create_directories(dir_ / "issue");
+  fs::copy_file(demo_, dir_ / "issue" / "ZP#51.EXE");
+  Write("issue/ZP#51.CFG", std::string("\x00\x00\x01\x02\x4F\x02\x4F\x02\x4F", 9));
+  // The program runs in the issue's folder; the script's captures stay here.
+  Write("tour.zps", "idle\nclick 320 240\nidle\nkey RIGHT\nidle\nshot two.png\n");
+  EXPECT_EQ(Run("--quiet --dir issue tour.zps"), 0) << Read("err.txt");
+  EXPECT_TRUE(fs::exists(dir_ / "two.png"));
+  EXPECT_TRUE(fs::exists(dir_ / "issue" / "ZP_51_1.S3M"));
+  EXPECT_FALSE(fs::exists(dir_ / "ZP_51_1.S3M"));
 }
 
 TEST_F(Executable, FirstRunOfTheDemoIssueChoosesVesaAndReachesTheContents) {

@@ -34,6 +34,19 @@ TEST(Script, CommandsAndTheirArguments) {
   EXPECT_EQ(commands[12].kind, CommandKind::Close);
 }
 
+TEST(Script, CursorKeysAndTheWheel) {
+  std::optional<ParseError> error;
+  const auto commands = ParseScript(
+      "key LEFT\nkey RIGHT\nkey PGUP\nkey PGDN\nkey HOME\nkey END\nwheel up\nwheel down 3\n", error);
+  ASSERT_FALSE(error);
+  ASSERT_EQ(commands.size(), 8u);
+  const int codes[] = {0x4B00, 0x4D00, 0x4900, 0x5100, 0x4700, 0x4F00};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(commands[i].a, codes[i]);
+  EXPECT_EQ(commands[6].kind, CommandKind::Wheel);
+  EXPECT_EQ(commands[6].a, -1);
+  EXPECT_EQ(commands[7].a, 3);
+}
+
 TEST(Script, ClickIsMovePressTwoFramesReleaseTwoFrames) {
   std::optional<ParseError> error;
   const auto commands = ParseScript("click 5 6 right\n", error);
@@ -63,7 +76,7 @@ TEST(Script, TapIsMovePressReleaseTwoFrames) {
 TEST(Script, BadLinesNameTheirLineNumber) {
   const char* bad[] = {"jump 1", "move 1", "move a b", "move -1 0", "press both", "key",
                        "key ab", "wait", "wait -3", "idle 2", "shot", "click 1 2 3", "tap 1", "tap 1 2 up",
-                       "text a b"};
+                       "text a b", "wheel", "wheel left", "wheel up 0", "wheel down x"};
   for (const char* line : bad) {
     std::optional<ParseError> error;
     ParseScript(std::string("wait 1\n\n") + line + "\n", error);
