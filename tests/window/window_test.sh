@@ -3,8 +3,10 @@
 # start-up pictures and open an article with clicks that have no hold (each
 # press and release reach the window together), leave the article with a
 # right click of 300 ms on its text, compare window screenshots with the headless
-# machine's shots of the same states, leave through the exit button (exit
-# code 0), and end a second run with SIGTERM (exit code 0).
+# machine's shots of the same states, turn a page with a key and compare
+# again, fill a 1366x768 window sharp and centred, leave through the exit
+# button (exit code 0), and end a second run, started from another folder,
+# with SIGTERM (exit code 0).
 # Usage: window_test.sh DEMO_DIR HEADLESS_EXE
 set -euo pipefail
 demo=$1
@@ -30,7 +32,7 @@ mkdir "$work/headless"
 cp "$work/ZP#51.EXE" "$work/ZP#51.CFG" "$work/headless/"
 
 display=":$((100 + RANDOM % 400))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
@@ -39,8 +41,8 @@ export SDL_AUDIODRIVER=dummy
 # the program itself are checked by the headless runs.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-start_reader() {
-  (cd "$work" && exec ./ZP#51.EXE --scale 1) &
+start_reader() {  # the reader finds its issue beside itself
+  (cd / && exec "$work/ZP#51.EXE" "$@") &
   reader_pid=$!
   wid=$(xdotool search --sync --onlyvisible --name "ZEPHYRILLON #51" | head -n 1)
   eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT
@@ -66,7 +68,7 @@ same_as_headless() {  # window shot, headless shot
 }
 
 # --- run 1: screenshot comparisons and the exit button ---
-start_reader
+start_reader --scale 1
 sleep 14         # first start-up picture (207 frames) and its fades; the second is up
 tap_at 320 240   # leave the second start-up picture
 sleep 6          # fade out, contents page, fade in
@@ -85,6 +87,9 @@ xdotool mousemove "$((X + 310))" "$((Y + 210))"; sleep 0.2
 xdotool mousemove "$((X + 300))" "$((Y + 200))"
 sleep 1
 import -window "$wid" "$work/back.png"
+xdotool key Right  # the next page, as the next button would
+sleep 1
+import -window "$wid" "$work/page2.png"
 
 cat > "$work/headless/tour.zps" <<'SCRIPT'
 idle
@@ -98,6 +103,17 @@ idle
 move 300 200
 wait 5
 shot article.png
+press right
+wait 18
+release right
+idle
+move 310 210
+wait 2
+move 300 200
+wait 5
+key RIGHT
+idle
+shot page2.png
 SCRIPT
 (cd "$work/headless" && "$headless" --no-sound tour.zps)
 
@@ -105,6 +121,26 @@ same_as_headless window.png shot.png
 same_as_headless article.png article.png
 cmp -s "$work/headless/shot.png" "$work/headless/article.png" && { echo "the article did not open"; exit 1; }
 same_as_headless back.png shot.png
+same_as_headless page2.png page2.png
+cmp -s "$work/headless/shot.png" "$work/headless/page2.png" && { echo "Right turned no page"; exit 1; }
+
+# The picture fills a 1366x768 window as a centred 1024x768 rectangle.
+xdotool windowmove "$wid" 0 0 windowsize "$wid" 1366 768
+sleep 1
+xdotool mousemove 5 5
+sleep 1
+import -window "$wid" "$work/filled.png"
+size=$(identify -format '%wx%h' "$work/filled.png")
+[ "$size" = "1366x768" ] || { echo "window is $size"; exit 1; }
+bars=$(convert "$work/filled.png" \( -clone 0 -crop 170x768+0+0 \) \( -clone 0 -crop 170x768+1196+0 \) \
+         -delete 0 -append -format '%[fx:maxima]' info:)
+inside=$(convert "$work/filled.png" -crop 1024x768+171+0 -format '%[fx:mean]' info:)
+echo "bars: $bars, picture mean: $inside"
+[ "$bars" = "0" ] || { echo "the bars beside the picture are not black"; exit 1; }
+awk -v m="$inside" 'BEGIN { exit !(m > 0.02) }' || { echo "no picture in the middle"; exit 1; }
+xdotool windowsize "$wid" 640 480
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$wid")"
 
 click_at 580 448  # the exit button
 code=0
