@@ -1,6 +1,6 @@
 #include "ui/Keys.h"
 
-#include "frame/Run.h"
+#include "base/Run.h"
 
 namespace zp {
 namespace {

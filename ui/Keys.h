@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ui/UiState.h"
+#include "base/UiState.h"
 
 namespace zp {
 
