@@ -20,6 +20,7 @@
 #include "tools/zpissue/Diagnostics.h"
 #include "tools/zpissue/Images.h"
 #include "tools/zpissue/IssueError.h"
+#include "tools/zpissue/ReaderLocation.h"
 
 namespace zp::test {
 namespace {
@@ -830,8 +831,29 @@ TEST(Builder, BuildCommandWritesTheProgramAndTables) {
                     nullptr, &err),
             1);
   EXPECT_NE(err.find("no table block"), std::string::npos);
-  EXPECT_EQ(Command({"build", Fixture().source.Path().string(), out.string()}, nullptr, &err), 1);
-  EXPECT_NE(err.find("/nonexistent/zp51-reader"), std::string::npos) << err;
+}
+
+TEST(Builder, FindsTheReaderBesideItselfOrInstalledElseNamesTheOption) {
+  TempDir dir;
+  const fs::path self = dir.Path() / "bin" / "zpissue";
+  const auto places = issue::ReaderCandidates(self);
+  ASSERT_GE(places.size(), 2u);
+  EXPECT_EQ(places[0], dir.Path() / "bin" / "zp51-reader");
+  // Installed: the prefix's libexec folder, reached from its bin folder.
+  EXPECT_EQ(places[1].parent_path().parent_path().parent_path(), dir.Path());
+  EXPECT_EQ(places[1].filename(), "zp51-reader");
+
+  std::string err;
+  const std::vector<fs::path> none = {places[0], places[1]};
+  EXPECT_FALSE(issue::FindReader(none, err));
+  EXPECT_NE(err.find(places[1].string()), std::string::npos) << err;
+  EXPECT_NE(err.find("--reader PATH"), std::string::npos) << err;
+  fs::create_directories(places[1].parent_path());
+  WriteFileBytes(places[1], FakeReaderImage(1));
+  EXPECT_EQ(issue::FindReader(none, err), places[1]);
+  fs::create_directories(places[0].parent_path());
+  WriteFileBytes(places[0], FakeReaderImage(1));
+  EXPECT_EQ(issue::FindReader(none, err), places[0]);
 }
 
 TEST(Builder, ImplodeAndExplodeCommands) {

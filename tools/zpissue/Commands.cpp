@@ -16,7 +16,9 @@
 #include "tools/zpissue/Diagnostics.h"
 #include "tools/zpissue/Encoding.h"
 #include "tools/zpissue/IssueError.h"
+#include "tools/zpissue/ReaderLocation.h"
 #include "tools/zpissue/StreamDecode.h"
+#include "zp51/Version.h"
 
 namespace zp::issue {
 namespace {
@@ -30,6 +32,23 @@ constexpr char kUsage[] =
     "       zpissue explode IN OUT\n"
     "       zpissue list DIR\n"
     "       zpissue web ISSUE_DIR OUT [--page DIR]\n";
+
+constexpr char kHelp[] =
+    "Builds an issue of the zp51 reader and works its compressed streams.\n"
+    "  build SRC OUT     build the issue source folder SRC into OUT/ZP#51.EXE and\n"
+    "                    OUT/tables.bin\n"
+    "    --reader PATH   the blank reader to build with (default: beside zpissue, in\n"
+    "                    its build tree, or where it is installed)\n"
+    "  check SRC         report every refusal and warning of a source, writing nothing\n"
+    "  implode IN OUT    compress IN into the implode format\n"
+    "    --ascii         with the coded literals for text\n"
+    "    --dict N        a dictionary of 1024, 2048 or 4096 bytes (4096)\n"
+    "  explode IN OUT    decompress an implode stream\n"
+    "  list DIR          the contents table of the issue in DIR\n"
+    "  web ISSUE_DIR OUT the browser edition of a built issue (docs/zpissue.md)\n"
+    "    --page DIR      the page files to copy beside it\n"
+    "  -h, --help        show this help\n"
+    "  --version         show the version\n";
 
 bool ReadFile(const fs::path& path, std::vector<uint8_t>& bytes) {
   std::ifstream in(path, std::ios::binary);
@@ -77,7 +96,7 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
 int Build(const std::vector<std::string>& args, const fs::path& self, std::ostream& err) {
   std::vector<std::string> positional;
-  fs::path reader = self.parent_path() / "zp51-reader";
+  std::optional<fs::path> reader;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--reader" && i + 1 < args.size()) {
       reader = args[++i];
@@ -86,13 +105,21 @@ int Build(const std::vector<std::string>& args, const fs::path& self, std::ostre
     }
   }
   if (positional.size() != 2) return Usage(err);
+  if (!reader) {
+    std::string error;
+    reader = FindReader(ReaderCandidates(self), error);
+    if (!reader) {
+      err << "zpissue: " << error << "\n";
+      return 1;
+    }
+  }
   const fs::path src = positional[0];
   try {
     Diagnostics diagnostics(false);
     const BuiltIssue issue = BuildIssue(src, diagnostics);
     PrintProblems(src, diagnostics, err);
     if (diagnostics.Errors() > 0) return 1;
-    WriteBuiltIssue(issue, reader, positional[1]);
+    WriteBuiltIssue(issue, *reader, positional[1]);
   } catch (const std::exception& e) {
     err << "zpissue: " << e.what() << "\n";
     return 1;
@@ -377,6 +404,14 @@ int RunCommand(const std::vector<std::string>& args, const fs::path& self, std::
                std::ostream& err) {
   if (args.empty()) return Usage(err);
   const std::string& command = args[0];
+  if (command == "-h" || command == "--help") {
+    out << kUsage << kHelp;
+    return 0;
+  }
+  if (command == "--version") {
+    out << "zpissue (zp51) " << kProjectVersion << "\n";
+    return 0;
+  }
   if (command == "build") return Build(args, self, err);
   if (command == "check") return Check(args, out, err);
   if (command == "implode") return Implode(args, err);
