@@ -10,8 +10,8 @@
 #include "front/headless/Runner.h"
 #include "front/headless/Script.h"
 #include "front/start/IssueFolder.h"
-#include "zp51/Version.h"
 #include "machine/OpenmptPlayer.h"
+#include "zp51/Version.h"
 
 namespace {
 
