@@ -217,11 +217,13 @@ const music = {
   player: null,
   ready: false,
   module: null,   // the bytes last started, until the player is ready
+  context: null,
   gain: 1,
   volumes: [],
   analyser: null,
   level() {
-    if (!this.analyser) return 0
+    // A suspended context sends nothing out (its analyser keeps the last block).
+    if (!this.analyser || this.context.state !== 'running') return 0
     const samples = new Float32Array(this.analyser.fftSize)
     this.analyser.getFloatTimeDomainData(samples)
     let peak = 0
@@ -237,7 +239,7 @@ function audioAvailable() {
 // Browsers let audio start only from a click or a key.
 function startAudio() {
   if (music.player || !audioAvailable()) return
-  const context = new AudioContext()
+  const context = music.context = new AudioContext()
   music.player = new ChiptuneJsPlayer({ context, repeatCount: -1 })
   music.player.onInitialized(() => {
     music.player.gain.connect(context.destination)
@@ -249,8 +251,17 @@ function startAudio() {
     music.player.processNode.port.onmessage = null
     music.player.setVol(music.gain)
     if (music.module) music.player.play(music.module)
+    else context.suspend().catch(() => {})
   })
   context.resume().catch(() => {})
+}
+
+// Without a tune the audio thread rests; after the first click or key the
+// page may start it again at any time.
+function audioRunning(on) {
+  if (!music.context) return
+  if (on) music.context.resume().catch(() => {})
+  else music.context.suspend().catch(() => {})
 }
 
 // ---- The program's calls ----
@@ -289,7 +300,10 @@ const page = {
   musicPlay(bytes) {
     music.volumes = []
     music.module = bytes.buffer
-    if (music.ready) music.player.play(music.module)
+    if (music.ready) {
+      audioRunning(true)
+      music.player.play(music.module)
+    }
   },
   musicVolume(gain) {
     music.gain = gain
@@ -298,7 +312,10 @@ const page = {
   },
   musicStop() {
     music.module = null
-    if (music.ready) music.player.stop()
+    if (music.ready) {
+      music.player.stop()
+      audioRunning(false)
+    }
   },
 }
 
