@@ -42,7 +42,7 @@ bool TakeInput(InputEvent& event) {
   event.b = values[2];
   event.c = values[3];
   return event.kind == InputKind::Move || event.kind == InputKind::Buttons ||
-         event.kind == InputKind::Key;
+         event.kind == InputKind::Key || event.kind == InputKind::Wheel;
 }
 
 void Present(const uint32_t* rgba, int width, int height, bool stretched) {

@@ -7,12 +7,12 @@
 
 namespace zp::web::page {
 
-enum class InputKind : int32_t { Move = 1, Buttons = 2, Key = 3 };
+enum class InputKind : int32_t { Move = 1, Buttons = 2, Key = 3, Wheel = 4 };
 
 // Pointer positions are screen pixels of the 640x480 picture.
 struct InputEvent {
   InputKind kind = InputKind::Move;
-  int32_t a = 0;  // Move: x; Buttons: the button bits; Key: scan << 8 | ascii
+  int32_t a = 0;  // Move: x; Buttons: the button bits; Key: scan << 8 | ascii; Wheel: steps
   int32_t b = 0;  // Move: y; Buttons: x
   int32_t c = 0;  // Buttons: y
 };

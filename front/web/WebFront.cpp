@@ -49,7 +49,15 @@ void WebFront::TakeInput(machine::Machine& machine) {
         machine.SetMouseButtons(static_cast<uint16_t>(event.a));
         break;
       case page::InputKind::Key:
-        machine.PushKey(static_cast<uint16_t>(event.a));
+        // The cursor and page keys (ASCII 0) are the reader's conveniences.
+        if ((event.a & 0xFF) == 0) {
+          machine.PushReaderKey(static_cast<uint16_t>(event.a));
+        } else {
+          machine.PushKey(static_cast<uint16_t>(event.a));
+        }
+        break;
+      case page::InputKind::Wheel:
+        machine.TurnMouseWheel(event.a);
         break;
     }
   }

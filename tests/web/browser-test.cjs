@@ -36,6 +36,7 @@ const tour = [
   { shot: 'setup' },
   { key: 'i' }, { key: '1' }, { shot: 'start' },
   { click: [320, 240] }, { shot: 'contents' },
+  { press: 'ArrowRight', key: 'RIGHT' }, { shot: 'next-key' }, { wheel: 'up' }, { shot: 'wheel-back' },
   { click: [160, 448] }, { click: [60, 152] }, { shot: 'article' },
   { click: [268, 448] }, { click: [160, 448, 'right'] }, { click: [60, 448] }, { click: [60, 448] },
   { click: [400, 312] }, { shot: 'picture' },
@@ -54,6 +55,7 @@ function headlessShots(o, work) {
   for (const step of tour) {
     if (step.shot) lines.push(`shot ${step.shot}.png`)
     if (step.key) lines.push(`key ${step.key}`, 'idle')
+    if (step.wheel) lines.push(`wheel ${step.wheel}`, 'idle')
     if (step.click) lines.push(`click ${step.click.join(' ')}`, 'idle')
   }
   fs.writeFileSync(path.join(dir, 'tour.zps'), lines.join('\n') + '\n')
@@ -103,6 +105,11 @@ async function click(page, x, y, button = 'left') {
   await page.mouse.move(px, py)
   await page.mouse.down({ button })
   await page.mouse.up({ button })
+}
+
+// One notch of the wheel over the canvas, where the pointer is.
+async function wheel(page, deltaY) {
+  await page.mouse.wheel({ deltaY })
 }
 
 // Compares the canvas with a headless PNG inside the page; 320x200 is shown
@@ -182,6 +189,9 @@ async function main() {
     else failed++
     console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`)
   }
+  const shot = name => fs.readFileSync(path.join(shots, `${name}.png`))
+  check(!shot('contents').equals(shot('next-key')), 'the Right key turns the contents page')
+  check(!shot('next-key').equals(shot('wheel-back')), 'the wheel turns it back')
   try {
     const page = await browser.newPage()
     page.on('pageerror', e => console.log(`page error: ${e.message}`))
@@ -190,7 +200,9 @@ async function main() {
     await idle(page)
     const setupAt = await page.evaluate(() => zp51.setupAt)
     for (const step of tour) {
-      if (step.key) await page.keyboard.type(step.key)
+      if (step.press) await page.keyboard.press(step.press)
+      else if (step.key) await page.keyboard.type(step.key)
+      if (step.wheel) await wheel(page, step.wheel === 'up' ? -100 : 100)
       if (step.click) await click(page, ...step.click)
       await idle(page)
       if (step.check === 'plays') {

@@ -11,8 +11,14 @@ const context2d = canvas.getContext('2d', { alpha: false })
 
 const kPictureWidth = 640  // pointer positions and the layout box: the 640x480 picture
 const kPictureHeight = 480
-const kMove = 1, kButtons = 2, kKey = 3
+const kMove = 1, kButtons = 2, kKey = 3, kWheel = 4
 const kNamedKeys = { Escape: 0x011B, Enter: 0x1C0D, Backspace: 0x0E08 }
+// The cursor and page keys as the BIOS queues them (scan code, ASCII 0): the
+// program turns them into the events of the matching clicks.
+const kReaderKeys = {
+  ArrowLeft: 0x4B00, ArrowRight: 0x4D00, ArrowUp: 0x4800, ArrowDown: 0x5000,
+  PageUp: 0x4900, PageDown: 0x5100, Home: 0x4700, End: 0x4F00,
+}
 
 // What the page's tests read (and a person debugging, from the console).
 const state = window.zp51 = {
@@ -79,6 +85,11 @@ canvas.addEventListener('pointerdown', e => {
 canvas.addEventListener('pointerup', pointer)
 canvas.addEventListener('pointercancel', pointer)
 canvas.addEventListener('contextmenu', e => e.preventDefault())
+// The wheel turns pages: one step per notch, towards the user positive.
+canvas.addEventListener('wheel', e => {
+  if (e.deltaY !== 0) push([kWheel, e.deltaY > 0 ? 1 : -1])
+  e.preventDefault()
+}, { passive: false })
 
 window.addEventListener('keydown', e => {
   startAudio()
@@ -88,6 +99,8 @@ window.addEventListener('keydown', e => {
     if (!e.repeat) screenshot()
   } else if (kNamedKeys[e.key] !== undefined) {
     push([kKey, kNamedKeys[e.key]])
+  } else if (kReaderKeys[e.key] !== undefined) {
+    push([kKey, kReaderKeys[e.key]])
   } else if (e.key.length === 1 && !e.ctrlKey && !e.metaKey && !e.altKey) {
     // Printable ASCII reaches the keyboard services as typed.
     const c = e.key.charCodeAt(0)
