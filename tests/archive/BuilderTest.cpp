@@ -175,10 +175,11 @@ TEST(Builder, PngPicturesAreConverted) {
   MakeFixtureIssue(dir.Path());
   // An indexed background keeps its indices; its palette is the colour map.
   std::vector<uint8_t> indices(640 * 480);
-  for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i % 200);
+  for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(0xA4 + i % 28);
   std::vector<std::array<uint8_t, 3>> palette(256);
   for (int i = 0; i < 256; ++i)
     palette[i] = {static_cast<uint8_t>(i), 4, static_cast<uint8_t>(255 - i)};
+  palette[0x01] = {0, 0, 0};  // the disk on the save button, against its face 0x18
   WriteIndexedPng(dir.Path() / "bg.png", 640, 480, indices, palette);
   // An indexed full picture keeps its indices and palette.
   std::vector<uint8_t> picture(640 * 480);
@@ -768,15 +769,16 @@ TEST(Builder, CheckReportsEveryProblemAtOnce) {
     std::vector<std::string> args = {command, src};
     if (command == "build") args.push_back((dir.Path() / "out").string());
     EXPECT_EQ(Command(args, &out, &err), 1);
+    // The refusals in order (the fixture's inline pictures also get warnings).
     std::istringstream lines(err);
-    std::string line;
-    for (const std::string& start : expected) {
-      ASSERT_TRUE(std::getline(lines, line));
-      EXPECT_EQ(line.rfind(start, 0), 0u) << line;
-    }
-    EXPECT_FALSE(std::getline(lines, line)) << line;
+    std::vector<std::string> refusals;
+    for (std::string line; std::getline(lines, line);)
+      if (line.find(": warning: ") == std::string::npos) refusals.push_back(line);
+    ASSERT_EQ(refusals.size(), expected.size()) << err;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      EXPECT_EQ(refusals[i].rfind(expected[i], 0), 0u) << refusals[i];
     if (command == "check") {
-      EXPECT_EQ(out, src + ": 6 refusals, 0 warnings\n");
+      EXPECT_EQ(out.rfind(src + ": 6 refusals, ", 0), 0u) << out;
     }
     EXPECT_FALSE(fs::exists(dir.Path() / "out"));
   }

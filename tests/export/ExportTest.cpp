@@ -187,7 +187,8 @@ TEST(Export, InlinePicturesAndBackgroundUseMasterPalette) {
   ASSERT_EQ(background.width, 640);
   ASSERT_EQ(background.height, 480);
   for (const auto& [x, y] : {std::pair{0, 0}, {256, 102}, {639, 479}})
-    EXPECT_EQ(background.rgb[y * 640 + x], MasterColour(master, PatternIndex(x, y, 3)));
+    EXPECT_EQ(background.rgb[y * 640 + x],
+              MasterColour(master, static_cast<uint8_t>(0xA4 + PatternIndex(x, y, 3) % 28)));
 }
 
 TEST(Export, ModulesAndFilesAsStored) {

@@ -1,6 +1,7 @@
 #include "tools/zpissue/Builder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "tools/zpissue/IssueError.h"
 #include "tools/zpissue/IssueSource.h"
 #include "tools/zpissue/Numbers.h"
+#include "tools/zpissue/Readability.h"
 #include "tools/zpissue/SourceFile.h"
 
 namespace zp::issue {
@@ -61,6 +63,7 @@ class Builder {
       background = Background(ref);
       out_.tables.masterPalette =
           BuildMasterPalette(std::span(background).subspan(kIffColourMapAt, 768));
+      CheckContrasts(ref, std::span(background).subspan(kIffSize - 640 * 480));
     });
     if (!backgroundRead) out_.tables.masterPalette = BuildMasterPalette(std::vector<uint8_t>(768));
     std::vector<uint8_t> start1, start2, module1, module2;
@@ -226,14 +229,64 @@ class Builder {
       const auto png = DecodePng(ref, cel);
       if (png->width > 640 || png->height > 480) Fail(ref, "larger than the screen");
       const Palette& master = out_.tables.masterPalette;
-      cel = EncodeCel(png->width, png->height, MapToPalette(png->rgb, master), master);
+      const std::vector<uint8_t> indices = MapToPalette(png->rgb, master);
+      WarnOfColourError(ref, WorstColourError(master, indices, png->width, png->rgb));
+      cel = EncodeCel(png->width, png->height, indices, master);
     } else if (const std::string error = CheckCel(cel); !error.empty()) {
       Fail(ref, error);
+    } else {
+      // The reader shows a CEL with its own palette, not the CEL's.
+      const std::span<const uint8_t> own = std::span(cel).subspan(32, 768);
+      if (std::any_of(own.begin(), own.end(), [](uint8_t v) { return v != 0; })) {
+        const std::span<const uint8_t> pixels = std::span(cel).subspan(kCelHeaderSize);
+        std::vector<Rgb> wanted(pixels.size());
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+          for (int ch = 0; ch < 3; ++ch) {
+            const uint8_t v = own[3 * pixels[i] + ch] & 0x3F;
+            wanted[i][ch] = static_cast<uint8_t>((v << 2) | (v >> 4));
+          }
+        WarnOfColourError(ref, WorstColourError(out_.tables.masterPalette, pixels,
+                                                CelSize(cel).first, wanted));
+      }
     }
     if (cel.size() > kMaxInlinePictureBytes)
       Fail(ref, "an inline picture of " + WithThousands(cel.size()) + " bytes; at most " +
                     WithThousands(kMaxInlinePictureBytes) + " fit the reader's picture area");
     return cel;
+  }
+
+  void WarnOfColourError(const SourceRef& ref, const ColourError& error) {
+    if (error.worst <= kColourErrorWarning) return;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  ": the reader's palette shows this picture's colours poorly: worst error %.0f "
+                  "(of 441; warned above %.0f) at x %d, y %d, #%06X shown as #%06X",
+                  error.worst, kColourErrorWarning, error.x, error.y, error.wanted, error.shown);
+    diagnostics_.Warn(kIssueListName, ref.line, ref.path + text);
+  }
+
+  // The reader's own colours against the background where it draws them.
+  void CheckContrasts(const SourceRef& ref, std::span<const uint8_t> pixels) {
+    for (const ContrastFinding& f : MeasureContrasts(out_.tables.masterPalette, pixels)) {
+      const double low = f.text ? kLowTextContrast : kLowShapeContrast;
+      if (f.contrast >= low) continue;
+      char figures[160];
+      std::snprintf(figures, sizeof figures,
+                    "contrast %.1f:1%s (refused below %.1f:1, warned below %.1f:1)", f.contrast,
+                    f.area10 ? " on its worst tenth" : "", kUnreadableContrast, low);
+      char slot[8];
+      std::snprintf(slot, sizeof slot, "0x%02X", f.slot);
+      std::string message = ref.path + ": slot " + slot + " (" + f.use + ") is " +
+                            (f.contrast < kUnreadableContrast ? "unreadable" : "hard to read") +
+                            " on " + f.area + ": " + figures;
+      if (backgroundColours_ < 256)
+        message += "; the background's palette has " + std::to_string(backgroundColours_) +
+                   " colours, slots from there on are black";
+      if (f.contrast < kUnreadableContrast)
+        diagnostics_.Error(IssueError(kIssueListName, ref.line, message));
+      else
+        diagnostics_.Warn(kIssueListName, ref.line, message);
+    }
   }
 
   std::vector<uint8_t> FullPicture(const SourceRef& ref, bool allowSmall) {
@@ -273,6 +326,7 @@ class Builder {
       std::vector<uint8_t> colourMap(768, 0);
       for (std::size_t i = 0; i < png->palette.size() && i < 256; ++i)
         std::copy(png->palette[i].begin(), png->palette[i].end(), colourMap.begin() + 3 * i);
+      backgroundColours_ = png->palette.size();
       return EncodeIff(png->indices, colourMap);
     }
     if (const std::string error = CheckIff(bytes); !error.empty()) Fail(ref, error);
@@ -290,6 +344,7 @@ class Builder {
   Diagnostics& diagnostics_;
   IssueSource source_;
   BuiltIssue out_;
+  std::size_t backgroundColours_ = 256;  // entries of the background's colour map
 };
 
 }  // namespace

@@ -1,0 +1,111 @@
+#include "tools/zpissue/Readability.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace zp::issue {
+namespace {
+
+double Linear(uint8_t v6) {
+  const double s = ((v6 << 2) | (v6 >> 4)) / 255.0;
+  return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(const uint8_t* rgb6) {
+  return 0.2126 * Linear(rgb6[0] & 63) + 0.7152 * Linear(rgb6[1] & 63) +
+         0.0722 * Linear(rgb6[2] & 63);
+}
+
+uint8_t Eight(uint8_t v6) { return static_cast<uint8_t>(((v6 & 63) << 2) | ((v6 & 63) >> 4)); }
+
+struct Rect {
+  int x0, y0, x1, y1;  // inclusive
+};
+
+// Screen areas as the reader lays them out (8 x 16 cells).
+const Rect kStatusLine{8 * 22, 64, 8 * 69 - 1, 79};        // both status lines, row 4
+const Rect kTitlesLeft{8 * 4, 96, 8 * 35 - 1, 415};         // entries 0-19
+const Rect kTitlesRight{8 * 44, 96, 8 * 75 - 1, 415};       // entries 20-39
+const Rect kTextArea{8 * 2, 96, 639, 415};                  // article lines, rows 6-25
+const Rect kScreen{0, 0, 639, 479};
+
+// The lowest contrast that all but kContrastShare of the area's pixels reach;
+// the ink counts as seen on a pixel when any of `inks` stands out from it.
+double AreaContrast(const Palette& p, std::span<const uint8_t> pixels,
+                    std::span<const Rect> rects, std::initializer_list<uint8_t> inks) {
+  std::array<std::size_t, 256> count{};
+  std::size_t total = 0;
+  for (const Rect& r : rects)
+    for (int y = r.y0; y <= r.y1; ++y)
+      for (int x = r.x0; x <= r.x1; ++x, ++total) ++count[pixels[std::size_t(y) * 640 + x]];
+  std::array<std::pair<double, std::size_t>, 256> byContrast{};
+  for (unsigned i = 0; i < 256; ++i) {
+    double best = 1;
+    for (uint8_t ink : inks) best = std::max(best, ContrastRatio(&p[3 * ink], &p[3 * i]));
+    byContrast[i] = {best, count[i]};
+  }
+  std::sort(byContrast.begin(), byContrast.end());
+  const double allowed = kContrastShare * static_cast<double>(total);
+  std::size_t below = 0;
+  for (const auto& [contrast, n] : byContrast) {
+    below += n;
+    if (static_cast<double>(below) > allowed) return contrast;
+  }
+  return byContrast.back().first;
+}
+
+}  // namespace
+
+double ContrastRatio(const uint8_t* a, const uint8_t* b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::vector<ContrastFinding> MeasureContrasts(const Palette& p, std::span<const uint8_t> pixels) {
+  const Rect titles[] = {kTitlesLeft, kTitlesRight};
+  const Rect status[] = {kStatusLine};
+  const Rect text[] = {kTextArea};
+  const Rect screen[] = {kScreen};
+  std::vector<ContrastFinding> out;
+  out.push_back({0xFE, "contents titles", "the text area", AreaContrast(p, pixels, titles, {0xFE})});
+  out.push_back({0x24, "status lines", "the status line", AreaContrast(p, pixels, status, {0x24})});
+  out.push_back({0x24, "article and music-menu text", "the text area",
+                 AreaContrast(p, pixels, text, {0x24})});
+  out.push_back({0xFA, "highlighted text", "the text area", AreaContrast(p, pixels, text, {0xFA})});
+  out.push_back({0xC5, "the pointer (outline 0xC5, fill 0xFE)", "the screen",
+                 AreaContrast(p, pixels, screen, {0xC5, 0xFE}), false});
+  out.push_back({0x06, "the save-mode pointer (body 0x06, label 0xE1)", "the screen",
+                 AreaContrast(p, pixels, screen, {0x06, 0xE1}), false});
+  // The buttons cover the bar: their lettering and icons stand on their face.
+  out.push_back({0x47, "button lettering and arrows", "the button face 0x18",
+                 ContrastRatio(&p[3 * 0x47], &p[3 * 0x18]), false, false});
+  out.push_back({0x01, "the disk on the save button", "the button face 0x18",
+                 ContrastRatio(&p[3 * 0x01], &p[3 * 0x18]), false, false});
+  return out;
+}
+
+ColourError WorstColourError(const Palette& master, std::span<const uint8_t> indices, int width,
+                             std::span<const std::array<uint8_t, 3>> wanted) {
+  ColourError worst;
+  for (std::size_t i = 0; i < indices.size() && i < wanted.size(); ++i) {
+    const uint8_t* shown = &master[3 * indices[i]];
+    double d2 = 0;
+    for (int ch = 0; ch < 3; ++ch) {
+      const double d = double(wanted[i][ch]) - Eight(shown[ch]);
+      d2 += d * d;
+    }
+    const double d = std::sqrt(d2);
+    if (d > worst.worst) {
+      worst.worst = d;
+      worst.x = static_cast<int>(i % static_cast<std::size_t>(width));
+      worst.y = static_cast<int>(i / static_cast<std::size_t>(width));
+      worst.wanted = (uint32_t{wanted[i][0]} << 16) | (uint32_t{wanted[i][1]} << 8) | wanted[i][2];
+      worst.shown = (uint32_t{Eight(shown[0])} << 16) | (uint32_t{Eight(shown[1])} << 8) |
+                    Eight(shown[2]);
+    }
+  }
+  return worst;
+}
+
+}  // namespace zp::issue
