@@ -786,6 +786,103 @@ TEST(Builder, CheckReportsEveryProblemAtOnce) {
   EXPECT_EQ(Command({"check", Fixture().source.Path().string()}, &out), 0);
 }
 
+// The problems of the fixture built with another background.
+std::vector<issue::Problem> WithBackground(const std::function<void(const fs::path&)>& write) {
+  TempDir dir;
+  fs::copy(Fixture().source.Path(), dir.Path(), fs::copy_options::recursive);
+  write(dir.Path());
+  issue::Diagnostics diagnostics(false);
+  issue::BuildIssue(dir.Path(), diagnostics);
+  return diagnostics.Problems();
+}
+
+TEST(Builder, BackgroundMustLeaveTheReadersDrawingReadable) {
+  const std::vector<uint8_t> fixtureIff = ReadFileBytes(Fixture().source.Path() / "background.iff");
+  const std::vector<uint8_t> colourMap(fixtureIff.begin() + 48, fixtureIff.begin() + 48 + 768);
+  const auto uniform = [&](uint8_t index) {
+    return [&, index](const fs::path& src) {
+      WriteFileBytes(src / "background.iff",
+                     issue::EncodeIff(std::vector<uint8_t>(640 * 480, index), colourMap));
+    };
+  };
+  const Palette& master = T().masterPalette;
+  uint8_t grey30 = 0x21;
+  while (master[3 * grey30] != 30) ++grey30;
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> write;
+    std::vector<std::string> refusals, warnings;  // in order, each a part of its message
+  };
+  const std::vector<Case> cases = {
+      {"the fixture", [](const fs::path&) {}, {}, {}},
+      {"a 14-colour PNG on a dark picture",
+       [](const fs::path& src) {
+         std::vector<std::array<uint8_t, 3>> palette;
+         for (uint8_t i = 0; i < 14; ++i) palette.push_back({i, i, static_cast<uint8_t>(2 * i)});
+         std::vector<uint8_t> indices(640 * 480);
+         for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i % 14);
+         WriteIndexedPng(src / "bg.png", 640, 480, indices, palette);
+         std::string list = Str(ReadFileBytes(src / "issue.txt"));
+         list.replace(list.find("background.iff"), 14, "bg.png");
+         WriteFileBytes(src / "issue.txt", std::vector<uint8_t>(list.begin(), list.end()));
+       },
+       {"slot 0xFE (contents titles) is unreadable on the text area: contrast 1.0:1 on its worst "
+        "tenth (refused below 1.5:1, warned below 3.0:1); the background's palette has 14 colours",
+        "slot 0xFA (highlighted text) is unreadable on the text area",
+        "slot 0xC5 (the pointer (outline 0xC5, fill 0xFE)) is unreadable on the screen",
+        "slot 0x06 (the save-mode pointer (body 0x06, label 0xE1)) is unreadable on the screen",
+        "slot 0x01 (the disk on the save button) is unreadable on the button face 0x18: contrast "
+        "1.0:1 (refused"},
+       {}},
+      {"a white picture",
+       uniform(0x21),
+       {"slot 0xFE (contents titles) is unreadable on the text area",
+        "slot 0x24 (status lines) is unreadable on the status line",
+        "slot 0x24 (article and music-menu text) is unreadable on the text area"},
+       {"slot 0xFA (highlighted text) is hard to read"}},
+      {"a mid grey picture",
+       uniform(grey30),
+       {},
+       {"slot 0xFE (contents titles) is hard to read on the text area: contrast 2.9:1",
+        "slot 0xFA (highlighted text) is hard to read on the text area"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> refusals, warnings;
+    for (const issue::Problem& p : WithBackground(c.write)) {
+      if (p.message.find("slot 0x") == std::string::npos) continue;
+      EXPECT_EQ(p.file, "issue.txt");
+      EXPECT_EQ(p.line, 8);
+      (p.warning ? warnings : refusals).push_back(p.message);
+    }
+    ASSERT_EQ(refusals.size(), c.refusals.size()) << ::testing::PrintToString(refusals);
+    ASSERT_EQ(warnings.size(), c.warnings.size()) << ::testing::PrintToString(warnings);
+    for (std::size_t i = 0; i < refusals.size(); ++i)
+      EXPECT_NE(refusals[i].find(c.refusals[i]), std::string::npos) << refusals[i];
+    for (std::size_t i = 0; i < warnings.size(); ++i)
+      EXPECT_NE(warnings[i].find(c.warnings[i]), std::string::npos) << warnings[i];
+  }
+}
+
+TEST(Builder, InlinePictureThePaletteShowsPoorlyIsWarnedOf) {
+  const auto warnings = [](const std::vector<std::array<uint8_t, 3>>& pixels) {
+    std::vector<std::string> found;
+    for (const issue::Problem& p : WithBackground([&](const fs::path& src) {
+           WriteRgbPng(src / "inline/b.png", static_cast<int>(pixels.size()), 1, pixels);
+         }))
+      if (p.warning && p.message.rfind("inline/b.png", 0) == 0) found.push_back(p.message);
+    return found;
+  };
+  // Pure white and the reader's green 0xC0 (15, 33, 15) are in its palette.
+  EXPECT_TRUE(warnings({{255, 255, 255}, {60, 132, 60}}).empty());
+  const auto poor = warnings({{255, 255, 255}, {255, 255, 0}});
+  ASSERT_EQ(poor.size(), 1u);
+  EXPECT_NE(poor[0].find("the reader's palette shows this picture's colours poorly: worst error"),
+            std::string::npos)
+      << poor[0];
+  EXPECT_NE(poor[0].find("at x 1, y 0, #FFFF00 shown as"), std::string::npos) << poor[0];
+}
+
 TEST(Builder, BuildCommandWritesTheProgramAndTables) {
   TempDir dir;
   const fs::path reader = dir.Path() / "reader";
