@@ -167,7 +167,7 @@ TEST_F(DemoSource, ContentsHaveTheIssuesShape) {
   EXPECT_EQ(named, 26);
   EXPECT_EQ(blank, 64);
   EXPECT_EQ(articles, 214);
-  EXPECT_EQ(illustrated, 19);
+  EXPECT_EQ(illustrated, 14);
   EXPECT_EQ(pictures, 16);
 }
 
@@ -305,7 +305,47 @@ TEST_F(DemoSource, InlinePicturesLieInTheTextArea) {
       EXPECT_EQ(named.count('B') == 1, e.f[4] != "-") << e.f[1];
     }
   }
-  EXPECT_GE(placed, 19);
+  EXPECT_GE(placed, 17);
+}
+
+// What a reader would take for printing errors: a sentence cut in two by a
+// blank line, the same inline picture in two places, a page of an article
+// with nothing on it but the signature.
+TEST_F(DemoSource, TextsReadAsEdited) {
+  std::map<std::string, std::string> shownIn;
+  for (const Entry& e : entries_) {
+    if (e.f[0] != "article") continue;
+    SCOPED_TRACE(e.f[2] + " (" + e.f[1] + ")");
+    for (size_t k = 3; k < e.f.size(); ++k) {
+      if (e.f[k] == "-") continue;
+      auto [it, fresh] = shownIn.emplace(e.f[k], e.f[1]);
+      EXPECT_TRUE(fresh) << e.f[k] << " is also in " << it->second;
+    }
+    const std::vector<std::string> lines = Text(e);
+    auto blank = [&](size_t i) { return lines[i].find_first_not_of(' ') == std::string::npos; };
+    for (size_t i = 3; i + 1 < lines.size(); ++i) {
+      if (!blank(i) || blank(i - 1) || blank(i + 1)) continue;
+      std::string before = lines[i - 1];
+      if (const size_t code = before.find("[["); code != std::string::npos) before.erase(code);
+      before.erase(before.find_last_not_of(' ') + 1);
+      const std::string after = lines[i + 1].substr(lines[i + 1].find_first_not_of(' '));
+      // A paragraph ends a sentence, a heading, a listing, a letter's
+      // signature (a town after the writer's name) or a rule.
+      if (before.empty() || before.rfind("    ", 0) == 0 || lines[i + 1].rfind("    ", 0) == 0) continue;
+      if (before.back() == '}' || before.find("}}, ") != std::string::npos || after.rfind("{{V", 0) == 0) continue;
+      if (before.find_first_not_of("-=~ ") == std::string::npos) continue;
+      auto endsWith = [&](std::string_view tail) {
+        return before.size() >= tail.size() && before.compare(before.size() - tail.size(), tail.size(), tail) == 0;
+      };
+      const bool whole = std::string(".!?:\")'").find(before.back()) != std::string::npos || endsWith("\xC2\xBB") ||
+                         endsWith("\xE2\x80\x9D");
+      EXPECT_TRUE(whole) << "line " << i + 1 << ": \"" << before << "\" / \"" << after << "\"";
+    }
+    const size_t lastPage = (lines.size() - 1) / 20 * 20;
+    bool text = false;
+    for (size_t i = lastPage; i + 1 < lines.size(); ++i) text = text || !blank(i);
+    EXPECT_TRUE(text) << "the last page holds only the signature";
+  }
 }
 
 TEST_F(DemoSource, GenerationIsRepeatable) {

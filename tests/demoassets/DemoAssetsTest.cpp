@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/demo/DemoAssets.h"
+#include "tools/demo/art/InlinePictures.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -81,7 +82,7 @@ TEST_F(DemoAssets, ContentsListsMatchTheIssueShape) {
   EXPECT_EQ(small, 1);
 
   const auto inlines = zp::demo::DemoInlinePictures();
-  ASSERT_EQ(inlines.size(), 38u);
+  ASSERT_EQ(inlines.size(), 28u);
   int empty = 0, largest = 0;
   for (std::size_t i = 0; i < inlines.size(); ++i) {
     const auto& c = inlines[i];
@@ -97,7 +98,15 @@ TEST_F(DemoAssets, ContentsListsMatchTheIssueShape) {
     EXPECT_LE(c.height, 296);
     largest = std::max(largest, c.width * c.height);
   }
-  EXPECT_EQ(empty, 4);
+  EXPECT_EQ(empty, 11);
+  // A reader meets each painting once in the issue: no two pictures share a
+  // painter, unless they are badges with different lettering.
+  std::set<std::pair<int, std::string>> paintings;
+  for (const auto& r : zp::demo::art::InlineRecipes()) {
+    if (r.file == nullptr) continue;
+    const std::string label = r.kind == zp::demo::art::InlineKind::Badge && r.label ? r.label : "";
+    EXPECT_TRUE(paintings.emplace(static_cast<int>(r.kind), label).second) << r.file;
+  }
   EXPECT_EQ(largest, 320 * 200);
 
   const auto tunes = zp::demo::DemoTunes();
@@ -304,6 +313,6 @@ TEST_F(DemoAssets, EveryRunWritesTheSameBytes) {
     EXPECT_TRUE(ReadAll(entry.path()) == ReadAll(again / rel)) << rel;
     ++files;
   }
-  EXPECT_EQ(files, 16u + 2u + 34u + 1u + 2u);
+  EXPECT_EQ(files, 16u + 2u + 17u + 1u + 2u);
   fs::remove_all(again);
 }

@@ -134,7 +134,10 @@ class Writer {
       ++blockCount;
       if (morePictures && blockCount >= (placed == 0 ? 1 : secondPictureBlock)) {
         const int k = pictures[placed++];
-        block = Picture(static_cast<char>('A' + k), slots[k], block);
+        bool continues = false;
+        block = Picture(static_cast<char>('A' + k), slots[k], block, continues);
+        AddParagraphs(block, continues);
+        continue;
       }
       AddParagraphs(block);
     }
@@ -205,15 +208,63 @@ class Writer {
     return {std::string(static_cast<size_t>(std::max(0, kBodyWidth - DrawnWidth(sign))), ' ') + sign};
   }
 
+  // The signature below a blank line. A page of the reader holding nothing
+  // but the signature looks like a printing error: the blank lines before it
+  // go first, then the closing paragraphs, until it shares a page with text.
   void Signature() {
-    std::vector<std::string> sign = SignatureLines();
-    lines_.push_back("");
-    lines_.insert(lines_.end(), sign.begin(), sign.end());
+    const std::vector<std::string> sign = SignatureLines();
+    auto place = [&](bool blankAbove) {
+      if (blankAbove) lines_.push_back("");
+      lines_.insert(lines_.end(), sign.begin(), sign.end());
+      if (!SignatureStandsAlone(sign.size())) return true;
+      lines_.resize(lines_.size() - sign.size() - (blankAbove ? 1 : 0));
+      return false;
+    };
+    while (true) {
+      while (lines_.size() > std::max<size_t>(3, pictureEnd_) && lines_.back().empty()) lines_.pop_back();
+      if (place(true) || place(false)) return;
+      if (!DropLastParagraph()) {
+        place(true);
+        return;
+      }
+    }
   }
 
-  void AddParagraphs(const Unit& paragraphs) {
+  // Whether the reader's last page of the article shows only the signature.
+  bool SignatureStandsAlone(size_t signLines) const {
+    const size_t pageStart = (lines_.size() - 1) / kLinesPerPage * kLinesPerPage;
+    for (size_t i = pageStart; i + signLines < lines_.size(); ++i) {
+      if (!lines_[i].empty()) return false;
+    }
+    return true;
+  }
+
+  // Removes the article's last paragraph (and the blank lines above it),
+  // unless it is beside a picture or the only paragraph of the body.
+  bool DropLastParagraph() {
+    size_t start = lines_.size();
+    while (start > 0 && !lines_[start - 1].empty()) --start;
+    if (start <= std::max<size_t>(3, pictureEnd_) || start == lines_.size()) return false;
+    for (size_t i = start; i < lines_.size(); ++i) {
+      if (lines_[i].find("[[") != std::string::npos) return false;
+    }
+    lines_.resize(start);
+    while (lines_.size() > std::max<size_t>(3, pictureEnd_) && lines_.back().empty()) lines_.pop_back();
+    // A subheading left without its text goes too.
+    const size_t n = lines_.size();
+    if (n > std::max<size_t>(4, pictureEnd_ + 1) && lines_[n - 2].empty() && lines_[n - 1].rfind("{{", 0) == 0) {
+      lines_.pop_back();
+      while (lines_.size() > std::max<size_t>(3, pictureEnd_) && lines_.back().empty()) lines_.pop_back();
+    }
+    return true;
+  }
+
+  // continues: the first paragraph goes on from the line above (the text
+  // beside a picture), without a blank line between.
+  void AddParagraphs(const Unit& paragraphs, bool continues = false) {
     for (const std::string& p : paragraphs) {
-      if (!lines_.empty() && !lines_.back().empty()) lines_.push_back("");
+      if (!lines_.empty() && !lines_.back().empty() && !continues) lines_.push_back("");
+      continues = false;
       if (!p.empty() && p[0] == '\n') {
         size_t start = 1;
         while (start <= p.size()) {
@@ -323,8 +374,10 @@ class Writer {
 
   // Lays one inline picture into the text at the current line, with the first
   // paragraph of `beside` wrapped to its left when there is room; returns what
-  // remains of `beside` to be set at full width below the picture.
-  Unit Picture(char letter, const InlineSlot& slot, const Unit& beside) {
+  // remains of `beside` to be set at full width below the picture; continues
+  // tells whether its first paragraph is the rest of the one beside it.
+  Unit Picture(char letter, const InlineSlot& slot, const Unit& beside, bool& continues) {
+    continues = false;
     const int height = std::max(slot.height, 1);
     const int rows = (height + 15) / 16;
     const int lastStart = (312 - height) / 16;  // page line index of the lowest start
@@ -353,7 +406,10 @@ class Writer {
       left.assign(wrapped.begin(), wrapped.begin() + static_cast<long>(take));
       std::vector<std::string> remaining(wrapped.begin() + static_cast<long>(take), wrapped.end());
       rest.erase(rest.begin());
-      if (!remaining.empty()) rest.insert(rest.begin(), Join(remaining));
+      if (!remaining.empty()) {
+        rest.insert(rest.begin(), Join(remaining));
+        continues = true;
+      }
     }
     left.resize(static_cast<size_t>(rows));
     for (int r = 0; r < rows; ++r) {
@@ -366,7 +422,8 @@ class Writer {
       }
       lines_.push_back(std::move(line));
     }
-    lines_.push_back("");
+    pictureEnd_ = lines_.size();
+    if (!continues) lines_.push_back("");
     return rest;
   }
 
@@ -456,6 +513,7 @@ class Writer {
   std::map<std::string, std::string> chosen_;
   std::vector<std::string> lines_;
   size_t counted_ = 0;
+  size_t pictureEnd_ = 0;  // lines up to here hold or sit beside a picture
   int size_ = 1;
 };
 

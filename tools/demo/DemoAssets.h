@@ -31,7 +31,7 @@ struct TuneInfo {
 
 // 16 entries, in the order they appear in the contents.
 std::vector<PictureAsset> DemoPictures();
-// 19 pairs (A, B), 38 entries: entry 2k is picture A of the k-th illustrated
+// 14 pairs (A, B), 28 entries: entry 2k is picture A of the k-th illustrated
 // article, 2k + 1 its picture B.
 std::vector<InlineAsset> DemoInlinePictures();
 TuneInfo DemoTunes();

@@ -11,26 +11,23 @@ namespace zp::demo::art {
 
 const std::vector<InlineRecipe>& InlineRecipes() {
   using K = InlineKind;
+  // One picture of its own for each illustrated article, in the contents'
+  // order: none repeats another's painting.
   static const std::vector<InlineRecipe> recipes = {
-      {"inline/cel01a.cel", 200, 120, K::Hills, nullptr},   {"inline/cel01b.cel", 96, 64, K::Note, nullptr},
-      {"inline/cel02a.cel", 160, 100, K::Plasma, nullptr},  {"inline/cel02b.cel", 64, 48, K::Badge, "ÚJ!"},
-      {"inline/cel03a.cel", 320, 200, K::Fractal, nullptr}, {"inline/cel03b.cel", 120, 80, K::Sphere, nullptr},
-      {"inline/cel04a.cel", 128, 96, K::Disk, nullptr},     {nullptr, 15, 11, K::Star, nullptr},
-      {"inline/cel05a.cel", 15, 11, K::Star, nullptr},      {"inline/cel05b.cel", 180, 110, K::Sunset, nullptr},
-      {"inline/cel06a.cel", 64, 48, K::Computer, nullptr},    {"inline/cel06b.cel", 64, 48, K::Rings, nullptr},
-      {"inline/cel07a.cel", 240, 150, K::Hills, nullptr},   {"inline/cel07b.cel", 100, 75, K::Badge, "TIPP"},
-      {"inline/cel08a.cel", 80, 60, K::Note, nullptr},      {"inline/cel08b.cel", 144, 96, K::Plasma, nullptr},
-      {"inline/cel09a.cel", 200, 100, K::Badge, "JÁTÉK"},   {nullptr, 15, 11, K::Star, nullptr},
-      {"inline/cel10a.cel", 112, 84, K::Tunnel, nullptr},    {"inline/cel10b.cel", 96, 96, K::Star, nullptr},
-      {"inline/cel11a.cel", 176, 132, K::Sunset, nullptr},  {"inline/cel11b.cel", 64, 64, K::Disk, nullptr},
-      {"inline/cel12a.cel", 256, 160, K::Saturn, nullptr}, {"inline/cel12b.cel", 80, 48, K::Badge, "51"},
-      {"inline/cel13a.cel", 140, 100, K::Computer, nullptr},  {nullptr, 15, 11, K::Star, nullptr},
-      {"inline/cel14a.cel", 96, 72, K::Plasma, nullptr},    {"inline/cel14b.cel", 192, 120, K::Hills, nullptr},
-      {"inline/cel15a.cel", 300, 180, K::Sunset, nullptr},  {"inline/cel15b.cel", 48, 48, K::Note, nullptr},
-      {"inline/cel16a.cel", 72, 54, K::Badge, "HÍR"},       {"inline/cel16b.cel", 160, 90, K::Rings, nullptr},
-      {"inline/cel17a.cel", 120, 120, K::Star, nullptr},    {nullptr, 15, 11, K::Star, nullptr},
-      {"inline/cel18a.cel", 200, 150, K::Fractal, nullptr}, {"inline/cel18b.cel", 88, 66, K::Disk, nullptr},
-      {"inline/cel19a.cel", 150, 90, K::Hills, nullptr},    {"inline/cel19b.cel", 32, 24, K::Badge, "!"},
+      {"inline/cel01a.cel", 200, 100, K::Badge, "JÁTÉK"},   {nullptr, 15, 11, K::Star, nullptr},
+      {"inline/cel02a.cel", 112, 84, K::Tunnel, nullptr},   {"inline/cel02b.cel", 64, 48, K::Badge, "ÚJ!"},
+      {"inline/cel03a.cel", 200, 120, K::Hills, nullptr},   {nullptr, 15, 11, K::Star, nullptr},
+      {"inline/cel04a.cel", 256, 160, K::Saturn, nullptr},  {"inline/cel04b.cel", 96, 96, K::Star, nullptr},
+      {"inline/cel05a.cel", 100, 75, K::Badge, "TIPP"},     {nullptr, 15, 11, K::Star, nullptr},
+      {"inline/cel06a.cel", 180, 110, K::Sunset, nullptr},  {nullptr, 15, 11, K::Star, nullptr},
+      {"inline/cel07a.cel", 160, 100, K::Plasma, nullptr},  {nullptr, 15, 11, K::Star, nullptr},
+      {"inline/cel08a.cel", 320, 200, K::Fractal, nullptr}, {nullptr, 15, 11, K::Star, nullptr},
+      {"inline/cel09a.cel", 160, 90, K::Rings, nullptr},    {nullptr, 15, 11, K::Star, nullptr},
+      {"inline/cel10a.cel", 140, 100, K::Computer, nullptr}, {nullptr, 15, 11, K::Star, nullptr},
+      {"inline/cel11a.cel", 80, 48, K::Badge, "486"},       {"inline/cel11b.cel", 128, 96, K::Disk, nullptr},
+      {"inline/cel12a.cel", 96, 64, K::Note, nullptr},      {nullptr, 15, 11, K::Star, nullptr},
+      {"inline/cel13a.cel", 120, 80, K::Sphere, nullptr},   {nullptr, 15, 11, K::Star, nullptr},
+      {"inline/cel14a.cel", 48, 32, K::Badge, "!"},         {nullptr, 15, 11, K::Star, nullptr},
   };
   return recipes;
 }

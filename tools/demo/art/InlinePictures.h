@@ -16,7 +16,7 @@ struct InlineRecipe {
   const char* label;  // lettering of a badge
 };
 
-// 38 recipes: pairs A, B of the 19 illustrated articles.
+// 28 recipes: pairs A, B of the 14 illustrated articles.
 const std::vector<InlineRecipe>& InlineRecipes();
 
 // Palette indices of the reader, width x height.
