@@ -93,7 +93,7 @@ canvas.addEventListener('wheel', e => {
 
 window.addEventListener('keydown', e => {
   startAudio()
-  if (e.key === 'F11') {
+  if (e.key === 'F11' || (e.altKey && e.key === 'Enter')) {
     if (!e.repeat) toggleFullscreen()
   } else if (e.key === 'F12') {
     if (!e.repeat) screenshot()
