@@ -1,4 +1,9 @@
 // DOS files in the current directory, and the DOS text services.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -26,7 +31,20 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The existing regular file whose name matches without regard to case.
+// The folder entry whose name matches without regard to case, whatever it
+// is (a link is found as the link).
+std::optional<std::filesystem::path> FindEntry(const std::filesystem::path& directory,
+                                               std::string_view name) {
+  std::error_code error;
+  const auto exact = directory / std::string(name);
+  if (std::filesystem::exists(std::filesystem::symlink_status(exact, error))) return exact;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+    if (SameName(entry.path().filename().string(), name)) return entry.path();
+  }
+  return std::nullopt;
+}
+
+// The existing regular file (also through a link) whose name matches.
 std::optional<std::filesystem::path> FindFile(const std::filesystem::path& directory,
                                               std::string_view name) {
   std::error_code error;
@@ -47,13 +65,18 @@ uint16_t FreeHandle(const std::map<uint16_t, OpenFile>& files) {
 
 }  // namespace
 
+OpenFile::~OpenFile() {
+  if (readFd >= 0) ::close(readFd);
+}
+
 std::optional<uint16_t> Machine::DosOpen(std::string_view name) {
   std::optional<uint16_t> result;
   if (PlainName(name) && impl_->files.size() < 250) {
     if (auto path = FindFile(config_.directory, name)) {
-      if (std::FILE* file = std::fopen(path->c_str(), "rb")) {
+      const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd >= 0) {
         result = FreeHandle(impl_->files);
-        impl_->files[*result] = OpenFile{file, false, {}};
+        impl_->files[*result].readFd = fd;
       }
     }
   }
@@ -67,14 +90,14 @@ std::optional<uint16_t> Machine::DosCreate(std::string_view name) {
   std::optional<uint16_t> result;
   if (PlainName(name) && impl_->files.size() < 250) {
     // A file of the same name in another case is the same file to DOS.
-    auto path = FindFile(config_.directory, name);
+    auto path = FindEntry(config_.directory, name);
     const auto target = path ? *path : config_.directory / std::string(name);
-    std::error_code error;
-    if (!std::filesystem::is_directory(target, error)) {
-      if (std::FILE* file = std::fopen(target.c_str(), "w+b")) {
-        result = FreeHandle(impl_->files);
-        impl_->files[*result] = OpenFile{file, true, target};
-      }
+    const uint16_t handle = FreeHandle(impl_->files);
+    OpenFile& file = impl_->files[handle];
+    if (file.created.Create(target)) {
+      result = handle;
+    } else {
+      impl_->files.erase(handle);
     }
   }
   if (trace_) {
@@ -87,9 +110,21 @@ std::optional<uint16_t> Machine::DosRead(uint16_t handle, uint8_t* buffer, uint1
   std::optional<uint16_t> result;
   auto it = impl_->files.find(handle);
   if (it != impl_->files.end() && (buffer || count == 0)) {
-    const std::size_t got = count ? std::fread(buffer, 1, count, it->second.file) : 0;
-    if (!std::ferror(it->second.file)) result = static_cast<uint16_t>(got);
-    std::clearerr(it->second.file);
+    const int fd = it->second.Descriptor();
+    std::size_t got = 0;
+    bool failed = false;
+    while (got < count) {
+      const ssize_t n = ::read(fd, buffer + got, count - got);
+      if (n > 0) {
+        got += static_cast<std::size_t>(n);
+      } else if (n == 0) {
+        break;
+      } else if (errno != EINTR) {
+        failed = true;
+        break;
+      }
+    }
+    if (!failed) result = static_cast<uint16_t>(got);
   }
   if (trace_) {
     Trace("dos read " + std::to_string(handle) + " " + std::to_string(count) + " -> " +
@@ -104,10 +139,20 @@ std::optional<uint16_t> Machine::DosWrite(uint16_t handle, const uint8_t* buffer
     for (uint16_t i = 0; i < count && buffer; ++i) ConsoleOut(buffer[i]);
     result = buffer ? count : 0;
   } else if (auto it = impl_->files.find(handle);
-             it != impl_->files.end() && it->second.writable && (buffer || count == 0)) {
-    const std::size_t put = count ? std::fwrite(buffer, 1, count, it->second.file) : 0;
-    if (!std::ferror(it->second.file)) result = static_cast<uint16_t>(put);
-    std::clearerr(it->second.file);
+             it != impl_->files.end() && it->second.Writable() && (buffer || count == 0)) {
+    FileBesideName& file = it->second.created;
+    uint16_t allowed = count;
+    if (config_.diskFreeBytes) {
+      const uint64_t room =
+          *config_.diskFreeBytes > impl_->diskBytesUsed ? *config_.diskFreeBytes - impl_->diskBytesUsed : 0;
+      if (room < allowed) allowed = static_cast<uint16_t>(room);
+    }
+    const auto put = allowed ? file.Write(buffer, allowed) : std::optional<std::size_t>{0};
+    if (put) {
+      impl_->diskBytesUsed += *put;
+      if (*put < count) file.Fail();
+      result = static_cast<uint16_t>(*put);
+    }
   }
   if (trace_) {
     Trace("dos write " + std::to_string(handle) + " " + std::to_string(count) + " -> " +
@@ -120,19 +165,17 @@ std::optional<uint32_t> Machine::DosSeek(uint16_t handle, int32_t distance, Seek
   std::optional<uint32_t> result;
   auto it = impl_->files.find(handle);
   if (it != impl_->files.end()) {
-    std::FILE* file = it->second.file;
+    const int fd = it->second.Descriptor();
     int64_t base = 0;
     if (origin == SeekOrigin::Current) {
-      base = std::ftell(file);
+      base = ::lseek(fd, 0, SEEK_CUR);
     } else if (origin == SeekOrigin::End) {
-      const long here = std::ftell(file);
-      std::fseek(file, 0, SEEK_END);
-      base = std::ftell(file);
-      std::fseek(file, here, SEEK_SET);
+      struct stat info {};
+      base = ::fstat(fd, &info) == 0 ? static_cast<int64_t>(info.st_size) : -1;
     }
     const int64_t target = base + distance;
     if (base >= 0 && target >= 0 && target <= int64_t{0xFFFFFFFF} &&
-        std::fseek(file, static_cast<long>(target), SEEK_SET) == 0) {
+        ::lseek(fd, static_cast<off_t>(target), SEEK_SET) == static_cast<off_t>(target)) {
       result = static_cast<uint32_t>(target);
     }
   }
@@ -146,11 +189,19 @@ std::optional<uint32_t> Machine::DosSeek(uint16_t handle, int32_t distance, Seek
 
 bool Machine::DosClose(uint16_t handle) {
   auto it = impl_->files.find(handle);
-  const bool ok = it != impl_->files.end();
-  std::filesystem::path written;
+  bool ok = it != impl_->files.end();
+  std::filesystem::path written;  // a created file now in place
   if (ok) {
-    std::fclose(it->second.file);
-    if (it->second.writable) written = std::move(it->second.path);
+    FileBesideName& file = it->second.created;
+    if (file.IsOpen()) {
+      const std::size_t bytes = file.Written();
+      ok = file.Commit();
+      if (ok) {
+        written = file.Target();
+      } else {
+        impl_->diskBytesUsed -= std::min<uint64_t>(bytes, impl_->diskBytesUsed);
+      }
+    }
     impl_->files.erase(it);
   }
   if (trace_) Trace("dos close " + std::to_string(handle) + (ok ? "" : " -> fail"));
@@ -196,6 +247,13 @@ int Machine::DosReadKey() {
 
 void Machine::DosExit(int code) {
   if (trace_) Trace("dos exit " + std::to_string(code));
+  // The program's files are closed; one it created and left open is
+  // unfinished and never takes its name.
+  for (auto& [handle, file] : impl_->files) {
+    const std::size_t bytes = file.created.Written();
+    if (file.created.IsOpen()) impl_->diskBytesUsed -= std::min<uint64_t>(bytes, impl_->diskBytesUsed);
+  }
+  impl_->files.clear();
   throw ProgramExit{code};
 }
 

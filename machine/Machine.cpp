@@ -56,11 +56,7 @@ Machine::Machine(MachineConfig config)
   }
 }
 
-Machine::~Machine() {
-  for (auto& [handle, open] : impl_->files) {
-    if (open.file) std::fclose(open.file);
-  }
-}
+Machine::~Machine() = default;
 
 void Machine::SetPlayer(std::unique_ptr<ModulePlayer> player) {
   player_ = player ? std::move(player) : std::make_unique<SilentPlayer>();

@@ -59,6 +59,9 @@ struct MachineConfig {
   uint32_t dosParagraphLimit = 0x9000;  // conventional memory DOS can hand out
   uint64_t maxFrames = 0;               // 0 = no limit
   bool echoStdout = true;               // console output also goes to stdout (UTF-8)
+  // Room on the disk for the bytes of created files; unset: what the folder's
+  // file system takes. Writes beyond it come up short, as on a full disk.
+  std::optional<uint64_t> diskFreeBytes;
 };
 
 enum class SeekOrigin : uint8_t { Start = 0, Current = 1, End = 2 };
@@ -115,7 +118,8 @@ class Machine {
   // One line per port write, BIOS, mouse, XMS and DOS call.
   void SetTrace(std::function<void(std::string_view)> sink) { trace_ = std::move(sink); }
   // Called with the file's path each time a file the program created is closed
-  // (the browser front offers it as a download or keeps it in the page's storage).
+  // and put in place whole (the browser front offers it as a download or keeps
+  // it in the page's storage); a file dropped for a failed write is not told.
   void SetFileClosedHook(std::function<void(const std::filesystem::path&)> hook) {
     fileClosed_ = std::move(hook);
   }
@@ -124,11 +128,20 @@ class Machine {
   // Files live in the current directory only; names match without regard to
   // case. Handles are small numbers from 5 up.
   std::optional<uint16_t> DosOpen(std::string_view name);    // read-only
-  std::optional<uint16_t> DosCreate(std::string_view name);  // archive attribute, truncates
-  // Returns bytes transferred, or nullopt on error.
+  // Archive attribute; replaces a file of that name. Refused for a name that
+  // is a symbolic link or anything but a regular file. The file is written
+  // beside its name and takes the name only when it is closed with every
+  // byte stored: until then an older file of that name stays as it was, and
+  // a created file still open when the program ends is dropped.
+  std::optional<uint16_t> DosCreate(std::string_view name);
+  // Returns bytes transferred, or nullopt on error. A write that the disk
+  // cuts short returns the count it stored, as DOS does on a full disk.
   std::optional<uint16_t> DosRead(uint16_t handle, uint8_t* buffer, uint16_t count);
   std::optional<uint16_t> DosWrite(uint16_t handle, const uint8_t* buffer, uint16_t count);
   std::optional<uint32_t> DosSeek(uint16_t handle, int32_t distance, SeekOrigin origin);
+  // False for an unknown handle, and for a created file that could not be
+  // stored whole (a write came up short, or storing it failed): that file is
+  // dropped and the name keeps what it held before.
   bool DosClose(uint16_t handle);
   // Memory blocks in 16-byte paragraphs. Returns the block's segment.
   std::optional<uint16_t> DosAllocate(uint16_t paragraphs);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/FileBesideName.h"
 #include "machine/Machine.h"
 
 namespace zp::machine {
@@ -20,10 +21,19 @@ std::string Hex(uint32_t value, int digits);
 // Video mode classes the adapter knows.
 enum class ModeKind : uint8_t { Text25, Text30, Vga320, Linear640 };
 
+// A DOS file handle: a file opened for reading, or a created one, which is
+// written beside its name and takes the name when it is closed.
 struct OpenFile {
-  std::FILE* file = nullptr;
-  bool writable = false;
-  std::filesystem::path path;  // of a created file, for the closed-file hook
+  OpenFile() = default;
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile();
+
+  int readFd = -1;
+  FileBesideName created;
+
+  bool Writable() const { return created.IsOpen(); }
+  int Descriptor() const { return Writable() ? created.Descriptor() : readFd; }
 };
 
 struct DosBlock {
@@ -50,6 +60,7 @@ struct MachineState {
   std::vector<DosBlock> blocks;  // ordered by segment
   std::vector<ConventionalRegion> regions;
   uint32_t paragraphsInUse = 0;
+  uint64_t diskBytesUsed = 0;  // written to created files that are kept or still open
 
   // Keyboard
   struct QueuedKey {

@@ -1,8 +1,14 @@
 // DOS files in the current directory and DOS memory blocks.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "machine/Machine.h"
@@ -87,6 +93,109 @@ TEST_F(DosFiles, CreateReplacesTheFileOfThatNameInAnyCase) {
   EXPECT_TRUE(m.DosClose(h));
   EXPECT_EQ(Get("ZP#51.CFG"), std::string("\x01\x00\x03", 3));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "zp#51.cfg"));
+}
+
+// The folder's entries but for the given names.
+std::vector<std::string> Others(const std::filesystem::path& dir, std::set<std::string> known) {
+  std::vector<std::string> others;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (!known.count(name)) others.push_back(name);
+  }
+  return others;
+}
+
+TEST_F(DosFiles, CreatedFileTakesItsNameWhenClosed) {
+  Put("SAVE.TXT", "older");
+  Machine m(Config());
+  const uint16_t h = *m.DosCreate("SAVE.TXT");
+  const uint8_t data[] = {'n', 'e', 'w'};
+  EXPECT_EQ(m.DosWrite(h, data, 3), 3);
+  EXPECT_EQ(Get("SAVE.TXT"), "older");  // until it is complete
+  EXPECT_TRUE(m.DosClose(h));
+  EXPECT_EQ(Get("SAVE.TXT"), "new");
+  EXPECT_TRUE(m.DosClose(*m.DosCreate("EMPTY.TXT")));  // an empty file is a complete one
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "EMPTY.TXT"));
+  EXPECT_EQ(Others(dir_, {"ZP#51.EXE", "sub", "SAVE.TXT", "EMPTY.TXT"}), std::vector<std::string>{});
+}
+
+// A full disk cuts a write short, with the count DOS gives; the file is then
+// not kept, and the older one stays whole.
+TEST_F(DosFiles, FullDiskCutsWritesShortAndKeepsTheOlderFile) {
+  Put("SAVE.TXT", "older");
+  MachineConfig config = Config();
+  config.diskFreeBytes = 5;
+  Machine m(config);
+  const uint8_t data[] = {1, 2, 3, 4};
+  uint16_t h = *m.DosCreate("SAVE.TXT");
+  EXPECT_EQ(m.DosWrite(h, data, 3), 3);
+  EXPECT_EQ(m.DosWrite(h, data, 4), 2);
+  EXPECT_EQ(m.DosWrite(h, data, 1), 0);
+  EXPECT_FALSE(m.DosClose(h));
+  EXPECT_EQ(Get("SAVE.TXT"), "older");
+  // The dropped file's room is free again; a new file that does not fit is
+  // not created at all.
+  h = *m.DosCreate("NEW.TXT");
+  EXPECT_EQ(m.DosWrite(h, data, 4), 4);
+  EXPECT_EQ(m.DosWrite(h, data, 4), 1);
+  EXPECT_FALSE(m.DosClose(h));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "NEW.TXT"));
+  h = *m.DosCreate("FITS.TXT");
+  EXPECT_EQ(m.DosWrite(h, data, 4), 4);
+  EXPECT_TRUE(m.DosClose(h));
+  EXPECT_EQ(Others(dir_, {"ZP#51.EXE", "sub", "SAVE.TXT", "FITS.TXT"}), std::vector<std::string>{});
+}
+
+// The kernel's own refusal: a file size limit cuts the write short as a
+// full disk does (EFBIG).
+TEST_F(DosFiles, WriteRefusedByTheSystemIsCutShort) {
+  Put("BIG.BIN", "older");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  Machine m(Config());
+  const std::vector<uint8_t> data(2048, 0x41);
+  const uint16_t h = *m.DosCreate("BIG.BIN");
+  const auto put = m.DosWrite(h, data.data(), 2048);
+  const bool closed = m.DosClose(h);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(put, 1000);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(Get("BIG.BIN"), "older");
+  EXPECT_EQ(Others(dir_, {"ZP#51.EXE", "sub", "BIG.BIN"}), std::vector<std::string>{});
+}
+
+TEST_F(DosFiles, ProgramEndDropsCreatedFilesLeftOpen) {
+  Put("SAVE.TXT", "older");
+  Machine m(Config());
+  const uint8_t data[] = {'x'};
+  m.DosWrite(*m.DosCreate("SAVE.TXT"), data, 1);
+  m.DosWrite(*m.DosCreate("NEW.TXT"), data, 1);
+  EXPECT_THROW(m.DosExit(0), ProgramExit);
+  EXPECT_EQ(Get("SAVE.TXT"), "older");
+  EXPECT_EQ(Others(dir_, {"ZP#51.EXE", "sub", "SAVE.TXT"}), std::vector<std::string>{});
+}
+
+// No file is written through a link, nor over a device, FIFO or folder.
+TEST_F(DosFiles, CreateRefusesLinksAndSpecialFiles) {
+  const auto outside = dir_ / "sub";
+  Put("sub/victim", "victim");
+  std::filesystem::create_symlink("sub/victim", dir_ / "README.TXT");
+  std::filesystem::create_symlink("../" + dir_.filename().string() + "/sub/victim", dir_ / "up.txt");
+  std::filesystem::create_symlink("sub/new", dir_ / "DANGLING.TXT");
+  std::filesystem::create_directory_symlink("sub", dir_ / "FOLDER");
+  ASSERT_EQ(mkfifo((dir_ / "PIPE.TXT").c_str(), 0644), 0);
+  Machine m(Config());
+  for (const char* name : {"README.TXT", "readme.txt", "UP.TXT", "DANGLING.TXT", "FOLDER", "PIPE.TXT"})
+    EXPECT_FALSE(m.DosCreate(name)) << name;
+  EXPECT_EQ(Get("sub/victim"), "victim");
+  EXPECT_FALSE(std::filesystem::exists(outside / "new"));
+  // Reading through a link stays as it was.
+  EXPECT_TRUE(m.DosOpen("README.TXT"));
 }
 
 TEST_F(DosFiles, OpenIsReadOnlyAndClosedHandlesAreRefused) {
