@@ -45,7 +45,8 @@ bool AppendToPictureArea(const uint8_t* buffer, uint16_t size, void* param) {
 }
 
 // A write that fails or is cut short (a full disk) stops the decoding; the
-// caller ends the program once the decoder has returned.
+// caller ends the program once the decoder has returned, and the file is not
+// kept.
 bool WriteToFile(const uint8_t* buffer, uint16_t size, void* param) {
   Run& run = RunOf(param);
   ArchiveState& a = run.archive;
@@ -119,8 +120,12 @@ void ExtractItemToFile(Run& run, const char* name, uint32_t offset) {
   a.outputFailed = false;
   const implode::Result result = DecodeArchiveStream(run, WriteToFile);
   CloseArchive(run);
-  run.machine.DosClose(a.outputHandle);
-  if (result != implode::Result::Ok) run.ExitProgram();
+  // An unfinished file (a failed decoding or write) is left open: the
+  // program's end drops it, so it never replaces an older file of that name.
+  // Closing puts a finished one in place, and fails when it could not be
+  // stored whole.
+  if (result != implode::Result::Ok || a.outputFailed) run.ExitProgram();
+  if (!run.machine.DosClose(a.outputHandle)) run.ExitProgram();
 }
 
 void DecodeArticleText(Run& run, uint32_t offset, bool withPictures) {

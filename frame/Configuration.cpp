@@ -146,8 +146,11 @@ void SaveConfiguration(Run& run) {
   PutLe16(record, 7, chipset.modeWords[2]);
   const auto handle = m.DosCreate(kConfigName);
   if (!handle) run.ExitProgram();
-  m.DosWrite(*handle, record.data(), static_cast<uint16_t>(record.size()));
-  m.DosClose(*handle);
+  // A record not stored whole (a full disk) is an output failure: the file is
+  // not kept, so the next start asks again instead of reading zeros.
+  const auto written = m.DosWrite(*handle, record.data(), static_cast<uint16_t>(record.size()));
+  const bool closed = m.DosClose(*handle);
+  if (!written || *written != record.size() || !closed) run.ExitProgram();
 }
 
 }  // namespace zp

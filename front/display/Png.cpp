@@ -2,22 +2,33 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <functional>
-#include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "machine/FileBesideName.h"
 
 namespace zp::front {
 namespace {
 
+void WriteToFile(png_structp png, png_bytep data, png_size_t length) {
+  auto* file = static_cast<machine::FileBesideName*>(png_get_io_ptr(png));
+  const auto put = file->Write(data, length);
+  if (!put || *put != length) png_error(png, "write cut short");
+}
+
+void FlushNothing(png_structp) {}
+
 // One 8-bit PNG of `colourType`, its rows made by `row(y)`; `palette` for a
 // palette image (written without row filters, which rarely help indices).
+// Written beside its name and put in place only when complete: a full disk
+// leaves no truncated picture and no older one lost, and a link planted under
+// the name is refused, never written through.
 bool WriteRows(const std::filesystem::path& path, int width, int height, int colourType,
                const std::vector<png_color>& palette,
                const std::function<const uint8_t*(int y)>& row) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) return false;
+  machine::FileBesideName file;
+  if (!file.Create(path)) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -29,7 +40,7 @@ bool WriteRows(const std::filesystem::path& path, int width, int height, int col
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file.get());
+  png_set_write_fn(png, &file, WriteToFile, FlushNothing);
   png_set_IHDR(png, info, width, height, 8, colourType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (colourType == PNG_COLOR_TYPE_PALETTE) {
@@ -40,7 +51,7 @@ bool WriteRows(const std::filesystem::path& path, int width, int height, int col
   for (int y = 0; y < height; ++y) png_write_row(png, row(y));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0;
+  return file.Commit();
 }
 
 }  // namespace

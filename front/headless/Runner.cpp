@@ -37,6 +37,7 @@ const char* Usage() {
          "  --trace FILE        write a line for every port write and service call\n"
          "  --wav FILE          write the music as a 48 kHz stereo WAV file\n"
          "  --max-frames N      stop after N display frames with exit code 124\n"
+         "  --disk-free BYTES   room on the disk for the files the program writes\n"
          "  --quiet             do not echo the program's text output to stdout\n"
          "  -h, --help          show this help\n"
          "  --version           show the version\n";
@@ -91,6 +92,10 @@ std::optional<HeadlessOptions> ParseOptions(const std::vector<std::string>& args
       auto n = number(UINT64_MAX);
       if (!n) return std::nullopt;
       options.config.maxFrames = *n;
+    } else if (arg == "--disk-free") {
+      auto n = number(UINT64_MAX);
+      if (!n) return std::nullopt;
+      options.config.diskFreeBytes = *n;
     } else if (arg == "--adapter") {
       const std::string* text = value();
       if (!text) return std::nullopt;

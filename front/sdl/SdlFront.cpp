@@ -338,7 +338,8 @@ void SdlFront::SaveScreenshot(const machine::Machine& machine) {
     char name[32];
     std::snprintf(name, sizeof name, "zp51-shot-%03d.png", screenshotNumber_);
     std::error_code ec;
-    if (std::filesystem::exists(name, ec)) continue;
+    // Any entry of that name, a link too (dangling or not), keeps its number.
+    if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) continue;
     if (!WritePng(name, image)) std::fprintf(stderr, "ZP#51.EXE: cannot write %s\n", name);
     ++screenshotNumber_;
     return;

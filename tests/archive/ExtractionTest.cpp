@@ -205,13 +205,23 @@ TEST(Extraction, OutputThatCannotBeCreatedTakesTheOrderlyExit) {
   EXPECT_FALSE(fs::exists(dir.Path().parent_path() / "ESCAPE.TXT"));
 }
 
-TEST(Extraction, WriteCutShortTakesTheOrderlyExit) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  ProgramDir dir(Fixture().built);
-  fs::create_symlink("/dev/full", dir.Path() / "FULL.BIN");
+// A full disk or a failed decoding never leaves a truncated file, and an
+// older file of the name stays whole.
+TEST(Extraction, WriteCutShortOrDecoderFailureKeepsNoPartOfTheItem) {
+  ProgramDir dir(Fixture().built, 5000, [](machine::MachineConfig& c) { c.diskFreeBytes = 3000; });
   zp::Run& run = dir.GetRun();
+  const std::vector<uint8_t> older = {'o', 'l', 'd'};
+  WriteFileBytes(dir.Path() / "FULL.BIN", older);
   EXPECT_THROW(ExtractItemToFile(run, "FULL.BIN", run.tables.offsets.startPicture1), ProgramExited);
   EXPECT_TRUE(run.archive.outputFailed);
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "FULL.BIN"), older);
+  EXPECT_THROW(ExtractItemToFile(run, "NEW.BIN", run.tables.offsets.startPicture1), ProgramExited);
+  EXPECT_FALSE(fs::exists(dir.Path() / "NEW.BIN"));
+  // The background's header is no stream: the decoder fails after no output.
+  WriteFileBytes(dir.Path() / "BAD.BIN", older);
+  EXPECT_THROW(ExtractItemToFile(run, "BAD.BIN", run.tables.offsets.backgroundPicture),
+               ProgramExited);
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "BAD.BIN"), older);
 }
 
 // An archive of one text item of `size` bytes and one picture item, with

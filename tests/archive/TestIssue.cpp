@@ -23,7 +23,8 @@ std::vector<uint8_t> FakeReaderImage(std::size_t prefix) {
   return image;
 }
 
-ProgramDir::ProgramDir(const issue::BuiltIssue& issue, std::size_t prefix) {
+ProgramDir::ProgramDir(const issue::BuiltIssue& issue, std::size_t prefix,
+                       const std::function<void(machine::MachineConfig&)>& adjust) {
   std::vector<uint8_t> image = FakeReaderImage(prefix);
   if (!PatchTablesInImage(image, issue.tables)) throw std::runtime_error("no table block");
   image.insert(image.end(), issue.archive.begin(), issue.archive.end());
@@ -31,17 +32,18 @@ ProgramDir::ProgramDir(const issue::BuiltIssue& issue, std::size_t prefix) {
   auto tables = FindTablesInImage(image);
   if (!tables) throw std::runtime_error("tables not found");
   tables_ = std::make_unique<IssueTables>(*tables);
-  Start();
+  Start(adjust);
 }
 
 ProgramDir::ProgramDir(const IssueTables& tables) : tables_(std::make_unique<IssueTables>(tables)) {
   Start();
 }
 
-void ProgramDir::Start() {
+void ProgramDir::Start(const std::function<void(machine::MachineConfig&)>& adjust) {
   machine::MachineConfig config;
   config.directory = dir_.Path();
   config.echoStdout = false;
+  if (adjust) adjust(config);
   machine_ = std::make_unique<machine::Machine>(config);
   run_ = std::make_unique<Run>(*machine_, *tables_);
   run_->hooks.exitProgram = [](Run&) { throw ProgramExited{}; };

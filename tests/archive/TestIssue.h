@@ -2,6 +2,7 @@
 // holding its ZP#51.EXE for runs of the archive code on a machine.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +46,8 @@ struct ProgramExited {};
 // and a run whose tables were read back from that image.
 class ProgramDir {
  public:
-  explicit ProgramDir(const issue::BuiltIssue& issue, std::size_t prefix = 5000);
+  explicit ProgramDir(const issue::BuiltIssue& issue, std::size_t prefix = 5000,
+                      const std::function<void(machine::MachineConfig&)>& adjust = nullptr);
   // A directory without ZP#51.EXE, with the given tables.
   explicit ProgramDir(const IssueTables& tables);
 
@@ -55,7 +57,7 @@ class ProgramDir {
   IssueTables& Tables() { return *tables_; }
 
  private:
-  void Start();
+  void Start(const std::function<void(machine::MachineConfig&)>& adjust = nullptr);
   TempDir dir_;
   std::unique_ptr<IssueTables> tables_;
   std::unique_ptr<machine::Machine> machine_;

@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "front/display/DisplayImage.h"
+#include "front/display/Png.h"
 
 namespace zp::front {
 namespace {
@@ -40,6 +49,49 @@ TEST(DisplayImage, A320x200CaptureIsShownAtFourToThree) {
   text.height = 400;
   text.argb.assign(640 * 400, 7);
   EXPECT_EQ(ScaleForCapture(text).height, 400);
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Screenshots are put in place whole: never through a link, and a write the
+// system cuts short leaves nothing behind and the older file whole.
+TEST(Png, WrittenWholeBesideItsNameAndNeverThroughALink) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("zp-png-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "outside");
+  DisplayImage image;
+  image.width = 64;
+  image.height = 48;
+  for (int i = 0; i < 64 * 48; ++i) image.argb.push_back(0xFF000000u | static_cast<uint32_t>(i * 2654435761u));
+  std::ofstream(dir / "outside" / "victim") << "victim";
+  std::ofstream(dir / "shot.png") << "older";
+  fs::create_symlink("outside/victim", dir / "link.png");
+  fs::create_symlink("outside/new", dir / "dangling.png");
+  EXPECT_FALSE(WritePng(dir / "link.png", image));
+  EXPECT_FALSE(WritePng(dir / "dangling.png", image));
+  EXPECT_EQ(ReadText(dir / "outside" / "victim"), "victim");
+  EXPECT_FALSE(fs::exists(dir / "outside" / "new"));
+
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool cutShort = WritePng(dir / "shot.png", image);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(cutShort);
+  EXPECT_EQ(ReadText(dir / "shot.png"), "older");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
+
+  EXPECT_TRUE(WritePng(dir / "shot.png", image));
+  EXPECT_EQ(ReadText(dir / "shot.png").substr(1, 3), "PNG");
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST(Options, ParsesEverySwitch) {
   std::string error;
   bool help = false;
   auto options = ParseOptions({"--xms-kb", "400", "--xms-block-kb", "301", "--no-mouse", "--no-vga",
-                               "--no-sound", "--adapter", "trident", "--max-frames", "99",
+                               "--no-sound", "--adapter", "trident", "--max-frames", "99", "--disk-free", "0",
                                "--trace", "t.txt", "--wav", "w.wav", "--program", "X.EXE", "s.txt"},
                               error, help);
   ASSERT_TRUE(options) << error;
@@ -101,6 +101,7 @@ TEST(Options, ParsesEverySwitch) {
   EXPECT_TRUE(options->config.hasXms);
   EXPECT_EQ(options->config.adapter, machine::Adapter::Trident);
   EXPECT_EQ(options->config.maxFrames, 99u);
+  EXPECT_EQ(options->config.diskFreeBytes, 0u);
   EXPECT_EQ(options->program, "X.EXE");
   EXPECT_EQ(options->script, "s.txt");
 
@@ -108,6 +109,7 @@ TEST(Options, ParsesEverySwitch) {
   ASSERT_TRUE(options);
   EXPECT_EQ(options->config.xmsLargestKb, 301u);  // the block follows the total
   EXPECT_FALSE(options->config.hasXms);
+  EXPECT_FALSE(options->config.diskFreeBytes);  // the folder's own room
 
   for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
            {}, {"--adapter", "cga", "s"}, {"--xms-kb", "x", "s"}, {"--bogus", "s"}, {"a", "b"},
