@@ -262,7 +262,9 @@ void Register() {
 }  // namespace
 }  // namespace zp::implode
 
-void* operator new(std::size_t n) {
+// Kept out of line: inlined into callers, GCC would pair the malloc and free
+// inside them with new and delete expressions and warn about a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t n) {
   void* p = std::malloc(n + 16);
   if (p == nullptr) throw std::bad_alloc();
   *static_cast<std::size_t*>(p) = n;
@@ -272,13 +274,13 @@ void* operator new(std::size_t n) {
   }
   return static_cast<char*>(p) + 16;
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void operator delete(void* p) noexcept {
   if (p == nullptr) return;
   char* base = static_cast<char*>(p) - 16;
   zp::implode::gHeapNow -= *reinterpret_cast<std::size_t*>(base);
   std::free(base);
 }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 int main(int argc, char** argv) {
   zp::implode::ReportStreamingPeak();
