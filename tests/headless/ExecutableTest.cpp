@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,7 +22,8 @@ class Executable : public ::testing::Test {
     tool_ = ZP51_HEADLESS_TOOL;
     demo_ = fs::path(ZP51_DEMO_DIR) / "ZP#51.EXE";
     dir_ = fs::temp_directory_path() /
-           ("zp-exe-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("zp-exe-" + std::to_string(::getpid()) + "-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

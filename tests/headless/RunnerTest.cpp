@@ -1,5 +1,6 @@
 // Scripted runs of small stand-in programs on the headless machine.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,8 @@ class Runs : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("zp-headless-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("zp-headless-" + std::to_string(::getpid()) + "-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     options_.config.echoStdout = false;
