@@ -247,7 +247,7 @@ TEST_F(DemoSource, ParagraphsRarelyRepeatAcrossTheIssue) {
     }
     end();
   }
-  ASSERT_GT(uses.size(), 1000u);
+  ASSERT_GT(uses.size(), 900u);
   for (const auto& [text, n] : uses) EXPECT_LE(n, 4) << text;
 }
 

@@ -67,6 +67,12 @@ class Deck {
       rank[i] = 3 * (uses_ ? (*uses_)[i] : 0) + fit;
     }
     std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return rank[a] < rank[b]; });
+    // A unit written for other titles only stands in when nothing else is
+    // left: a strategy game's review never talks of gas pedals.
+    if (std::any_of(rank.begin(), rank.end(), [](int r) { return r % 3 != 2; })) {
+      order_.erase(std::remove_if(order_.begin(), order_.end(), [&](size_t k) { return rank[k] % 3 == 2; }),
+                   order_.end());
+    }
     next_ = 0;
   }
 
@@ -128,7 +134,7 @@ class Writer {
       const bool morePictures = placed < pictures.size();
       if (!morePictures && CurrentSize() + 40 >= target && blockCount > 0) break;
       // Rather a somewhat shorter article than paragraphs the issue has shown.
-      if (!morePictures && blockCount > 0 && 5 * (CurrentSize() + 40) >= 2 * target && NextBodyIsReused()) break;
+      if (!morePictures && blockCount > 1 && NextBodyIsReused()) break;
       Unit block = NextBlock(blockCount);
       if (block.empty() && !morePictures) break;  // the corpus is used up
       ++blockCount;
@@ -289,7 +295,8 @@ class Writer {
     auto it = decks_.find(name);
     if (it == decks_.end()) {
       std::vector<int>* uses = usage_ ? &usage_->counts[article_.topic + "/" + name] : nullptr;
-      it = decks_.emplace(name, Deck(corpus_->Pool(name), prng_, ToUpper(article_.title), uses)).first;
+      const std::string words = ToUpper(article_.title + " " + article_.tags);
+      it = decks_.emplace(name, Deck(corpus_->Pool(name), prng_, words, uses)).first;
     }
     return it->second;
   }
@@ -311,18 +318,15 @@ class Writer {
       if (DeckFor("kerdes").Exhausted()) return {};
       return Interview(index);
     }
-    if (index == 0 && corpus_->Pool("nyito")) return Expand(DeckFor("nyito").Draw());
+    // An opening at most twice in the issue; later articles start with the matter itself.
+    if (index == 0 && corpus_->Pool("nyito") && DeckFor("nyito").NextUses() < 2) return Expand(DeckFor("nyito").Draw());
     if (article_.maxBytes < 600 && corpus_->Pool("rovid")) {
       if (DeckFor("rovid").Exhausted()) return {};
       return Expand(DeckFor("rovid").Draw());
     }
     NeedPool("bekezdes");
     if (DeckFor("bekezdes").Exhausted()) return {};
-    Unit unit = Expand(DeckFor("bekezdes").Draw());
-    if (index > 0 && index % 3 == 0 && corpus_->Pool("alcim")) {
-      unit.insert(unit.begin(), "{{" + Expand(DeckFor("alcim").Draw()).front() + "}}");
-    }
-    return unit;
+    return Expand(DeckFor("bekezdes").Draw());
   }
 
   Unit Letter() {
