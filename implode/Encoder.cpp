@@ -24,6 +24,10 @@ constexpr unsigned kBlock = 256 * 1024;       // positions written per block
 constexpr unsigned kOverlap = 4096;           // further positions parsed with them
 constexpr unsigned kTreeDepth = 256;
 constexpr unsigned kNiceLength = 240;
+// A match this long is taken without parsing the positions it covers.
+// Runs give exact matches longer than the trees' stopping length, and taking
+// those as soon as they reach that length would cost size.
+constexpr unsigned kSkipLength = 300;
 
 constexpr auto kLengthSymbolOf = [] {
   std::array<uint8_t, kEndLength + 1> table{};
@@ -209,7 +213,7 @@ class StreamEncoder {
       }
       if (pair != 0)
         Relax(i + 2, here + MatchCost(2, pair), Step{2, static_cast<uint16_t>(pair)});
-      if (found > 0 && cands[found - 1].length >= kNiceLength && i + cands[found - 1].length <= n) {
+      if (found > 0 && cands[found - 1].length >= kSkipLength && i + cands[found - 1].length <= n) {
         // A long match is taken as it is; the positions it covers only go
         // into the finder.
         const MatchCandidate m = cands[found - 1];

@@ -47,7 +47,9 @@ TreeMatchFinder::TreeMatchFinder(unsigned window, unsigned depth, unsigned nice)
       nice_(nice),
       head_(1u << kHashBits, kNone),
       child_(new int32_t[2 * kRing]),
-      lastPair_(1u << 16, 0) {}
+      lastPair_(1u << 16, 0),
+      runs_(new Run[kRuns]),
+      lastRun_(256, 0) {}
 
 void TreeMatchFinder::Rebase(unsigned shift) {
   const auto move = [shift](std::vector<int32_t>& v) {
@@ -81,6 +83,7 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
   }
   last = here16;
   if (pos + 3 > end) return 0;
+  if (data[pos] == data[pos + 1] && data[pos] == data[pos + 2]) return InRun<kRecord>(data, pos, end, out);
   const unsigned limit = std::min<unsigned>(codes::kMaxMatch, end - pos);
   const unsigned nice = std::min(nice_, limit);
   const uint8_t* here = data + pos;
@@ -129,6 +132,99 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
   *smaller = kNone;
   *larger = kNone;
   return found;
+}
+
+// A position starting with three bytes b is in a run of b reaching `m`
+// bytes from it. Matches come from the run itself (distance 1, length m) or
+// from an earlier run of b ending at e with length L: taking its last
+// min(L, m) bytes gives exactly L when L < m, and m plus the agreement of the
+// bytes after both runs when L >= m; its last j bytes give length j.
+template <bool kRecord>
+unsigned TreeMatchFinder::InRun(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out) {
+  const uint64_t at = base_ + pos;
+  const uint8_t b = data[pos];
+  const auto runEnd = [&](unsigned from) {
+    while (from < end && data[from] == b) ++from;
+    return from;
+  };
+  Run* run = runCount_ != 0 ? &runs_[runCount_ & (kRuns - 1)] : nullptr;
+  if (run != nullptr && lastRun_[b] == runCount_ && at < run->end) {
+    if (runReachedEnd_ && run->end < base_ + end) {
+      run->end = base_ + runEnd(static_cast<unsigned>(run->end - base_));
+      runReachedEnd_ = run->end == base_ + end;
+      earlierListed_ = false;
+    }
+  } else {
+    ++runCount_;
+    run = &runs_[runCount_ & (kRuns - 1)];
+    *run = Run{at, base_ + runEnd(pos), lastRun_[b]};
+    lastRun_[b] = runCount_;
+    runReachedEnd_ = run->end == base_ + end;
+    earlierListed_ = false;
+  }
+  if (!kRecord) return 0;
+  if (!earlierListed_) ListEarlierRuns(data, pos, end);
+  const unsigned limit = std::min<unsigned>(codes::kMaxMatch, end - pos);
+  const uint64_t m = run->end - at;
+  unsigned found = 0, best = 2;
+  if (pos > 0 && data[pos - 1] == b) {
+    best = static_cast<unsigned>(std::min<uint64_t>(m, limit));
+    out[found++] = MatchCandidate{static_cast<uint16_t>(best), 1};
+  }
+  // Distances cost the same within a group of window / 64, so of the
+  // lengths a group offers only the longest is listed.
+  const unsigned groupMask = window_ / 64 - 1;
+  const auto add = [&](unsigned len, unsigned distance) {
+    best = len;
+    const MatchCandidate c{static_cast<uint16_t>(len), static_cast<uint16_t>(distance)};
+    if (found > 0 && ((out[found - 1].distance - 1u) | groupMask) == ((distance - 1u) | groupMask))
+      out[found - 1] = c;
+    else if (found < kMaxCandidates)
+      out[found++] = c;
+    else
+      out[found - 1] = c;
+  };
+  const int64_t lowest = static_cast<int64_t>(at) - window_;
+  for (const EarlierRun& e : earlier_) {
+    if (best >= limit) break;
+    const int64_t inWindow = static_cast<int64_t>(e.end) - lowest;
+    if (inWindow < 3) break;
+    const unsigned k = static_cast<unsigned>(std::min<uint64_t>({e.length, static_cast<uint64_t>(inWindow), m, limit}));
+    const unsigned top = k == m ? static_cast<unsigned>(std::min<uint64_t>(limit, m + e.tail)) : k;
+    if (top <= best) continue;
+    // Length j < k comes from j bytes before the run's end.
+    const unsigned base = static_cast<unsigned>(at - e.end);
+    for (unsigned j = std::max(best + 1, 3u); j < k;) {
+      const unsigned groupEnd = std::min(k - 1, (((base + j - 1) | groupMask) + 1) - base);
+      add(groupEnd, base + groupEnd);
+      j = groupEnd + 1;
+    }
+    add(top, base + k);
+  }
+  return found;
+}
+
+// Lists the earlier runs of the current run's byte within the window, nearest
+// first, leaving out any that a nearer one matches in both length and tail.
+void TreeMatchFinder::ListEarlierRuns(const uint8_t* data, unsigned pos, unsigned end) {
+  earlier_.clear();
+  earlierListed_ = true;
+  const Run& current = runs_[runCount_ & (kRuns - 1)];
+  const unsigned after = static_cast<unsigned>(current.end - base_);
+  const unsigned tailLimit = std::min<unsigned>(codes::kMaxMatch, end - after);
+  const uint64_t at = base_ + pos;
+  for (uint32_t n = current.previous; n != 0 && n + kRuns > runCount_;) {
+    const Run& r = runs_[n & (kRuns - 1)];
+    if (r.end + window_ < at + 3) break;
+    const uint32_t length = static_cast<uint32_t>(r.end - r.start);
+    const unsigned from = static_cast<unsigned>(r.end - base_);
+    const uint32_t tail = MatchLength(data + from, data + after, 0, tailLimit);
+    const bool covered = std::any_of(earlier_.begin(), earlier_.end(), [&](const EarlierRun& e) {
+      return e.length >= length && e.tail >= tail;
+    });
+    if (!covered) earlier_.push_back(EarlierRun{r.end, length, tail});
+    n = r.previous;
+  }
 }
 
 unsigned TreeMatchFinder::Find(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out,

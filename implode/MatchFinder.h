@@ -24,6 +24,9 @@ class TreeMatchFinder {
  public:
   // Binary trees of earlier positions, one per 3-byte hash, newest at the
   // root; a search visits at most `depth` nodes and stops at `nice` bytes.
+  // Positions that start with three equal bytes stay out of the trees (in
+  // long runs they would make the trees deep): their matches can only come
+  // from earlier runs of the same byte, which a list of runs gives exactly.
   TreeMatchFinder(unsigned window, unsigned depth, unsigned nice);
 
   // Also sets `pair` to the nearest distance of an earlier copy of the two
@@ -38,6 +41,10 @@ class TreeMatchFinder {
   template <bool kRecord>
   unsigned Advance(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out, unsigned& pair);
 
+  template <bool kRecord>
+  unsigned InRun(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out);
+  void ListEarlierRuns(const uint8_t* data, unsigned pos, unsigned end);
+
   static constexpr unsigned kRing = 8192;  // more than the largest window
   unsigned window_;
   unsigned depth_;
@@ -48,6 +55,30 @@ class TreeMatchFinder {
   // written when its position is inserted, before anything reads it.
   std::unique_ptr<int32_t[]> child_;
   std::vector<uint16_t> lastPair_;  // by the pair's two bytes
+
+  // Runs of three or more equal bytes, by stream offsets, each linked to the
+  // one before it of the same byte. Runs are at least three bytes long and
+  // are numbered from 1, so the ring holds every run of a window.
+  struct Run {
+    uint64_t start;
+    uint64_t end;       // first offset past the run
+    uint32_t previous;  // number of the run before of the same byte, 0 if none
+  };
+  static constexpr unsigned kRuns = 4096;
+  std::unique_ptr<Run[]> runs_;
+  std::vector<uint32_t> lastRun_;  // by byte
+  uint32_t runCount_ = 0;          // number of the run the last run position was in
+  bool runReachedEnd_ = false;     // that run went on to the end of the valid bytes
+  // Earlier runs of the current run's byte that can give a longer match
+  // than any nearer one, nearest first; `tail` is how far the bytes after
+  // the run agree with the bytes after the current run.
+  struct EarlierRun {
+    uint64_t end;
+    uint32_t length;
+    uint32_t tail;
+  };
+  std::vector<EarlierRun> earlier_;
+  bool earlierListed_ = false;
 };
 
 // Looks at every distance in the window: slow, for checking how close the
