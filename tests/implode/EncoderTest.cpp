@@ -35,6 +35,20 @@ Bytes FarMatch(unsigned distance, unsigned tail) {
   return v;
 }
 
+// Runs of a few byte values, 1 to 40 long, between single bytes: the
+// layout of inline pictures, where earlier runs are the only sources.
+Bytes RunsOfFewValues(std::size_t size) {
+  Bytes v;
+  uint32_t seed = 7;
+  const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16u; };
+  while (v.size() < size) {
+    v.insert(v.end(), 1 + next() % 40, static_cast<uint8_t>(next() % 4));
+    if (next() % 3 == 0) v.push_back(static_cast<uint8_t>(next()));
+  }
+  v.resize(size);
+  return v;
+}
+
 Bytes Input(const std::string& name) {
   if (name == "long_run") return Bytes(5000, 'x');
   if (name == "far_4096") return FarMatch(4096, 300);
@@ -95,6 +109,7 @@ TEST(ImplodeEncoder, WithinATenthOfAPercentOfTheExhaustiveSearch) {
       {"picture", Bytes(picture.begin() + 20000, picture.begin() + 36000), LiteralMode::Binary},
       {"module", Bytes(module.begin() + 40000, module.begin() + 52000), LiteralMode::Binary},
       {"random", fixtures::RandomBytes(8000, 4), LiteralMode::Binary},
+      {"runs", RunsOfFewValues(12000), LiteralMode::Binary},
   };
   for (const auto& in : inputs) {
     for (unsigned dict : kDictionaries) {
@@ -104,6 +119,8 @@ TEST(ImplodeEncoder, WithinATenthOfAPercentOfTheExhaustiveSearch) {
       EXPECT_LE(static_cast<double>(fast.size()), static_cast<double>(best.size()) * 1.001);
       Bytes decoded;
       EXPECT_EQ(Explode(best, decoded), Result::Ok);
+      EXPECT_EQ(decoded, in.data);
+      EXPECT_EQ(Explode(fast, decoded), Result::Ok);
       EXPECT_EQ(decoded, in.data);
     }
   }
