@@ -148,7 +148,7 @@ class Writer {
       AddParagraphs(block);
     }
     // A closing, unless the issue has shown each of them a few times.
-    if (corpus_->Pool("zaro") && CurrentSize() > 1500 && DeckFor("zaro").NextUses() < 3) {
+    if (corpus_->Pool("zaro") && CurrentSize() > 400 && DeckFor("zaro").NextUses() < 3) {
       AddParagraphs(Expand(DeckFor("zaro").Draw()));
     }
     Signature();
