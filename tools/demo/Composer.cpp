@@ -133,6 +133,7 @@ class Writer {
     while (true) {
       const bool morePictures = placed < pictures.size();
       if (!morePictures && CurrentSize() + 40 >= target && blockCount > 0) break;
+      if (!morePictures && article_.units > 0 && blockCount >= article_.units) break;
       // Rather a somewhat shorter article than paragraphs the issue has shown.
       if (!morePictures && blockCount > 1 && NextBodyIsReused()) break;
       Unit block = NextBlock(blockCount);
@@ -319,7 +320,7 @@ class Writer {
       return Interview(index);
     }
     // An opening at most twice in the issue; later articles start with the matter itself.
-    if (index == 0 && corpus_->Pool("nyito") && DeckFor("nyito").NextUses() < 2) return Expand(DeckFor("nyito").Draw());
+    if (index == 0 && article_.units == 0 && corpus_->Pool("nyito") && DeckFor("nyito").NextUses() < 2) return Expand(DeckFor("nyito").Draw());
     if (article_.maxBytes < 600 && corpus_->Pool("rovid")) {
       if (DeckFor("rovid").Exhausted()) return {};
       return Expand(DeckFor("rovid").Draw());

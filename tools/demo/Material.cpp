@@ -93,6 +93,7 @@ std::vector<PlannedSection> ParseContents(const std::string& text) {
         else if (opt.rfind("lines=", 0) == 0) e.article.exactLines = std::stoi(opt.substr(6));
         else if (opt.rfind("topic=", 0) == 0) e.article.topic = opt.substr(6);
         else if (opt.rfind("tags=", 0) == 0) e.article.tags = opt.substr(5);
+        else if (opt.rfind("units=", 0) == 0) e.article.units = std::stoi(opt.substr(6));
         else fail("unknown article option");
       }
     } else if (f[0] == "pictures") {

@@ -24,6 +24,7 @@ struct PlannedArticle {
   int maxBytes = 0;
   int exactLines = 0;  // when non-zero, the text has exactly this many lines
   bool pictures = false;
+  int units = 0;     // > 0: exactly this many body units and no opening (a short story)
   std::string tags;  // words its units' tags may name besides the title's (a game's genre)
 };
 
