@@ -15,6 +15,7 @@
 
 #include "GoldenImage.h"
 #include "frame/Program.h"
+#include "front/display/Png.h"
 #include "front/headless/Runner.h"
 #include "front/headless/Script.h"
 #include "tests/archive/FixtureAssets.h"
@@ -150,22 +151,22 @@ TEST_P(GoldenScreens, MatchTheReference) {
     CompareText(screen.name, ReadFileBytes(shot));
     return;
   }
-  const auto actual = ReadPngAsRgb(shot);
+  const auto actual = ReadPngImage(shot);
   ASSERT_TRUE(actual) << "no screenshot taken";
   const fs::path reference = ReferenceDir() / (std::string(screen.name) + ".png");
   if (Recording()) {
-    ASSERT_TRUE(WriteReferencePng(reference, *actual)) << reference;
+    ASSERT_TRUE(front::WritePalettePng(reference, *actual)) << reference;
     return;
   }
-  const auto expected = ReadPngAsRgb(reference);
+  const auto expected = ReadPngImage(reference);
   ASSERT_TRUE(expected) << "no reference " << reference
                         << " (scripts/record-golden.sh records the references)";
   const ImageDifference difference = Compare(*expected, *actual);
   if (difference.pixels == 0) return;
   const fs::path out = fs::current_path() / "golden-out";
   fs::create_directories(out);
-  WriteRgbPng(out / (std::string(screen.name) + ".actual.png"), *actual);
-  WriteRgbPng(out / (std::string(screen.name) + ".diff.png"), DifferenceImage(*expected, *actual));
+  front::WritePng(out / (std::string(screen.name) + ".actual.png"), *actual);
+  front::WritePng(out / (std::string(screen.name) + ".diff.png"), DifferenceImage(*expected, *actual));
   ADD_FAILURE() << screen.name << ": " << difference.pixels << " pixels differ, the first at "
                 << difference.first << "; see " << (out / screen.name).string()
                 << ".{actual,diff}.png";
