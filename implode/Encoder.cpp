@@ -10,6 +10,10 @@
 #include <memory>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "implode/Codes.h"
 #include "implode/ExhaustiveImplode.h"
 #include "implode/MatchFinder.h"
@@ -87,6 +91,21 @@ struct Step {
   uint16_t distance;
 };
 
+// Lengths from `len` to kGroupEnd[len] share one bit cost.
+constexpr auto kGroupEnd = [] {
+  std::array<uint16_t, kMaxMatch + 1> table{};
+  for (unsigned len = kMaxMatch + 1; len-- > kMinMatch;)
+    table[len] = static_cast<uint16_t>(
+        len < kMaxMatch && kLengthCost[len + 1] == kLengthCost[len] ? table[len + 1] : len);
+  return table;
+}();
+
+// The step into a parse position, packed as the position it comes from and
+// its distance (0 for a literal).
+constexpr unsigned kDistanceBits = 13;
+static_assert((1u << kDistanceBits) > kHistory);
+inline uint32_t PackStep(unsigned from, unsigned distance) { return from << kDistanceBits | distance; }
+
 // The buffer, the parse arrays and the bit writer of one stream, with the
 // match finder as a parameter.
 template <typename Finder>
@@ -138,7 +157,12 @@ class StreamEncoder {
     const unsigned n = last ? filled_ - parsePos_ : kBlock + kOverlap;
     Parse(parsePos_, n, last ? n : kBlock);
     steps_.clear();
-    for (unsigned j = n; j > 0; j -= nodes_[j].into.length) steps_.push_back(nodes_[j].into);
+    for (unsigned j = n; j > 0;) {
+      const unsigned from = into_[j] >> kDistanceBits;
+      steps_.push_back(Step{static_cast<uint16_t>(j - from),
+                            static_cast<uint16_t>(into_[j] & ((1u << kDistanceBits) - 1))});
+      j = from;
+    }
     unsigned pos = parsePos_;
     const unsigned cut = parsePos_ + (last ? n : kBlock);
     for (auto it = steps_.rbegin(); it != steps_.rend() && pos < cut; ++it) {
@@ -172,15 +196,19 @@ class StreamEncoder {
     uint16_t pair = 0;
   };
 
-  // Shortest path over n positions from `start`; nodes_ are indexed
+  // Shortest path over n positions from `start`; price_ and into_ are indexed
   // from start. Positions the finder has seen already take their matches
   // from the visits kept by the previous block; positions from `keepFrom`
   // on are kept for the next one.
   void Parse(unsigned start, unsigned n, unsigned keepFrom) {
-    constexpr uint32_t kInf = std::numeric_limits<uint32_t>::max();
-    if (nodes_.size() < n + kMaxMatch + 1) nodes_.resize(n + kMaxMatch + 1);
-    std::fill_n(nodes_.begin(), n + kMaxMatch + 1, Node{kInf, Step{0, 0}});
-    nodes_[0].price = 0;
+    // Prices stay below 2^31, so they compare the same signed or unsigned.
+    constexpr uint32_t kInf = std::numeric_limits<int32_t>::max();
+    if (price_.size() < n + kMaxMatch + 1) {
+      price_.resize(n + kMaxMatch + 1);
+      into_.resize(n + kMaxMatch + 1);
+    }
+    std::fill_n(price_.begin(), n + kMaxMatch + 1, kInf);
+    price_[0] = 0;
     const uint8_t* data = buffer_.data();
     std::array<MatchCandidate, Finder::kMaxCandidates> cands;
     std::swap(kept_, keeping_);
@@ -192,8 +220,8 @@ class StreamEncoder {
     unsigned i = 0;
     while (i < n) {
       const unsigned pos = start + i;
-      const uint32_t here = nodes_[i].price;
-      Relax(i + 1, here + literalCost_[data[pos]], Step{1, 0});
+      const uint32_t here = price_[i];
+      Relax(i + 1, here + literalCost_[data[pos]], PackStep(i, 0));
       unsigned pair = 0, found = 0;
       if (pos < seen_) {
         if (pos >= oldFrom && pos - oldFrom < kept_.size()) {
@@ -212,30 +240,105 @@ class StreamEncoder {
         keepingMatches_.insert(keepingMatches_.end(), cands.begin(), cands.begin() + found);
       }
       if (pair != 0)
-        Relax(i + 2, here + MatchCost(2, pair), Step{2, static_cast<uint16_t>(pair)});
+        Relax(i + 2, here + MatchCost(2, pair), PackStep(i, pair));
       if (found > 0 && cands[found - 1].length >= kSkipLength && i + cands[found - 1].length <= n) {
         // A long match is taken as it is; the positions it covers only go
         // into the finder.
         const MatchCandidate m = cands[found - 1];
-        Relax(i + m.length, here + MatchCost(m.length, m.distance), Step{m.length, m.distance});
+        Relax(i + m.length, here + MatchCost(m.length, m.distance), PackStep(i, m.distance));
         for (unsigned k = std::max(pos + 1, seen_); k < pos + m.length; ++k) finder_.Skip(data, k, filled_);
         seen_ = std::max(seen_, pos + m.length);
         i += m.length;
         continue;
       }
+      // Candidates whose distances cost the same bits are relaxed as one,
+      // with the farthest, which reaches every length of the nearer ones:
+      // the prices come out the same as candidate by candidate.
       unsigned len = 3;
       for (unsigned c = 0; c < found; ++c) {
-        const unsigned distance = cands[c].distance;
-        const uint32_t base = here + DistanceCost(3, distance);
-        for (; len <= cands[c].length; ++len)
-          Relax(i + len, base + kLengthCost[len], Step{static_cast<uint16_t>(len), static_cast<uint16_t>(distance)});
+        const uint32_t distanceCost = DistanceCost(3, cands[c].distance);
+        while (c + 1 < found && DistanceCost(3, cands[c + 1].distance) == distanceCost) ++c;
+        const unsigned top = cands[c].length;
+        const uint32_t base = here + distanceCost;
+        const uint32_t step = PackStep(i, cands[c].distance);
+        if (len <= kShortTop) {
+          RelaxShort(i, len, std::min(top, kShortTop), base, step);
+          len = std::min(top, kShortTop) + 1;
+        }
+        while (len <= top) {
+          const unsigned last = std::min<unsigned>(kGroupEnd[len], top);
+          RelaxRange(i + len, i + last + 1, base + kLengthCost[len], step);
+          len = last + 1;
+        }
       }
       ++i;
     }
   }
 
-  void Relax(unsigned to, uint32_t cost, Step step) {
-    if (cost < nodes_[to].price) nodes_[to] = Node{cost, step};
+  void Relax(unsigned to, uint32_t cost, uint32_t step) {
+    if (cost < price_[to]) {
+      price_[to] = cost;
+      into_[to] = step;
+    }
+  }
+
+  // Relax for the lengths lo..hi, at most kShortTop, from position i: with
+  // SSE2 one fixed pass over all short lengths, as the spans of short
+  // lengths vary too much from one candidate to the next for loops to run
+  // well on them.
+  static constexpr unsigned kShortTop = 3 + 15;
+  void RelaxShort(unsigned i, unsigned lo, unsigned hi, uint32_t base, uint32_t step) {
+#if defined(__SSE2__)
+    static constexpr auto kLanes = [] {
+      std::array<std::array<int32_t, 16>, 2> lanes{};  // length, its cost
+      for (unsigned k = 0; k < 16; ++k) {
+        lanes[0][k] = static_cast<int32_t>(3 + k);
+        lanes[1][k] = kLengthCost[3 + k];
+      }
+      return lanes;
+    }();
+    const __m128i below = _mm_set1_epi32(static_cast<int32_t>(lo) - 1);
+    const __m128i above = _mm_set1_epi32(static_cast<int32_t>(hi) + 1);
+    const __m128i b = _mm_set1_epi32(static_cast<int32_t>(base));
+    const __m128i s = _mm_set1_epi32(static_cast<int32_t>(step));
+    for (unsigned k = 0; k < 16; k += 4) {
+      const __m128i len = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kLanes[0][k]));
+      const __m128i cost = _mm_add_epi32(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kLanes[1][k])));
+      auto* p = reinterpret_cast<__m128i*>(price_.data() + i + 3 + k);
+      auto* f = reinterpret_cast<__m128i*>(into_.data() + i + 3 + k);
+      const __m128i old = _mm_loadu_si128(p);
+      const __m128i better = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(len, below), _mm_cmplt_epi32(len, above)),
+                                           _mm_cmpgt_epi32(old, cost));
+      _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(better, cost), _mm_andnot_si128(better, old)));
+      _mm_storeu_si128(f, _mm_or_si128(_mm_and_si128(better, s), _mm_andnot_si128(better, _mm_loadu_si128(f))));
+    }
+#else
+    for (unsigned len = lo; len <= hi; ++len) Relax(i + len, base + kLengthCost[len], step);
+#endif
+  }
+
+  // Relax for every position in [from, to) at once.
+  void RelaxRange(unsigned from, unsigned to, uint32_t cost, uint32_t step) {
+    uint32_t* price = price_.data();
+    uint32_t* into = into_.data();
+#if defined(__SSE2__)
+    const __m128i c = _mm_set1_epi32(static_cast<int32_t>(cost));
+    const __m128i s = _mm_set1_epi32(static_cast<int32_t>(step));
+    for (; from + 4 <= to; from += 4) {
+      auto* p = reinterpret_cast<__m128i*>(price + from);
+      auto* f = reinterpret_cast<__m128i*>(into + from);
+      const __m128i old = _mm_loadu_si128(p);
+      const __m128i better = _mm_cmpgt_epi32(old, c);
+      _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(better, c), _mm_andnot_si128(better, old)));
+      _mm_storeu_si128(f, _mm_or_si128(_mm_and_si128(better, s), _mm_andnot_si128(better, _mm_loadu_si128(f))));
+    }
+#endif
+    for (; from < to; ++from) {
+      if (cost < price[from]) {
+        price[from] = cost;
+        into[from] = step;
+      }
+    }
   }
 
   uint32_t DistanceCost(unsigned length, unsigned distance) const {
@@ -266,13 +369,10 @@ class StreamEncoder {
   std::vector<uint8_t> buffer_;  // grows to kBufferSize as input arrives
   unsigned filled_ = 0;
   unsigned parsePos_ = 0;
-  // Cheapest known cost of reaching each block position, and the step that
-  // gets there.
-  struct Node {
-    uint32_t price;
-    Step into;
-  };
-  std::vector<Node> nodes_;
+  // Cheapest known cost of reaching each block position, and the packed
+  // step that gets there.
+  std::vector<uint32_t> price_;
+  std::vector<uint32_t> into_;
   std::vector<Step> steps_;
   unsigned seen_ = 0;  // positions before this one have been through the finder
   std::vector<Visit> kept_, keeping_;
