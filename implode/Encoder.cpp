@@ -301,7 +301,7 @@ class StreamEncoder {
     const __m128i above = _mm_set1_epi32(static_cast<int32_t>(hi) + 1);
     const __m128i b = _mm_set1_epi32(static_cast<int32_t>(base));
     const __m128i s = _mm_set1_epi32(static_cast<int32_t>(step));
-    for (unsigned k = 0; k < 16; k += 4) {
+    for (unsigned k = (lo - 3) & ~3u; k <= hi - 3; k += 4) {
       const __m128i len = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kLanes[0][k]));
       const __m128i cost = _mm_add_epi32(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kLanes[1][k])));
       auto* p = reinterpret_cast<__m128i*>(price_.data() + i + 3 + k);
