@@ -49,6 +49,9 @@ TEST(DemoText, ArticleBeforeVowels) {
       {"Ha a egér", "Ha az egér"},
       {"mondta a", "mondta a"},
       {"lila alma", "lila alma"},
+      {"A {{A Nyolcadik Torony}} klasszikus", "{{A Nyolcadik Torony}} klasszikus"},
+      {"mint a A Nyolcadik Torony című", "mint A Nyolcadik Torony című"},
+      {"a Az Utolsó Kapu", "Az Utolsó Kapu"},
   };
   for (const Case& c : cases) EXPECT_EQ(zp::demo::FixArticles(c.in), c.out) << c.in;
 }

@@ -163,6 +163,12 @@ std::string FixArticles(std::string_view text) {
     if (!startsWord || i + 1 >= text.size() || text[i + 1] != ' ') continue;
     size_t next = i + 2;
     if (text.compare(next, 2, "{{") == 0) next += 2;
+    // A title that brings its own article ("A Nyolcadik Torony") takes no second one.
+    if (text.compare(next, 2, "A ") == 0 || text.compare(next, 3, "Az ") == 0) {
+      out.pop_back();
+      ++i;
+      continue;
+    }
     if (next < text.size() && ArticleFor(text.substr(next), false) == "az" &&
         static_cast<unsigned char>(text[next]) >= 'A') {
       out += 'z';

@@ -35,7 +35,8 @@ std::string ArticleFor(std::string_view word, bool capital);
 
 // Turns the article "a"/"A" into "az"/"Az" before a word that starts with a
 // vowel (highlight markup skipped), as Hungarian spelling wants it after names
-// have been filled in.
+// have been filled in; drops it before a title that starts with its own
+// article ("a {{A Nyolcadik Torony}}" becomes "{{A Nyolcadik Torony}}").
 std::string FixArticles(std::string_view text);
 
 // Upper-cases ASCII and the magazine's Hungarian letters.
