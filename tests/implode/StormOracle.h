@@ -6,6 +6,16 @@
 #include <span>
 #include <vector>
 
+// The reference library's own entry points (it ships no header of them).
+extern "C" {
+unsigned int implode(unsigned int (*read_buf)(char* buf, unsigned int* size, void* param),
+                     void (*write_buf)(char* buf, unsigned int* size, void* param),
+                     char* work_buf, void* param, unsigned int* type, unsigned int* dsize);
+unsigned int explode(unsigned int (*read_buf)(char* buf, unsigned int* size, void* param),
+                     void (*write_buf)(char* buf, unsigned int* size, void* param),
+                     char* work_buf, void* param);
+}
+
 namespace zp::implode::oracle {
 
 // Compresses with the reference encoder; type 0 binary, 1 ASCII.
