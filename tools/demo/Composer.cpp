@@ -304,7 +304,7 @@ class Writer {
 
   // Whether the next body unit NextBlock would take has been used before.
   bool NextBodyIsReused() {
-    if (corpus_->Pool("levelmondat")) return false;
+    if (corpus_->Pool("levelresz")) return false;
     if (corpus_->Pool("kerdes")) return DeckFor("kerdes").NextIsReused();
     if (article_.maxBytes < 600 && corpus_->Pool("rovid")) return DeckFor("rovid").NextIsReused();
     return corpus_->Pool("bekezdes") && DeckFor("bekezdes").NextIsReused();
@@ -312,9 +312,9 @@ class Writer {
 
   // The next unit of text in the style of the topic; empty when the topic's
   // paragraphs have all been used, so that no article repeats itself. Letters
-  // are built from sentences and may run on.
+  // are built from passages and may run on.
   Unit NextBlock(int index) {
-    if (corpus_->Pool("levelmondat")) return Letter();
+    if (corpus_->Pool("levelresz")) return Letter();
     if (corpus_->Pool("kerdes")) {
       if (DeckFor("kerdes").Exhausted()) return {};
       return Interview(index);
@@ -330,6 +330,8 @@ class Writer {
     return Expand(DeckFor("bekezdes").Draw());
   }
 
+  // A letter: a greeting, at most one passage about the writer, one or two
+  // other passages and a closing; the reply answers each passage in turn.
   Unit Letter() {
     Unit u;
     if (lines_.size() <= 3 && corpus_->Pool("nyito") && !DeckFor("nyito").NextIsReused()) {
@@ -337,31 +339,41 @@ class Writer {
       u.insert(u.end(), intro.begin(), intro.end());
     }
     std::vector<std::string> body{Expand(DeckFor("koszones").Draw()).front()};
-    for (std::string& sentence : Sentences("levelmondat", prng_.Between(4, 8))) body.push_back(std::move(sentence));
+    std::vector<std::string> reply;
+    auto take = [&](const std::string& pool, int n) {
+      for (size_t k : DistinctIndices(pool, n)) {
+        const Unit passage = Expand(NeedPool(pool.c_str())->at(k));
+        if (passage.size() != 2) throw std::runtime_error("a letter passage of [" + pool + "] lacks its reply");
+        body.push_back(passage[0]);
+        reply.push_back(passage[1]);
+      }
+    };
     // One draw per statement: the order of operands within an expression is
     // unspecified, and the output must not depend on the compiler.
+    const int own = corpus_->Pool("magamrol") && prng_.Below(3) != 0 ? 1 : 0;
+    take("magamrol", own);
+    const int others = prng_.Between(1, 2);
+    take("levelresz", others);
     const std::string closing = Expand(DeckFor("bucsu").Draw()).front();
     const std::string reader = Value("olvaso", true);
     const std::string town = Value("varos", true);
     body.push_back(closing + " {{" + reader + "}}, " + town);
     u.push_back(Join(body));
-    std::vector<std::string> reply = Sentences("valaszmondat", prng_.Between(3, 6));
     u.push_back("{{Válasz:}} " + Join(reply));
     return u;
   }
 
-  // n different sentences of a pool (fewer if the pool is smaller).
-  std::vector<std::string> Sentences(const std::string& pool, int n) {
+  // n different units of a pool (fewer if the pool is smaller).
+  std::vector<size_t> DistinctIndices(const std::string& pool, int n) {
+    std::vector<size_t> picked;
+    if (n <= 0) return picked;
     Deck& deck = DeckFor(pool);
     const size_t size = NeedPool(pool.c_str())->size();
-    std::vector<size_t> picked;
     for (int tries = 0; picked.size() < std::min(static_cast<size_t>(n), size) && tries < 4 * n; ++tries) {
       size_t k = deck.DrawIndex();
       if (std::find(picked.begin(), picked.end(), k) == picked.end()) picked.push_back(k);
     }
-    std::vector<std::string> out;
-    for (size_t k : picked) out.push_back(Expand(NeedPool(pool.c_str())->at(k)).front());
-    return out;
+    return picked;
   }
 
   Unit Interview(int index) {
