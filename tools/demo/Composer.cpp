@@ -148,8 +148,9 @@ class Writer {
       }
       AddParagraphs(block);
     }
-    // A closing, unless the issue has shown each of them a few times.
-    if (corpus_->Pool("zaro") && CurrentSize() > 400 && DeckFor("zaro").NextUses() < 3) {
+    // A closing, while the issue has not shown it yet: a reader notices the
+    // same farewell in a second article.
+    if (corpus_->Pool("zaro") && CurrentSize() > 400 && !DeckFor("zaro").NextIsReused()) {
       AddParagraphs(Expand(DeckFor("zaro").Draw()));
     }
     Signature();
@@ -355,7 +356,7 @@ class Writer {
     const int others = prng_.Between(1, 2);
     take("levelresz", others);
     const std::string closing = Expand(DeckFor("bucsu").Draw()).front();
-    const std::string reader = Value("olvaso", true);
+    const std::string reader = Distinct("olvaso");  // no reader writes twice in one article
     const std::string town = Value("varos", true);
     body.push_back(closing + " {{" + reader + "}}, " + town);
     u.push_back(Join(body));
@@ -450,7 +451,13 @@ class Writer {
     if (!names) throw std::runtime_error("no names in [" + pool + "]");
     if (fresh) return names->at(prng_.Below(names->size())).front();
     auto it = chosen_.find(pool);
-    if (it == chosen_.end()) it = chosen_.emplace(pool, names->at(prng_.Below(names->size())).front()).first;
+    if (it == chosen_.end()) {
+      // The article's own name is one its topic has used least in the issue,
+      // so that two interviews never have the same guest while the pool lasts.
+      std::vector<int>* uses = usage_ ? &usage_->counts[article_.topic + "/names/" + pool] : nullptr;
+      Deck deck(names, prng_, {}, uses);
+      it = chosen_.emplace(pool, deck.Draw().front()).first;
+    }
     return it->second;
   }
 
