@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "front/display/DisplayImage.h"
 #include "front/display/Png.h"
+#include "tests/common/FileSizeLimit.h"
 
 namespace zp::front {
 namespace {
@@ -76,15 +75,11 @@ TEST(Png, WrittenWholeBesideItsNameAndNeverThroughALink) {
   EXPECT_EQ(ReadText(dir / "outside" / "victim"), "victim");
   EXPECT_FALSE(fs::exists(dir / "outside" / "new"));
 
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 100;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool cutShort = WritePng(dir / "shot.png", image);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  bool cutShort = true;
+  {
+    const zp::test::FileSizeLimit limit(100);
+    cutShort = WritePng(dir / "shot.png", image);
+  }
   EXPECT_FALSE(cutShort);
   EXPECT_EQ(ReadText(dir / "shot.png"), "older");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);

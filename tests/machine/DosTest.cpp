@@ -1,17 +1,17 @@
 // DOS files in the current directory and DOS memory blocks.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "machine/Machine.h"
+#include "tests/common/FileSizeLimit.h"
 
 namespace zp::machine {
 namespace {
@@ -150,19 +150,16 @@ TEST_F(DosFiles, FullDiskCutsWritesShortAndKeepsTheOlderFile) {
 // full disk does (EFBIG).
 TEST_F(DosFiles, WriteRefusedByTheSystemIsCutShort) {
   Put("BIG.BIN", "older");
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   Machine m(Config());
   const std::vector<uint8_t> data(2048, 0x41);
-  const uint16_t h = *m.DosCreate("BIG.BIN");
-  const auto put = m.DosWrite(h, data.data(), 2048);
-  const bool closed = m.DosClose(h);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  std::optional<uint16_t> put;
+  bool closed = true;
+  {
+    const zp::test::FileSizeLimit limit(1000);
+    const uint16_t h = *m.DosCreate("BIG.BIN");
+    put = m.DosWrite(h, data.data(), 2048);
+    closed = m.DosClose(h);
+  }
   EXPECT_EQ(put, 1000);
   EXPECT_FALSE(closed);
   EXPECT_EQ(Get("BIG.BIN"), "older");
