@@ -9,6 +9,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "tests/common/SourceTree.h"
 #include "tools/demo/music/S3mWriter.h"
 #include "tools/zpissue/Images.h"
 
@@ -17,10 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path FixtureSource() {
-  const char* src = std::getenv("ZP51_SOURCE_DIR");
-  return fs::path(src ? src : ZP51_SOURCE_DIR_DEFAULT) / "tests/fixtures/small-issue";
-}
+fs::path FixtureSource() { return SourceTree() / "tests/fixtures/small-issue"; }
 
 void WritePng(const fs::path& path, int width, int height, int colourType, int bytesPerPixel,
               const std::vector<uint8_t>& data,

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -19,6 +18,7 @@
 #include "front/headless/Runner.h"
 #include "front/headless/Script.h"
 #include "tests/archive/FixtureAssets.h"
+#include "tests/common/SourceTree.h"
 #include "tools/zpissue/Builder.h"
 
 namespace zp::test {
@@ -26,10 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ReferenceDir() {
-  const char* src = std::getenv("ZP51_SOURCE_DIR");
-  return fs::path(src ? src : ZP51_SOURCE_DIR_DEFAULT) / "tests/golden/ref";
-}
+fs::path ReferenceDir() { return SourceTree() / "tests/golden/ref"; }
 
 bool Recording() {
   const char* record = std::getenv("ZP51_GOLDEN_RECORD");
@@ -140,12 +137,10 @@ TEST_P(GoldenScreens, MatchTheReference) {
   // The headless machine runs the program in the current directory.
   const fs::path previous = fs::current_path();
   fs::current_path(dir.Path());
-  const int code = headless::RunScript(options, commands,
-                                       [&](machine::Machine& m) { return RunReader(m, tables); },
-                                       errors);
+  headless::RunScript(options, commands,
+                      [&](machine::Machine& m) { return RunReader(m, tables); }, errors);
   fs::current_path(previous);
   ASSERT_EQ(errors.str(), "");
-  if (std::getenv("ZP51_GOLDEN_DEBUG")) std::fprintf(stderr, "%s: exit %d\n", screen.name, code);
 
   if (screen.text) {
     CompareText(screen.name, ReadFileBytes(shot));
