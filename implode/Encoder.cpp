@@ -93,11 +93,20 @@ struct Step {
 
 // Lengths from `len` to kGroupEnd[len] share one bit cost.
 constexpr auto kGroupEnd = [] {
-  std::array<uint16_t, kMaxMatch + 1> table{};
+  std::array<uint16_t, kMaxMatch + 2> table{};
+  table[kMaxMatch + 1] = kMaxMatch + 1;
   for (unsigned len = kMaxMatch + 1; len-- > kMinMatch;)
     table[len] = static_cast<uint16_t>(
         len < kMaxMatch && kLengthCost[len + 1] == kLengthCost[len] ? table[len + 1] : len);
   return table;
+}();
+
+// The most the length part's cost grows from one length to the next.
+constexpr int kLargestCostStep = [] {
+  int most = 0;
+  for (unsigned len = kMinMatch; len < kMaxMatch; ++len)
+    most = std::max(most, kLengthCost[len + 1] - kLengthCost[len]);
+  return most;
 }();
 
 // The step into a parse position, packed as the position it comes from and
@@ -105,6 +114,25 @@ constexpr auto kGroupEnd = [] {
 constexpr unsigned kDistanceBits = 13;
 static_assert((1u << kDistanceBits) > kHistory);
 inline uint32_t PackStep(unsigned from, unsigned distance) { return from << kDistanceBits | distance; }
+
+// The lengths a position's matches reach, in segments of one distance
+// cost: lengths above the previous segment's top up to `top` cost `cost`
+// bits of distance, with `distance`.
+struct Reach {
+  struct Segment {
+    uint16_t top;
+    uint16_t cost;
+    uint16_t distance;
+  };
+  std::array<Segment, 8> segment;  // distances have six different costs
+  unsigned count = 0;
+  uint32_t price = 0;  // price of the position
+  void Add(unsigned top, unsigned cost, unsigned distance) {
+    segment[count++] = Segment{static_cast<uint16_t>(top), static_cast<uint16_t>(cost),
+                               static_cast<uint16_t>(distance)};
+  }
+  unsigned Top() const { return count == 0 ? 0 : segment[count - 1].top; }
+};
 
 // The buffer, the parse arrays and the bit writer of one stream, with the
 // match finder as a parameter.
@@ -217,6 +245,9 @@ class StreamEncoder {
     keptFrom_ = start + keepFrom;
     keeping_.assign(n - std::min(n, keepFrom), Visit{});
     keepingMatches_.clear();
+    std::array<Reach, 2> reaches;
+    Reach* previous = &reaches[0];
+    Reach* current = &reaches[1];
     unsigned i = 0;
     while (i < n) {
       const unsigned pos = start + i;
@@ -249,29 +280,73 @@ class StreamEncoder {
         for (unsigned k = std::max(pos + 1, seen_); k < pos + m.length; ++k) finder_.Skip(data, k, filled_);
         seen_ = std::max(seen_, pos + m.length);
         i += m.length;
+        previous->count = 0;
         continue;
       }
       // Candidates whose distances cost the same bits are relaxed as one,
       // with the farthest, which reaches every length of the nearer ones:
       // the prices come out the same as candidate by candidate.
-      unsigned len = 3;
+      Reach& reach = *current;
+      reach.count = 0;
       for (unsigned c = 0; c < found; ++c) {
         const uint32_t distanceCost = DistanceCost(3, cands[c].distance);
         while (c + 1 < found && DistanceCost(3, cands[c + 1].distance) == distanceCost) ++c;
-        const unsigned top = cands[c].length;
-        const uint32_t base = here + distanceCost;
-        const uint32_t step = PackStep(i, cands[c].distance);
-        if (len <= kShortTop) {
-          RelaxShort(i, len, std::min(top, kShortTop), base, step);
-          len = std::min(top, kShortTop) + 1;
-        }
-        while (len <= top) {
-          const unsigned last = std::min<unsigned>(kGroupEnd[len], top);
-          RelaxRange(i + len, i + last + 1, base + kLengthCost[len], step);
-          len = last + 1;
-        }
+        reach.Add(cands[c].length, distanceCost, cands[c].distance);
       }
+      reach.price = here;
+      RelaxMatches(i, here, reach, *previous);
+      std::swap(previous, current);
       ++i;
+    }
+  }
+
+  // Relaxes every length of `reach` from position i. Lengths above the
+  // short ones leave out what cannot lower a price: the previous position
+  // reached the same end with one more byte of its own matches, and a price
+  // is never above what a relaxation offered. Where this position's offer
+  // is no cheaper, only the lengths where the length code grows can win;
+  // where it is dearer by at least the largest growth, none can. The prices
+  // and steps come out the same as relaxing everything.
+  [[gnu::always_inline]] void RelaxMatches(unsigned i, uint32_t here, const Reach& reach, const Reach& previous) {
+    unsigned len = 3;
+    unsigned k = 0;
+    const unsigned previousTop = previous.Top();
+    for (unsigned c = 0; c < reach.count; ++c) {
+      const Reach::Segment& seg = reach.segment[c];
+      const uint32_t base = here + seg.cost;
+      const uint32_t step = PackStep(i, seg.distance);
+      if (len <= kShortTop) {
+        const unsigned last = std::min<unsigned>(seg.top, kShortTop);
+        RelaxShort(i, len, last, base, step);
+        len = last + 1;
+      }
+      while (len <= seg.top) {
+        if (len + 1 > previousTop) {
+          RelaxLong(i, len, seg.top, base, step);
+          len = seg.top + 1u;
+          break;
+        }
+        while (previous.segment[k].top < len + 1) ++k;
+        const unsigned last = std::min<unsigned>(seg.top, previous.segment[k].top - 1u);
+        const int64_t margin = int64_t{base} - (int64_t{previous.price} + previous.segment[k].cost);
+        if (margin < 0) {
+          RelaxLong(i, len, last, base, step);
+        } else if (margin < kLargestCostStep) {
+          for (unsigned end = kGroupEnd[len]; end <= last; end = kGroupEnd[end + 1])
+            if (kLengthCost[end + 1] - kLengthCost[end] > margin) Relax(i + end, base + kLengthCost[end], step);
+        }
+        len = last + 1;
+      }
+    }
+  }
+
+  // Relax for the lengths lo..hi, all above kShortTop, from position i
+  // with one distance.
+  void RelaxLong(unsigned i, unsigned lo, unsigned hi, uint32_t base, uint32_t step) {
+    for (unsigned len = lo; len <= hi;) {
+      const unsigned last = std::min<unsigned>(kGroupEnd[len], hi);
+      RelaxRange(i + len, i + last + 1, base + kLengthCost[len], step);
+      len = last + 1;
     }
   }
 

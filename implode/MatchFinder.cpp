@@ -75,6 +75,7 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
   // it, and then it is the nearest, as a nearer copy would have replaced it.
   const uint16_t here16 = static_cast<uint16_t>(base_ + pos);
   uint16_t& last = lastPair_[Pair(data + pos)];
+  if (pos + 3 <= end) __builtin_prefetch(&lastPair_[Pair(data + pos + 1)]);
   if (kRecord) {
     const unsigned d = static_cast<uint16_t>(here16 - last);
     if (d != 0 && d <= kPairDistanceLimit && d <= pos && data[pos - d] == data[pos] &&
