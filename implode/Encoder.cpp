@@ -59,36 +59,41 @@ unsigned DictionaryBits(unsigned dictionarySize) {
   }
 }
 
-// Writes bits LSB first, appending whole bytes to the caller's vector.
+// Writes bits LSB first into a buffer of its own, which goes to the
+// caller's vector whenever it fills and at Flush.
 class BitWriter {
  public:
   void Put(std::vector<uint8_t>& out, unsigned value, unsigned count) {
     acc_ |= uint64_t{value} << fill_;
     fill_ += count;
     if (fill_ >= 32) {
-      const std::size_t at = out.size();
-      out.resize(at + 4);
-      for (unsigned i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(acc_ >> (8 * i));
+      for (unsigned i = 0; i < 4; ++i) buffer_[used_ + i] = static_cast<uint8_t>(acc_ >> (8 * i));
+      used_ += 4;
       acc_ >>= 32u;
       fill_ -= 32;
+      if (used_ == buffer_.size()) Drain(out);
     }
   }
   void Flush(std::vector<uint8_t>& out) {
     for (; fill_ > 0; fill_ = fill_ > 8 ? fill_ - 8 : 0) {
-      out.push_back(static_cast<uint8_t>(acc_));
+      buffer_[used_++] = static_cast<uint8_t>(acc_);
       acc_ >>= 8u;
+      if (used_ == buffer_.size()) Drain(out);
     }
     acc_ = 0;
+    Drain(out);
   }
 
  private:
+  void Drain(std::vector<uint8_t>& out) {
+    out.insert(out.end(), buffer_.begin(), buffer_.begin() + used_);
+    used_ = 0;
+  }
+
   uint64_t acc_ = 0;
   unsigned fill_ = 0;
-};
-
-struct Step {
-  uint16_t length;    // 1 for a literal
-  uint16_t distance;
+  unsigned used_ = 0;
+  std::array<uint8_t, 4096> buffer_;
 };
 
 // Lengths from `len` to kGroupEnd[len] share one bit cost.
@@ -117,20 +122,15 @@ inline uint32_t PackStep(unsigned from, unsigned distance) { return from << kDis
 
 // The lengths a position's matches reach, in segments of one distance
 // cost: lengths above the previous segment's top up to `top` cost `cost`
-// bits of distance, with `distance`.
+// bits of distance.
 struct Reach {
   struct Segment {
     uint16_t top;
     uint16_t cost;
-    uint16_t distance;
   };
   std::array<Segment, 8> segment;  // distances have six different costs
   unsigned count = 0;
   uint32_t price = 0;  // price of the position
-  void Add(unsigned top, unsigned cost, unsigned distance) {
-    segment[count++] = Segment{static_cast<uint16_t>(top), static_cast<uint16_t>(cost),
-                               static_cast<uint16_t>(distance)};
-  }
   unsigned Top() const { return count == 0 ? 0 : segment[count - 1].top; }
 };
 
@@ -184,27 +184,30 @@ class StreamEncoder {
   void EncodeBlock(bool last, std::vector<uint8_t>& out) {
     const unsigned n = last ? filled_ - parsePos_ : kBlock + kOverlap;
     Parse(parsePos_, n, last ? n : kBlock);
-    steps_.clear();
+    // The prices are done with: they take the best path's forward links.
+    uint32_t* next = price_.get();
     for (unsigned j = n; j > 0;) {
       const unsigned from = into_[j] >> kDistanceBits;
-      steps_.push_back(Step{static_cast<uint16_t>(j - from),
-                            static_cast<uint16_t>(into_[j] & ((1u << kDistanceBits) - 1))});
+      next[from] = j;
       j = from;
     }
-    unsigned pos = parsePos_;
-    const unsigned cut = parsePos_ + (last ? n : kBlock);
-    for (auto it = steps_.rbegin(); it != steps_.rend() && pos < cut; ++it) {
-      if (it->length == 1) {
+    const unsigned cut = last ? n : kBlock;
+    unsigned at = 0;
+    while (at < cut) {
+      const unsigned to = next[at];
+      const unsigned pos = parsePos_ + at;
+      if (to == at + 1) {
         bits_.Put(out, 0, 1);
         if (mode_ == LiteralMode::Ascii)
           bits_.Put(out, kLiteralCodes[buffer_[pos]].bits, kLiteralCodes[buffer_[pos]].length);
         else
           bits_.Put(out, buffer_[pos], 8);
       } else {
-        PutMatch(out, it->length, it->distance);
+        PutMatch(out, to - at, into_[to] & ((1u << kDistanceBits) - 1));
       }
-      pos += it->length;
+      at = to;
     }
+    const unsigned pos = parsePos_ + at;
     parsePos_ = pos;
     if (last || parsePos_ <= kHistory) return;
     const unsigned shift = parsePos_ - kHistory;
@@ -231,14 +234,26 @@ class StreamEncoder {
   void Parse(unsigned start, unsigned n, unsigned keepFrom) {
     // Prices stay below 2^31, so they compare the same signed or unsigned.
     constexpr uint32_t kInf = std::numeric_limits<int32_t>::max();
-    if (price_.size() < n + kMaxMatch + 1) {
-      price_.resize(n + kMaxMatch + 1);
-      into_.resize(n + kMaxMatch + 1);
+    const unsigned total = n + kMaxMatch + 1;
+    if (capacity_ < total) {
+      price_ = std::make_unique_for_overwrite<uint32_t[]>(total);
+      into_ = std::make_unique_for_overwrite<uint32_t[]>(total);
+      capacity_ = total;
     }
-    std::fill_n(price_.begin(), n + kMaxMatch + 1, kInf);
+    // Prices are set to "unreached" a stretch at a time just ahead of the
+    // relaxations, while that part of the arrays is in the cache anyway.
+    unsigned ready = 0;
+    const auto prepare = [&](unsigned upTo) {
+      if (upTo <= ready) return;
+      const unsigned to = std::min(total, std::max(upTo, ready + 4096));
+      std::fill(price_.get() + ready, price_.get() + to, kInf);
+      std::fill(into_.get() + ready, into_.get() + to, 0u);
+      ready = to;
+    };
+    prepare(kMaxMatch + 1);
     price_[0] = 0;
     const uint8_t* data = buffer_.data();
-    std::array<MatchCandidate, Finder::kMaxCandidates> cands;
+    std::array<MatchCandidate, Finder::kMaxCandidates> found;
     std::swap(kept_, keeping_);
     std::swap(keptMatches_, keepingMatches_);
     const unsigned oldFrom = keptFrom_;
@@ -250,32 +265,34 @@ class StreamEncoder {
     Reach* current = &reaches[1];
     unsigned i = 0;
     while (i < n) {
+      prepare(i + kMaxMatch + 1);
       const unsigned pos = start + i;
       const uint32_t here = price_[i];
       Relax(i + 1, here + literalCost_[data[pos]], PackStep(i, 0));
-      unsigned pair = 0, found = 0;
+      unsigned pair = 0, count = 0;
+      const MatchCandidate* cands = found.data();
       if (pos < seen_) {
         if (pos >= oldFrom && pos - oldFrom < kept_.size()) {
           const Visit& v = kept_[pos - oldFrom];
           pair = v.pair;
-          found = v.count;
-          std::copy_n(keptMatches_.begin() + v.first, found, cands.begin());
+          count = v.count;
+          cands = keptMatches_.data() + v.first;
         }
       } else {
-        found = finder_.Find(data, pos, filled_, cands.data(), pair);
+        count = finder_.Find(data, pos, filled_, found.data(), pair);
         seen_ = pos + 1;
       }
       if (i >= keepFrom) {
         keeping_[i - keepFrom] = Visit{static_cast<uint32_t>(keepingMatches_.size()),
-                                       static_cast<uint16_t>(found), static_cast<uint16_t>(pair)};
-        keepingMatches_.insert(keepingMatches_.end(), cands.begin(), cands.begin() + found);
+                                       static_cast<uint16_t>(count), static_cast<uint16_t>(pair)};
+        keepingMatches_.insert(keepingMatches_.end(), cands, cands + count);
       }
       if (pair != 0)
         Relax(i + 2, here + MatchCost(2, pair), PackStep(i, pair));
-      if (found > 0 && cands[found - 1].length >= kSkipLength && i + cands[found - 1].length <= n) {
+      if (count > 0 && cands[count - 1].length >= kSkipLength && i + cands[count - 1].length <= n) {
         // A long match is taken as it is; the positions it covers only go
         // into the finder.
-        const MatchCandidate m = cands[found - 1];
+        const MatchCandidate m = cands[count - 1];
         Relax(i + m.length, here + MatchCost(m.length, m.distance), PackStep(i, m.distance));
         for (unsigned k = std::max(pos + 1, seen_); k < pos + m.length; ++k) finder_.Skip(data, k, filled_);
         seen_ = std::max(seen_, pos + m.length);
@@ -283,60 +300,64 @@ class StreamEncoder {
         previous->count = 0;
         continue;
       }
-      // Candidates whose distances cost the same bits are relaxed as one,
-      // with the farthest, which reaches every length of the nearer ones:
-      // the prices come out the same as candidate by candidate.
-      Reach& reach = *current;
-      reach.count = 0;
-      for (unsigned c = 0; c < found; ++c) {
-        const uint32_t distanceCost = DistanceCost(3, cands[c].distance);
-        while (c + 1 < found && DistanceCost(3, cands[c + 1].distance) == distanceCost) ++c;
-        reach.Add(cands[c].length, distanceCost, cands[c].distance);
-      }
-      reach.price = here;
-      RelaxMatches(i, here, reach, *previous);
+      RelaxMatches(i, here, cands, count, *previous, *current);
       std::swap(previous, current);
       ++i;
     }
   }
 
-  // Relaxes every length of `reach` from position i. Lengths above the
-  // short ones leave out what cannot lower a price: the previous position
-  // reached the same end with one more byte of its own matches, and a price
-  // is never above what a relaxation offered. Where this position's offer
-  // is no cheaper, only the lengths where the length code grows can win;
-  // where it is dearer by at least the largest growth, none can. The prices
-  // and steps come out the same as relaxing everything.
-  [[gnu::always_inline]] void RelaxMatches(unsigned i, uint32_t here, const Reach& reach, const Reach& previous) {
+  // Relaxes every length the candidates reach from position i and notes
+  // them in `reach`. Candidates whose distances cost the same bits are
+  // relaxed as one, with the farthest, which reaches every length of the
+  // nearer ones: the prices come out the same as candidate by candidate.
+  //
+  // Lengths above the short ones leave out what cannot lower a price: the
+  // previous position reached the same end with one more byte of its own
+  // matches, and a price is never above what a relaxation offered. Where
+  // this position's offer is no cheaper, only the lengths where the length
+  // code grows can win; where it is dearer by at least the largest growth,
+  // none can. The prices and steps come out the same as relaxing everything.
+  [[gnu::always_inline]] void RelaxMatches(unsigned i, uint32_t here, const MatchCandidate* cands,
+                                           unsigned count, const Reach& previous, Reach& reach) {
+    reach.count = 0;
+    reach.price = here;
+    if (count == 0) return;
     unsigned len = 3;
     unsigned k = 0;
     const unsigned previousTop = previous.Top();
-    for (unsigned c = 0; c < reach.count; ++c) {
-      const Reach::Segment& seg = reach.segment[c];
-      const uint32_t base = here + seg.cost;
-      const uint32_t step = PackStep(i, seg.distance);
+    uint32_t cost = DistanceCost(3, cands[0].distance);
+    for (unsigned c = 0; c < count;) {
+      unsigned end = c + 1;
+      uint32_t nextCost = 0;
+      while (end < count && (nextCost = DistanceCost(3, cands[end].distance)) == cost) ++end;
+      const unsigned top = cands[end - 1].length;
+      const uint32_t base = here + cost;
+      const uint32_t step = PackStep(i, cands[end - 1].distance);
+      reach.segment[reach.count++] = Reach::Segment{static_cast<uint16_t>(top), static_cast<uint16_t>(cost)};
       if (len <= kShortTop) {
-        const unsigned last = std::min<unsigned>(seg.top, kShortTop);
+        const unsigned last = std::min<unsigned>(top, kShortTop);
         RelaxShort(i, len, last, base, step);
         len = last + 1;
       }
-      while (len <= seg.top) {
+      while (len <= top) {
         if (len + 1 > previousTop) {
-          RelaxLong(i, len, seg.top, base, step);
-          len = seg.top + 1u;
+          RelaxLong(i, len, top, base, step);
+          len = top + 1u;
           break;
         }
         while (previous.segment[k].top < len + 1) ++k;
-        const unsigned last = std::min<unsigned>(seg.top, previous.segment[k].top - 1u);
+        const unsigned last = std::min<unsigned>(top, previous.segment[k].top - 1u);
         const int64_t margin = int64_t{base} - (int64_t{previous.price} + previous.segment[k].cost);
         if (margin < 0) {
           RelaxLong(i, len, last, base, step);
         } else if (margin < kLargestCostStep) {
-          for (unsigned end = kGroupEnd[len]; end <= last; end = kGroupEnd[end + 1])
-            if (kLengthCost[end + 1] - kLengthCost[end] > margin) Relax(i + end, base + kLengthCost[end], step);
+          for (unsigned e = kGroupEnd[len]; e <= last; e = kGroupEnd[e + 1])
+            if (kLengthCost[e + 1] - kLengthCost[e] > margin) Relax(i + e, base + kLengthCost[e], step);
         }
         len = last + 1;
       }
+      c = end;
+      cost = nextCost;
     }
   }
 
@@ -350,11 +371,12 @@ class StreamEncoder {
     }
   }
 
+  // Without a branch: whether an offer wins is hard to predict.
   void Relax(unsigned to, uint32_t cost, uint32_t step) {
-    if (cost < price_[to]) {
-      price_[to] = cost;
-      into_[to] = step;
-    }
+    const uint32_t old = price_[to];
+    const uint32_t wins = 0u - static_cast<uint32_t>(cost < old);
+    price_[to] = old ^ ((old ^ cost) & wins);
+    into_[to] ^= (into_[to] ^ step) & wins;
   }
 
   // Relax for the lengths lo..hi, at most kShortTop, from position i: with
@@ -379,8 +401,8 @@ class StreamEncoder {
     for (unsigned k = (lo - 3) & ~3u; k <= hi - 3; k += 4) {
       const __m128i len = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kLanes[0][k]));
       const __m128i cost = _mm_add_epi32(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kLanes[1][k])));
-      auto* p = reinterpret_cast<__m128i*>(price_.data() + i + 3 + k);
-      auto* f = reinterpret_cast<__m128i*>(into_.data() + i + 3 + k);
+      auto* p = reinterpret_cast<__m128i*>(price_.get() + i + 3 + k);
+      auto* f = reinterpret_cast<__m128i*>(into_.get() + i + 3 + k);
       const __m128i old = _mm_loadu_si128(p);
       const __m128i better = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(len, below), _mm_cmplt_epi32(len, above)),
                                            _mm_cmpgt_epi32(old, cost));
@@ -394,8 +416,8 @@ class StreamEncoder {
 
   // Relax for every position in [from, to) at once.
   void RelaxRange(unsigned from, unsigned to, uint32_t cost, uint32_t step) {
-    uint32_t* price = price_.data();
-    uint32_t* into = into_.data();
+    uint32_t* price = price_.get();
+    uint32_t* into = into_.get();
 #if defined(__SSE2__)
     const __m128i c = _mm_set1_epi32(static_cast<int32_t>(cost));
     const __m128i s = _mm_set1_epi32(static_cast<int32_t>(step));
@@ -446,9 +468,9 @@ class StreamEncoder {
   unsigned parsePos_ = 0;
   // Cheapest known cost of reaching each block position, and the packed
   // step that gets there.
-  std::vector<uint32_t> price_;
-  std::vector<uint32_t> into_;
-  std::vector<Step> steps_;
+  std::unique_ptr<uint32_t[]> price_;
+  std::unique_ptr<uint32_t[]> into_;
+  unsigned capacity_ = 0;
   unsigned seen_ = 0;  // positions before this one have been through the finder
   std::vector<Visit> kept_, keeping_;
   std::vector<MatchCandidate> keptMatches_, keepingMatches_;
