@@ -50,6 +50,19 @@ constexpr auto kLengthCost = [] {
   return table;
 }();
 
+// The flag and the length part of a match as they go out: code, then
+// extra bits.
+constexpr auto kLengthPart = [] {
+  std::array<Code, kEndLength + 1> table{};
+  for (unsigned len = kMinMatch; len <= kEndLength; ++len) {
+    const unsigned s = kLengthSymbolOf[len];
+    const unsigned bits = 1u | unsigned{kLengthCodes[s].bits} << 1u |
+                          (len - kLengthBase[s]) << (1u + kLengthCodes[s].length);
+    table[len] = Code{static_cast<uint16_t>(bits), static_cast<uint8_t>(1 + kLengthCodes[s].length + kLengthExtra[s])};
+  }
+  return table;
+}();
+
 unsigned DictionaryBits(unsigned dictionarySize) {
   switch (dictionarySize) {
     case 1024: return 4;
@@ -144,6 +157,12 @@ class StreamEncoder {
         buffer_(kHistory) {
     for (unsigned b = 0; b < 256; ++b)
       literalCost_[b] = static_cast<uint8_t>(1 + (mode == LiteralMode::Ascii ? kLiteralLengths[b] : 8));
+    // A literal goes out as its flag (0) and its code in one piece.
+    for (unsigned b = 0; b < 256; ++b)
+      literalCode_[b] = mode == LiteralMode::Ascii
+                            ? Code{static_cast<uint16_t>(kLiteralCodes[b].bits << 1u),
+                                   static_cast<uint8_t>(kLiteralCodes[b].length + 1)}
+                            : Code{static_cast<uint16_t>(b << 1u), 9};
     for (unsigned d = 0; d < kDistanceSymbols; ++d) distanceCost_[d] = kDistanceLengths[d];
   }
 
@@ -197,11 +216,7 @@ class StreamEncoder {
       const unsigned to = next[at];
       const unsigned pos = parsePos_ + at;
       if (to == at + 1) {
-        bits_.Put(out, 0, 1);
-        if (mode_ == LiteralMode::Ascii)
-          bits_.Put(out, kLiteralCodes[buffer_[pos]].bits, kLiteralCodes[buffer_[pos]].length);
-        else
-          bits_.Put(out, buffer_[pos], 8);
+        bits_.Put(out, literalCode_[buffer_[pos]].bits, literalCode_[buffer_[pos]].length);
       } else {
         PutMatch(out, to - at, into_[to] & ((1u << kDistanceBits) - 1));
       }
@@ -447,16 +462,19 @@ class StreamEncoder {
     return kLengthCost[length] + DistanceCost(length, distance);
   }
 
+  // A match goes out as one piece of at most 30 bits: the flag, the
+  // length code and its extra bits, the distance code and its low bits.
   void PutMatch(std::vector<uint8_t>& out, unsigned length, unsigned distance) {
-    const unsigned s = kLengthSymbolOf[length];
-    bits_.Put(out, 1, 1);
-    bits_.Put(out, kLengthCodes[s].bits, kLengthCodes[s].length);
-    bits_.Put(out, length - kLengthBase[s], kLengthExtra[s]);
-    if (length == kEndLength) return;
+    const Code& lengthPart = kLengthPart[length];
+    if (length == kEndLength) {
+      bits_.Put(out, lengthPart.bits, lengthPart.length);
+      return;
+    }
     const unsigned low = DistanceLowBits(length, dictBits_);
     const unsigned d = distance - 1;
-    bits_.Put(out, kDistanceCodes[d >> low].bits, kDistanceCodes[d >> low].length);
-    bits_.Put(out, d & ((1u << low) - 1), low);
+    const Code& code = kDistanceCodes[d >> low];
+    const uint32_t distancePart = code.bits | (d & ((1u << low) - 1)) << code.length;
+    bits_.Put(out, lengthPart.bits | distancePart << lengthPart.length, lengthPart.length + code.length + low);
   }
 
   LiteralMode mode_;
@@ -478,6 +496,7 @@ class StreamEncoder {
   BitWriter bits_;
   bool headerDone_ = false;
   std::array<uint8_t, 256> literalCost_{};
+  std::array<Code, 256> literalCode_{};
   std::array<uint8_t, kDistanceSymbols> distanceCost_{};
 };
 
