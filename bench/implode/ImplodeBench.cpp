@@ -4,7 +4,8 @@
 // encoders side by side; the kinds come from the demo issue's sources when
 // they have been built (fixtures otherwise), plus random data and a 20 MiB
 // mix of everything. Before the benchmarks it prints the peak heap of a
-// streamed 20 MiB encode.
+// streamed 20 MiB encode, after them a table of the encode runs with the
+// two encoders side by side.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "Fixtures.h"
 #include "StormOracle.h"
@@ -273,11 +275,65 @@ void Register() {
 }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
+namespace zp::implode {
+namespace {
+
+// Prints the usual console lines and, at the end, the encode runs of both
+// encoders side by side: MB/s of input, ours over libstorm's, stream sizes.
+class SideBySideReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      const std::string name = r.benchmark_name();
+      if (name.rfind("Encode/", 0) != 0 || r.error_occurred) continue;
+      const std::size_t slash = name.rfind('/');
+      Entry& e = entries_[name.substr(7, slash - 7)];
+      const bool ours = name.compare(slash + 1, std::string::npos, "ours") == 0;
+      const auto counter = [&r](const char* key) {
+        const auto it = r.counters.find(key);
+        return it == r.counters.end() ? 0.0 : static_cast<double>(it->second);
+      };
+      const double seconds = r.GetAdjustedRealTime() / 1e3;  // the encode runs report milliseconds
+      (ours ? e.ours : e.storm) = Side{counter("input") / seconds / 1e6, counter("stream")};
+      if (std::find(order_.begin(), order_.end(), name.substr(7, slash - 7)) == order_.end())
+        order_.push_back(name.substr(7, slash - 7));
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void PrintTable() const {
+    if (order_.empty()) return;
+    std::printf("\n%-22s %12s %12s %7s %12s %12s\n", "encode (kind/dict)", "ours MB/s", "libstorm", "ratio",
+                "ours bytes", "libstorm");
+    for (const std::string& k : order_) {
+      const Entry& e = entries_.at(k);
+      std::printf("%-22s %12.1f %12.1f %7.2f %12.0f %12.0f\n", k.c_str(), e.ours.rate, e.storm.rate,
+                  e.storm.rate > 0 ? e.ours.rate / e.storm.rate : 0.0, e.ours.stream, e.storm.stream);
+    }
+  }
+
+ private:
+  struct Side {
+    double rate = 0;
+    double stream = 0;
+  };
+  struct Entry {
+    Side ours, storm;
+  };
+  std::map<std::string, Entry> entries_;
+  std::vector<std::string> order_;
+};
+
+}  // namespace
+}  // namespace zp::implode
+
 int main(int argc, char** argv) {
   zp::implode::ReportStreamingPeak();
   zp::implode::Register();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  zp::implode::SideBySideReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintTable();
   benchmark::Shutdown();
   return 0;
 }
