@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "implode/Codes.h"
 
 namespace zp::implode {
@@ -23,6 +27,15 @@ inline uint64_t Load64(const uint8_t* p) {
 // Length of the common run of p and q from `start`, at most `limit`.
 inline unsigned MatchLength(const uint8_t* p, const uint8_t* q, unsigned start, unsigned limit) {
   unsigned n = start;
+#if defined(__SSE2__)
+  while (n + 16 <= limit) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + n));
+    const unsigned differ = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))) ^ 0xFFFFu;
+    if (differ != 0) return n + static_cast<unsigned>(std::countr_zero(differ));
+    n += 16;
+  }
+#endif
   while (n + 8 <= limit) {
     const uint64_t x = Load64(p + n) ^ Load64(q + n);
     if (x != 0) return n + (static_cast<unsigned>(std::countr_zero(x)) >> 3u);
@@ -45,11 +58,17 @@ TreeMatchFinder::TreeMatchFinder(unsigned window, unsigned depth, unsigned nice)
     : window_(window),
       depth_(depth),
       nice_(nice),
+      distanceShift_(std::max(std::bit_width(window / codes::kDistanceSymbols), 1u) - 1),
       head_(1u << kHashBits, kNone),
       child_(new int32_t[2 * kRing]),
       lastPair_(1u << 16, 0),
       runs_(new Run[kRuns]),
-      lastRun_(256, 0) {}
+      lastRun_(256, 0) {
+  for (unsigned s = codes::kDistanceSymbols; s-- > 0;) {
+    const bool last = s + 1 == codes::kDistanceSymbols || codes::kDistanceLengths[s + 1] != codes::kDistanceLengths[s];
+    costEnd_[s] = last ? static_cast<uint16_t>(std::min(window, (s + 1) << distanceShift_)) : costEnd_[s + 1];
+  }
+}
 
 void TreeMatchFinder::Rebase(unsigned shift) {
   const auto move = [shift](std::vector<int32_t>& v) {
@@ -96,7 +115,7 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
   int32_t* smaller = &child_[slot(static_cast<int32_t>(pos))];
   int32_t* larger = smaller + 1;
   const int64_t cutoff = static_cast<int64_t>(pos) - window_;
-  unsigned found = 0;
+  unsigned found = 0, seen = 0, kept = 0;
   unsigned best = 2;
   unsigned smallerLen = 0, largerLen = 0, len = 0;
   unsigned depth = depth_;
@@ -107,8 +126,19 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
       len = MatchLength(there, here, len + 1, limit);
       if (kRecord && len > best) {
         best = len;
-        const MatchCandidate m{static_cast<uint16_t>(len), static_cast<uint16_t>(pos - static_cast<unsigned>(node))};
-        if (found < kMaxCandidates) out[found++] = m; else out[found - 1] = m;
+        const unsigned distance = pos - static_cast<unsigned>(node);
+        const MatchCandidate m{static_cast<uint16_t>(len), static_cast<uint16_t>(distance)};
+        // Of candidates whose distances cost the same only the last is
+        // listed. The first kMaxCandidates - 1 candidates found keep their
+        // places, and the last place goes to the newest one found after
+        // them: the list comes out as that one, with equal costs merged.
+        if (found > 0 && DistanceCost(out[found - 1].distance) == DistanceCost(distance))
+          out[found - 1] = m;
+        else if (seen < kMaxCandidates - 1 || found == kept)
+          out[found++] = m;
+        else
+          out[found - 1] = m;
+        if (++seen == kMaxCandidates - 1) kept = found;
       }
       if (len >= nice) {
         *smaller = children[0];
@@ -172,18 +202,15 @@ unsigned TreeMatchFinder::InRun(const uint8_t* data, unsigned pos, unsigned end,
     best = static_cast<unsigned>(std::min<uint64_t>(m, limit));
     out[found++] = MatchCandidate{static_cast<uint16_t>(best), 1};
   }
-  // Distances cost the same within a group of window / 64, so of the
-  // lengths a group offers only the longest is listed.
-  const unsigned groupMask = window_ / 64 - 1;
+  // Of the lengths that distances of one cost offer only the longest is
+  // listed; there are fewer costs than places.
   const auto add = [&](unsigned len, unsigned distance) {
     best = len;
     const MatchCandidate c{static_cast<uint16_t>(len), static_cast<uint16_t>(distance)};
-    if (found > 0 && ((out[found - 1].distance - 1u) | groupMask) == ((distance - 1u) | groupMask))
+    if (found > 0 && DistanceCost(out[found - 1].distance) == DistanceCost(distance))
       out[found - 1] = c;
-    else if (found < kMaxCandidates)
-      out[found++] = c;
     else
-      out[found - 1] = c;
+      out[found++] = c;
   };
   const int64_t lowest = static_cast<int64_t>(at) - window_;
   for (const EarlierRun& e : earlier_) {
@@ -196,7 +223,7 @@ unsigned TreeMatchFinder::InRun(const uint8_t* data, unsigned pos, unsigned end,
     // Length j < k comes from j bytes before the run's end.
     const unsigned base = static_cast<unsigned>(at - e.end);
     for (unsigned j = std::max(best + 1, 3u); j < k;) {
-      const unsigned groupEnd = std::min(k - 1, (((base + j - 1) | groupMask) + 1) - base);
+      const unsigned groupEnd = std::min(k - 1, costEnd_[std::min((base + j - 1) >> distanceShift_, codes::kDistanceSymbols - 1)] - base);
       add(groupEnd, base + groupEnd);
       j = groupEnd + 1;
     }

@@ -4,9 +4,13 @@
 // give every useful length once.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "implode/Codes.h"
 
 namespace zp::implode {
 
@@ -45,10 +49,18 @@ class TreeMatchFinder {
   unsigned InRun(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out);
   void ListEarlierRuns(const uint8_t* data, unsigned pos, unsigned end);
 
+  // Bits of distance code for a match of three or more bytes at `distance`.
+  unsigned DistanceCost(unsigned distance) const {
+    return codes::kDistanceLengths[std::min((distance - 1) >> distanceShift_, codes::kDistanceSymbols - 1)];
+  }
+
   static constexpr unsigned kRing = 8192;  // more than the largest window
   unsigned window_;
   unsigned depth_;
   unsigned nice_;
+  unsigned distanceShift_;  // low distance bits below the distance code
+  // The farthest distance costing the same as each distance code.
+  std::array<uint16_t, codes::kDistanceSymbols> costEnd_{};
   uint64_t base_ = 0;  // stream offset of buffer position 0
   std::vector<int32_t> head_;
   // Two per ring slot, the subtrees sorting below and above; a slot is
