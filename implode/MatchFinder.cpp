@@ -198,10 +198,6 @@ unsigned TreeMatchFinder::InRun(const uint8_t* data, unsigned pos, unsigned end,
   const unsigned limit = std::min<unsigned>(codes::kMaxMatch, end - pos);
   const uint64_t m = run->end - at;
   unsigned found = 0, best = 2;
-  if (pos > 0 && data[pos - 1] == b) {
-    best = static_cast<unsigned>(std::min<uint64_t>(m, limit));
-    out[found++] = MatchCandidate{static_cast<uint16_t>(best), 1};
-  }
   // Of the lengths that distances of one cost offer only the longest is
   // listed; there are fewer costs than places.
   const auto add = [&](unsigned len, unsigned distance) {
@@ -212,6 +208,23 @@ unsigned TreeMatchFinder::InRun(const uint8_t* data, unsigned pos, unsigned end,
     else
       out[found++] = c;
   };
+  if (pos > 0 && data[pos - 1] == b) {
+    // The run itself gives every length up to m, so an earlier run adds
+    // only what lies beyond: m plus its tail, which needs it to be at least
+    // m long and wholly in the window. The last holds for the earlier runs
+    // ending within a window of the current run's end, whatever the
+    // position, and the distance, from one run's end to the other's, is
+    // the same for every position of the run.
+    best = static_cast<unsigned>(std::min<uint64_t>(m, limit));
+    out[found++] = MatchCandidate{static_cast<uint16_t>(best), 1};
+    if (best >= limit) return found;
+    for (auto e = earlier_.begin(); e != earlier_.begin() + reaching_; ++e) {
+      if (e->length < m) continue;
+      const unsigned top = std::min<unsigned>(limit, static_cast<unsigned>(m) + e->tail);
+      if (top > best) add(top, static_cast<unsigned>(run->end - e->end));
+    }
+    return found;
+  }
   const int64_t lowest = static_cast<int64_t>(at) - window_;
   for (const EarlierRun& e : earlier_) {
     if (best >= limit) break;
@@ -236,6 +249,8 @@ unsigned TreeMatchFinder::InRun(const uint8_t* data, unsigned pos, unsigned end,
 // first, leaving out any that a nearer one matches in both length and tail.
 void TreeMatchFinder::ListEarlierRuns(const uint8_t* data, unsigned pos, unsigned end) {
   earlier_.clear();
+  staircase_.clear();
+  reaching_ = 0;
   earlierListed_ = true;
   const Run& current = runs_[runCount_ & (kRuns - 1)];
   const unsigned after = static_cast<unsigned>(current.end - base_);
@@ -247,10 +262,24 @@ void TreeMatchFinder::ListEarlierRuns(const uint8_t* data, unsigned pos, unsigne
     const uint32_t length = static_cast<uint32_t>(r.end - r.start);
     const unsigned from = static_cast<unsigned>(r.end - base_);
     const uint32_t tail = MatchLength(data + from, data + after, 0, tailLimit);
-    const bool covered = std::any_of(earlier_.begin(), earlier_.end(), [&](const EarlierRun& e) {
-      return e.length >= length && e.tail >= tail;
-    });
-    if (!covered) earlier_.push_back(EarlierRun{r.end, length, tail});
+    // A run listed before covers this one when it is as long with as long a
+    // tail; the first step at least as long has the longest tail of those.
+    auto step = std::lower_bound(staircase_.begin(), staircase_.end(), length,
+                                 [](const Step& s, uint32_t l) { return s.length < l; });
+    if (step == staircase_.end() || step->tail < tail) {
+      if (r.end + window_ >= current.end) ++reaching_;
+      earlier_.push_back(EarlierRun{r.end, length, tail});
+      // Steps this run covers go, it takes their place.
+      auto first = step;
+      while (first != staircase_.begin() && std::prev(first)->tail <= tail) --first;
+      if (step != staircase_.end() && step->length == length) ++step;
+      if (first == step) {
+        staircase_.insert(step, Step{length, tail});
+      } else {
+        *first = Step{length, tail};
+        staircase_.erase(first + 1, step);
+      }
+    }
     n = r.previous;
   }
 }

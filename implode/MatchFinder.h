@@ -90,6 +90,16 @@ class TreeMatchFinder {
     uint32_t tail;
   };
   std::vector<EarlierRun> earlier_;
+  // How many of earlier_, from the front, end within a window of the
+  // current run's end.
+  std::size_t reaching_ = 0;
+  // The listed runs that no other listed run covers, by increasing length
+  // and so decreasing tail.
+  struct Step {
+    uint32_t length;
+    uint32_t tail;
+  };
+  std::vector<Step> staircase_;
   bool earlierListed_ = false;
 };
 
