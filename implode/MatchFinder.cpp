@@ -129,21 +129,22 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
         const unsigned distance = pos - static_cast<unsigned>(node);
         const MatchCandidate m{static_cast<uint16_t>(len), static_cast<uint16_t>(distance)};
         // Of candidates whose distances cost the same only the last is
-        // listed. The first kMaxCandidates - 1 candidates found keep their
-        // places, and the last place goes to the newest one found after
-        // them: the list comes out as that one, with equal costs merged.
-        if (found > 0 && DistanceCost(out[found - 1].distance) == DistanceCost(distance))
+        // listed. Only the first kMaxCandidates - 1 candidates found count
+        // that way; after them just the last one found does (see Capped).
+        if (seen >= kMaxCandidates - 1) {
+          out[kept] = m;
+          found = kept + 1;
+        } else if (found > 0 && DistanceCost(out[found - 1].distance) == DistanceCost(distance)) {
           out[found - 1] = m;
-        else if (seen < kMaxCandidates - 1 || found == kept)
+        } else {
           out[found++] = m;
-        else
-          out[found - 1] = m;
+        }
         if (++seen == kMaxCandidates - 1) kept = found;
       }
       if (len >= nice) {
         *smaller = children[0];
         *larger = children[1];
-        return found;
+        return seen < kMaxCandidates ? found : Capped(out, kept);
       }
     }
     if (there[len] < here[len]) {
@@ -162,7 +163,16 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
   }
   *smaller = kNone;
   *larger = kNone;
-  return found;
+  return seen < kMaxCandidates ? found : Capped(out, kept);
+}
+
+// The list had room for kMaxCandidates - 1 candidates and the last one
+// found, which follows the `kept` merged ones in `out`, merging with the
+// last of them when its distance costs the same.
+unsigned TreeMatchFinder::Capped(MatchCandidate* out, unsigned kept) const {
+  if (DistanceCost(out[kept].distance) != DistanceCost(out[kept - 1].distance)) return kept + 1;
+  out[kept - 1] = out[kept];
+  return kept;
 }
 
 // A position starting with three bytes b is in a run of b reaching `m`

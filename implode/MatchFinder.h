@@ -48,6 +48,7 @@ class TreeMatchFinder {
   template <bool kRecord>
   unsigned InRun(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out);
   void ListEarlierRuns(const uint8_t* data, unsigned pos, unsigned end);
+  unsigned Capped(MatchCandidate* out, unsigned kept) const;
 
   // Bits of distance code for a match of three or more bytes at `distance`.
   unsigned DistanceCost(unsigned distance) const {
