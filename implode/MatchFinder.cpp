@@ -45,6 +45,12 @@ inline unsigned MatchLength(const uint8_t* p, const uint8_t* q, unsigned start, 
   return n;
 }
 
+inline uint16_t Load16(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
 inline unsigned Hash3(const uint8_t* p) {
   const uint32_t v = uint32_t{p[0]} | uint32_t{p[1]} << 8u | uint32_t{p[2]} << 16u;
   return (v * 2654435761u) >> (32 - kHashBits);
@@ -60,7 +66,8 @@ TreeMatchFinder::TreeMatchFinder(unsigned window, unsigned depth, unsigned nice)
       nice_(nice),
       distanceShift_(std::max(std::bit_width(window / codes::kDistanceSymbols), 1u) - 1),
       head_(1u << kHashBits, kNone),
-      child_(new int32_t[2 * kRing]),
+      ringMask_(std::bit_ceil(window + 1) - 1),
+      child_(new int32_t[2 * (ringMask_ + 1)]),
       lastPair_(1u << 16, 0),
       runs_(new Run[kRuns]),
       lastRun_(256, 0) {
@@ -75,9 +82,11 @@ void TreeMatchFinder::Rebase(unsigned shift) {
     for (int32_t& p : v) p = p >= static_cast<int32_t>(shift) ? p - static_cast<int32_t>(shift) : kNone;
   };
   move(head_);
-  for (int32_t* p = child_.get(); p != child_.get() + 2 * kRing; ++p)
+  for (int32_t* p = child_.get(); p != child_.get() + 2 * (ringMask_ + 1); ++p)
     *p = *p >= static_cast<int32_t>(shift) ? *p - static_cast<int32_t>(shift) : kNone;
   base_ += shift;
+  ringOffset_ = static_cast<unsigned>(base_ & ringMask_);
+  hashPos_ = ~0u;
 }
 
 // Inserts `pos` as the new root of its hash's tree, splitting the old tree
@@ -97,9 +106,7 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
   if (pos + 3 <= end) __builtin_prefetch(&lastPair_[Pair(data + pos + 1)]);
   if (kRecord) {
     const unsigned d = static_cast<uint16_t>(here16 - last);
-    if (d != 0 && d <= kPairDistanceLimit && d <= pos && data[pos - d] == data[pos] &&
-        data[pos - d + 1] == data[pos + 1])
-      pair = d;
+    if (d - 1u < std::min(pos, kPairDistanceLimit) && Load16(data + pos - d) == Load16(data + pos)) pair = d;
   }
   last = here16;
   if (pos + 3 > end) return 0;
@@ -107,19 +114,25 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
   const unsigned limit = std::min<unsigned>(codes::kMaxMatch, end - pos);
   const unsigned nice = std::min(nice_, limit);
   const uint8_t* here = data + pos;
-  const unsigned h = Hash3(here);
-  if (pos + 4 <= end) __builtin_prefetch(&head_[Hash3(here + 1)]);
+  const unsigned h = hashPos_ == pos ? hashNext_ : Hash3(here);
+  if (pos + 4 <= end) {
+    hashNext_ = Hash3(here + 1);
+    hashPos_ = pos + 1;
+    __builtin_prefetch(&head_[hashNext_]);
+  }
   int32_t node = head_[h];
   head_[h] = static_cast<int32_t>(pos);
-  const auto slot = [this](int32_t p) { return 2 * ((base_ + static_cast<uint64_t>(p)) & (kRing - 1)); };
+  const unsigned ringOffset = ringOffset_, ringMask = ringMask_;
+  const auto slot = [ringOffset, ringMask](int32_t p) { return 2 * ((static_cast<unsigned>(p) + ringOffset) & ringMask); };
   int32_t* smaller = &child_[slot(static_cast<int32_t>(pos))];
   int32_t* larger = smaller + 1;
-  const int64_t cutoff = static_cast<int64_t>(pos) - window_;
+  // No node is older than the window, and kNone is below every node.
+  const int32_t cutoff = static_cast<int32_t>(std::max(pos, window_) - window_);
   unsigned found = 0, seen = 0, kept = 0;
   unsigned best = 2;
   unsigned smallerLen = 0, largerLen = 0, len = 0;
   unsigned depth = depth_;
-  while (node != kNone && node >= cutoff && depth-- > 0) {
+  while (node >= cutoff && depth-- > 0) {
     const uint8_t* there = data + node;
     int32_t* children = &child_[slot(node)];
     if (there[len] == here[len]) {

@@ -55,7 +55,6 @@ class TreeMatchFinder {
     return codes::kDistanceLengths[std::min((distance - 1) >> distanceShift_, codes::kDistanceSymbols - 1)];
   }
 
-  static constexpr unsigned kRing = 8192;  // more than the largest window
   unsigned window_;
   unsigned depth_;
   unsigned nice_;
@@ -64,8 +63,13 @@ class TreeMatchFinder {
   std::array<uint16_t, codes::kDistanceSymbols> costEnd_{};
   uint64_t base_ = 0;  // stream offset of buffer position 0
   std::vector<int32_t> head_;
+  unsigned hashPos_ = ~0u;  // the position hashNext_ belongs to
+  unsigned hashNext_ = 0;
   // Two per ring slot, the subtrees sorting below and above; a slot is
-  // written when its position is inserted, before anything reads it.
+  // written when its position is inserted, before anything reads it. The
+  // ring has more slots than the window has positions.
+  unsigned ringMask_;
+  unsigned ringOffset_ = 0;  // slot of buffer position 0
   std::unique_ptr<int32_t[]> child_;
   std::vector<uint16_t> lastPair_;  // by the pair's two bytes
 
