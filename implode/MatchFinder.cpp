@@ -135,8 +135,10 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
   while (node >= cutoff && depth-- > 0) {
     const uint8_t* there = data + node;
     int32_t* children = &child_[slot(node)];
-    if (there[len] == here[len]) {
-      len = MatchLength(there, here, len + 1, limit);
+    {
+      // Leaves len as it is when the node differs there, and then it is no
+      // more than best.
+      len = MatchLength(there, here, len, limit);
       if (kRecord && len > best) {
         best = len;
         const unsigned distance = pos - static_cast<unsigned>(node);
