@@ -71,8 +71,10 @@ TreeMatchFinder::TreeMatchFinder(unsigned window, unsigned depth, unsigned nice)
       lastPair_(1u << 16, 0),
       runs_(new Run[kRuns]),
       lastRun_(256, 0) {
-  for (unsigned s = codes::kDistanceSymbols; s-- > 0;) {
-    const bool last = s + 1 == codes::kDistanceSymbols || codes::kDistanceLengths[s + 1] != codes::kDistanceLengths[s];
+  // The last code also takes any distance beyond it.
+  costEnd_[codes::kDistanceSymbols - 1] = static_cast<uint16_t>(window);
+  for (unsigned s = codes::kDistanceSymbols - 1; s-- > 0;) {
+    const bool last = codes::kDistanceLengths[s + 1] != codes::kDistanceLengths[s];
     costEnd_[s] = last ? static_cast<uint16_t>(std::min(window, (s + 1) << distanceShift_)) : costEnd_[s + 1];
   }
 }
@@ -132,35 +134,35 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
   unsigned best = 2;
   unsigned smallerLen = 0, largerLen = 0, len = 0;
   unsigned depth = depth_;
+  unsigned sameCost = 0;  // the farthest distance costing the same as the last listed
   while (node >= cutoff && depth-- > 0) {
     const uint8_t* there = data + node;
     int32_t* children = &child_[slot(node)];
-    {
-      // Leaves len as it is when the node differs there, and then it is no
-      // more than best.
-      len = MatchLength(there, here, len, limit);
-      if (kRecord && len > best) {
-        best = len;
-        const unsigned distance = pos - static_cast<unsigned>(node);
-        const MatchCandidate m{static_cast<uint16_t>(len), static_cast<uint16_t>(distance)};
-        // Of candidates whose distances cost the same only the last is
-        // listed. Only the first kMaxCandidates - 1 candidates found count
-        // that way; after them just the last one found does (see Capped).
-        if (seen >= kMaxCandidates - 1) {
-          out[kept] = m;
-          found = kept + 1;
-        } else if (found > 0 && DistanceCost(out[found - 1].distance) == DistanceCost(distance)) {
-          out[found - 1] = m;
-        } else {
-          out[found++] = m;
-        }
-        if (++seen == kMaxCandidates - 1) kept = found;
+    // Leaves len as it is when the node differs there, and then it is no
+    // more than best.
+    len = MatchLength(there, here, len, limit);
+    if (kRecord && len > best) {
+      best = len;
+      const unsigned distance = pos - static_cast<unsigned>(node);
+      const MatchCandidate m{static_cast<uint16_t>(len), static_cast<uint16_t>(distance)};
+      // Of candidates whose distances cost the same only the last is
+      // listed. Only the first kMaxCandidates - 1 candidates found count
+      // that way; after them just the last one found does (see Capped).
+      if (seen >= kMaxCandidates - 1) {
+        out[kept] = m;
+        found = kept + 1;
+      } else if (distance <= sameCost) {
+        out[found - 1] = m;
+      } else {
+        out[found++] = m;
+        sameCost = SameCostEnd(distance);
       }
-      if (len >= nice) {
-        *smaller = children[0];
-        *larger = children[1];
-        return seen < kMaxCandidates ? found : Capped(out, kept);
-      }
+      if (++seen == kMaxCandidates - 1) kept = found;
+    }
+    if (len >= nice) {
+      *smaller = children[0];
+      *larger = children[1];
+      return seen < kMaxCandidates ? found : Capped(out, kept);
     }
     if (there[len] < here[len]) {
       *smaller = node;
@@ -261,7 +263,7 @@ unsigned TreeMatchFinder::InRun(const uint8_t* data, unsigned pos, unsigned end,
     // Length j < k comes from j bytes before the run's end.
     const unsigned base = static_cast<unsigned>(at - e.end);
     for (unsigned j = std::max(best + 1, 3u); j < k;) {
-      const unsigned groupEnd = std::min(k - 1, costEnd_[std::min((base + j - 1) >> distanceShift_, codes::kDistanceSymbols - 1)] - base);
+      const unsigned groupEnd = std::min(k - 1, SameCostEnd(base + j) - base);
       add(groupEnd, base + groupEnd);
       j = groupEnd + 1;
     }

@@ -54,6 +54,10 @@ class TreeMatchFinder {
   unsigned DistanceCost(unsigned distance) const {
     return codes::kDistanceLengths[std::min((distance - 1) >> distanceShift_, codes::kDistanceSymbols - 1)];
   }
+  // The farthest distance that costs the same as `distance`.
+  unsigned SameCostEnd(unsigned distance) const {
+    return costEnd_[std::min((distance - 1) >> distanceShift_, codes::kDistanceSymbols - 1)];
+  }
 
   unsigned window_;
   unsigned depth_;
