@@ -51,6 +51,18 @@ inline uint16_t Load16(const uint8_t* p) {
   return v;
 }
 
+// First position from `from` on, at most `end`, that does not hold b.
+inline unsigned RunEnd(const uint8_t* data, unsigned from, unsigned end, uint8_t b) {
+  const uint64_t pattern = 0x0101010101010101ull * b;
+  while (from + 8 <= end) {
+    const uint64_t x = Load64(data + from) ^ pattern;
+    if (x != 0) return from + (static_cast<unsigned>(std::countr_zero(x)) >> 3u);
+    from += 8;
+  }
+  while (from < end && data[from] == b) ++from;
+  return from;
+}
+
 inline unsigned Hash3(const uint8_t* p) {
   const uint32_t v = uint32_t{p[0]} | uint32_t{p[1]} << 8u | uint32_t{p[2]} << 16u;
   return (v * 2654435761u) >> (32 - kHashBits);
@@ -201,21 +213,18 @@ template <bool kRecord>
 unsigned TreeMatchFinder::InRun(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out) {
   const uint64_t at = base_ + pos;
   const uint8_t b = data[pos];
-  const auto runEnd = [&](unsigned from) {
-    while (from < end && data[from] == b) ++from;
-    return from;
-  };
-  Run* run = runCount_ != 0 ? &runs_[runCount_ & (kRuns - 1)] : nullptr;
-  if (run != nullptr && lastRun_[b] == runCount_ && at < run->end) {
-    if (runReachedEnd_ && run->end < base_ + end) {
-      run->end = base_ + runEnd(static_cast<unsigned>(run->end - base_));
+  Run* run = &runs_[runCount_ & (kRuns - 1)];
+  // A position inside the newest run has that run's byte.
+  if (runCount_ != 0 && at < run->end) {
+    if (runReachedEnd_ && run->end < base_ + end) [[unlikely]] {
+      run->end = base_ + RunEnd(data, static_cast<unsigned>(run->end - base_), end, b);
       runReachedEnd_ = run->end == base_ + end;
       earlierListed_ = false;
     }
   } else {
     ++runCount_;
     run = &runs_[runCount_ & (kRuns - 1)];
-    *run = Run{at, base_ + runEnd(pos), lastRun_[b]};
+    *run = Run{at, base_ + RunEnd(data, pos, end, b), lastRun_[b]};
     lastRun_[b] = runCount_;
     runReachedEnd_ = run->end == base_ + end;
     earlierListed_ = false;
