@@ -1,7 +1,9 @@
 // Match finders for the encoder. Both work on a sliding buffer owned by the
 // caller and list, for one position, the match lengths it can reach: each
 // entry is longer and farther back than the one before, so together they
-// give every useful length once.
+// give every useful length once. The tree finder lists, of the entries whose
+// distances cost the same bits, only the last: it reaches the lengths of the
+// others for the same cost.
 #pragma once
 
 #include <algorithm>
@@ -31,6 +33,7 @@ class TreeMatchFinder {
   // Positions that start with three equal bytes stay out of the trees (in
   // long runs they would make the trees deep): their matches can only come
   // from earlier runs of the same byte, which a list of runs gives exactly.
+  // The window is the 64 distance codes' span, 64 times a power of two.
   TreeMatchFinder(unsigned window, unsigned depth, unsigned nice);
 
   // Also sets `pair` to the nearest distance of an earlier copy of the two
