@@ -231,11 +231,41 @@ unsigned TreeMatchFinder::InRun(const uint8_t* data, unsigned pos, unsigned end,
   }
   if (!kRecord) return 0;
   if (!earlierListed_) ListEarlierRuns(data, pos, end);
+  if (pos == 0 || data[pos - 1] != b) return RunStart(pos, end, out);
+  // The run itself gives every length up to m, so an earlier run adds only
+  // what lies beyond: m plus its tail, which needs it to be at least m long
+  // and wholly in the window; see ListEarlierRuns for those left.
   const unsigned limit = std::min<unsigned>(codes::kMaxMatch, end - pos);
   const uint64_t m = run->end - at;
+  unsigned best = static_cast<unsigned>(std::min<uint64_t>(m, limit));
+  out[0] = MatchCandidate{static_cast<uint16_t>(best), 1};
+  if (best >= limit) return 1;
+  unsigned found = 1;
+  unsigned sameCost = SameCostEnd(1);  // as in InTree
+  for (const Beyond& e : beyond_) {
+    if (e.length < m) continue;
+    const unsigned top = std::min(limit, static_cast<unsigned>(m) + e.tail);
+    if (top <= best) continue;
+    best = top;
+    const MatchCandidate c{static_cast<uint16_t>(top), e.distance};
+    if (e.distance <= sameCost) {
+      out[found - 1] = c;
+    } else {
+      out[found++] = c;
+      sameCost = SameCostEnd(e.distance);
+    }
+  }
+  return found;
+}
+
+// The first position of a run of m bytes; see InRun. Of the lengths that
+// distances of one cost offer only the longest is listed; there are fewer
+// costs than places.
+unsigned TreeMatchFinder::RunStart(unsigned pos, unsigned end, MatchCandidate* out) const {
+  const uint64_t at = base_ + pos;
+  const uint64_t m = runs_[runCount_ & (kRuns - 1)].end - at;
+  const unsigned limit = std::min<unsigned>(codes::kMaxMatch, end - pos);
   unsigned found = 0, best = 2;
-  // Of the lengths that distances of one cost offer only the longest is
-  // listed; there are fewer costs than places.
   const auto add = [&](unsigned len, unsigned distance) {
     best = len;
     const MatchCandidate c{static_cast<uint16_t>(len), static_cast<uint16_t>(distance)};
@@ -244,23 +274,6 @@ unsigned TreeMatchFinder::InRun(const uint8_t* data, unsigned pos, unsigned end,
     else
       out[found++] = c;
   };
-  if (pos > 0 && data[pos - 1] == b) {
-    // The run itself gives every length up to m, so an earlier run adds
-    // only what lies beyond: m plus its tail, which needs it to be at least
-    // m long and wholly in the window. The last holds for the earlier runs
-    // ending within a window of the current run's end, whatever the
-    // position, and the distance, from one run's end to the other's, is
-    // the same for every position of the run.
-    best = static_cast<unsigned>(std::min<uint64_t>(m, limit));
-    out[found++] = MatchCandidate{static_cast<uint16_t>(best), 1};
-    if (best >= limit) return found;
-    for (auto e = earlier_.begin(); e != earlier_.begin() + reaching_; ++e) {
-      if (e->length < m) continue;
-      const unsigned top = std::min<unsigned>(limit, static_cast<unsigned>(m) + e->tail);
-      if (top > best) add(top, static_cast<unsigned>(run->end - e->end));
-    }
-    return found;
-  }
   const int64_t lowest = static_cast<int64_t>(at) - window_;
   for (const EarlierRun& e : earlier_) {
     if (best >= limit) break;
@@ -286,7 +299,7 @@ unsigned TreeMatchFinder::InRun(const uint8_t* data, unsigned pos, unsigned end,
 void TreeMatchFinder::ListEarlierRuns(const uint8_t* data, unsigned pos, unsigned end) {
   earlier_.clear();
   staircase_.clear();
-  reaching_ = 0;
+  beyond_.clear();
   earlierListed_ = true;
   const Run& current = runs_[runCount_ & (kRuns - 1)];
   const unsigned after = static_cast<unsigned>(current.end - base_);
@@ -303,7 +316,8 @@ void TreeMatchFinder::ListEarlierRuns(const uint8_t* data, unsigned pos, unsigne
     auto step = std::lower_bound(staircase_.begin(), staircase_.end(), length,
                                  [](const Step& s, uint32_t l) { return s.length < l; });
     if (step == staircase_.end() || step->tail < tail) {
-      if (r.end + window_ >= current.end) ++reaching_;
+      if (tail > 0 && r.end + window_ >= current.end)
+        beyond_.push_back(Beyond{length, static_cast<uint16_t>(tail), static_cast<uint16_t>(current.end - r.end)});
       earlier_.push_back(EarlierRun{r.end, length, tail});
       // Steps this run covers go, it takes their place.
       auto first = step;

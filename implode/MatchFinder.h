@@ -50,6 +50,7 @@ class TreeMatchFinder {
 
   template <bool kRecord>
   unsigned InRun(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out);
+  unsigned RunStart(unsigned pos, unsigned end, MatchCandidate* out) const;
   void ListEarlierRuns(const uint8_t* data, unsigned pos, unsigned end);
   unsigned Capped(MatchCandidate* out, unsigned kept) const;
 
@@ -102,9 +103,19 @@ class TreeMatchFinder {
     uint32_t tail;
   };
   std::vector<EarlierRun> earlier_;
-  // How many of earlier_, from the front, end within a window of the
-  // current run's end.
-  std::size_t reaching_ = 0;
+  // After a run's first position the run itself reaches every length up
+  // to what is left of it, m. An earlier run adds to that only when it is
+  // at least m long, in the window for all of that, and has a tail. The
+  // window condition holds for the runs ending within a window of the
+  // current run's end, whatever the position, and the distance, from one
+  // run's end to the other's, is the same for every position of the run.
+  // Those runs, nearest first:
+  struct Beyond {
+    uint32_t length;
+    uint16_t tail;
+    uint16_t distance;
+  };
+  std::vector<Beyond> beyond_;
   // The listed runs that no other listed run covers, by increasing length
   // and so decreasing tail.
   struct Step {
