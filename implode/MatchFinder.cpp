@@ -63,12 +63,21 @@ inline unsigned RunEnd(const uint8_t* data, unsigned from, unsigned end, uint8_t
   return from;
 }
 
-inline unsigned Hash3(const uint8_t* p) {
-  const uint32_t v = uint32_t{p[0]} | uint32_t{p[1]} << 8u | uint32_t{p[2]} << 16u;
-  return (v * 2654435761u) >> (32 - kHashBits);
+// Up to four bytes from p, the first in the low byte; zeros past `count`.
+inline uint32_t Word(const uint8_t* p, unsigned count) {
+  if (count >= 4) {
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+    return v;
+  }
+  uint32_t v = 0;
+  for (unsigned i = 0; i < count; ++i) v |= uint32_t{p[i]} << (8 * i);
+  return v;
 }
 
-inline unsigned Pair(const uint8_t* p) { return p[0] | unsigned{p[1]} << 8u; }
+// Of the first three bytes of a word.
+inline unsigned Hash3(uint32_t word) { return ((word & 0xFFFFFFu) * 2654435761u) >> (32 - kHashBits); }
 
 }  // namespace
 
@@ -100,7 +109,6 @@ void TreeMatchFinder::Rebase(unsigned shift) {
     *p = *p >= static_cast<int32_t>(shift) ? *p - static_cast<int32_t>(shift) : kNone;
   base_ += shift;
   ringOffset_ = static_cast<unsigned>(base_ & ringMask_);
-  hashPos_ = ~0u;
 }
 
 // Inserts `pos` as the new root of its hash's tree, splitting the old tree
@@ -112,28 +120,25 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
                                   MatchCandidate* out, unsigned& pair) {
   pair = 0;
   if (pos + 2 > end) return 0;
+  const uint32_t word = Word(data + pos, end - pos);
   // The table holds the low 16 bits of the stream offset where each pair
   // was last seen; a distance read from it counts once the bytes confirm
   // it, and then it is the nearest, as a nearer copy would have replaced it.
   const uint16_t here16 = static_cast<uint16_t>(base_ + pos);
-  uint16_t& last = lastPair_[Pair(data + pos)];
-  if (pos + 3 <= end) __builtin_prefetch(&lastPair_[Pair(data + pos + 1)]);
+  uint16_t& last = lastPair_[word & 0xFFFFu];
+  if (pos + 3 <= end) __builtin_prefetch(&lastPair_[(word >> 8u) & 0xFFFFu]);
   if (kRecord) {
     const unsigned d = static_cast<uint16_t>(here16 - last);
     if (d - 1u < std::min(pos, kPairDistanceLimit) && Load16(data + pos - d) == Load16(data + pos)) pair = d;
   }
   last = here16;
   if (pos + 3 > end) return 0;
-  if (data[pos] == data[pos + 1] && data[pos] == data[pos + 2]) return InRun<kRecord>(data, pos, end, out);
+  if (((word ^ (word >> 8u)) & 0xFFFFu) == 0) return InRun<kRecord>(data, pos, end, out);
   const unsigned limit = std::min<unsigned>(codes::kMaxMatch, end - pos);
   const unsigned nice = std::min(nice_, limit);
   const uint8_t* here = data + pos;
-  const unsigned h = hashPos_ == pos ? hashNext_ : Hash3(here);
-  if (pos + 4 <= end) {
-    hashNext_ = Hash3(here + 1);
-    hashPos_ = pos + 1;
-    __builtin_prefetch(&head_[hashNext_]);
-  }
+  const unsigned h = Hash3(word);
+  if (pos + 4 <= end) __builtin_prefetch(&head_[Hash3(word >> 8u)]);
   int32_t node = head_[h];
   head_[h] = static_cast<int32_t>(pos);
   const unsigned ringOffset = ringOffset_, ringMask = ringMask_;

@@ -71,8 +71,6 @@ class TreeMatchFinder {
   std::array<uint16_t, codes::kDistanceSymbols> costEnd_{};
   uint64_t base_ = 0;  // stream offset of buffer position 0
   std::vector<int32_t> head_;
-  unsigned hashPos_ = ~0u;  // the position hashNext_ belongs to
-  unsigned hashNext_ = 0;
   // Two per ring slot, the subtrees sorting below and above; a slot is
   // written when its position is inserted, before anything reads it. The
   // ring has more slots than the window has positions.
