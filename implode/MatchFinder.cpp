@@ -78,7 +78,8 @@ TreeMatchFinder::TreeMatchFinder(unsigned window, unsigned depth, unsigned nice)
       child_(new int32_t[2 * (ringMask_ + 1)]),
       lastPair_(1u << 16, 0),
       runs_(new Run[kRuns]),
-      lastRun_(256, 0) {
+      lastRun_(256, 0),
+      longest_(codes::kMaxMatch + 1) {
   // The last code also takes any distance beyond it.
   costEnd_[codes::kDistanceSymbols - 1] = static_cast<uint16_t>(window);
   for (unsigned s = codes::kDistanceSymbols - 1; s-- > 0;) {
@@ -290,8 +291,8 @@ unsigned TreeMatchFinder::RunStart(unsigned pos, unsigned end, MatchCandidate* o
 // first, leaving out any that a nearer one matches in both length and tail.
 void TreeMatchFinder::ListEarlierRuns(const uint8_t* data, unsigned pos, unsigned end) {
   earlier_.clear();
-  staircase_.clear();
   beyond_.clear();
+  uint32_t listedTails = 0;  // longest_ holds tails below this
   earlierListed_ = true;
   const Run& current = runs_[runCount_ & (kRuns - 1)];
   const unsigned after = static_cast<unsigned>(current.end - base_);
@@ -304,23 +305,13 @@ void TreeMatchFinder::ListEarlierRuns(const uint8_t* data, unsigned pos, unsigne
     const unsigned from = static_cast<unsigned>(r.end - base_);
     const uint32_t tail = MatchLength(data + from, data + after, 0, tailLimit);
     // A run listed before covers this one when it is as long with as long a
-    // tail; the first step at least as long has the longest tail of those.
-    auto step = std::lower_bound(staircase_.begin(), staircase_.end(), length,
-                                 [](const Step& s, uint32_t l) { return s.length < l; });
-    if (step == staircase_.end() || step->tail < tail) {
+    // tail.
+    if (tail >= listedTails || longest_[tail] < length) {
       if (tail > 0 && r.end + window_ >= current.end)
         beyond_.push_back(Beyond{length, static_cast<uint16_t>(tail), static_cast<uint16_t>(current.end - r.end)});
       earlier_.push_back(EarlierRun{r.end, length, tail});
-      // Steps this run covers go, it takes their place.
-      auto first = step;
-      while (first != staircase_.begin() && std::prev(first)->tail <= tail) --first;
-      if (step != staircase_.end() && step->length == length) ++step;
-      if (first == step) {
-        staircase_.insert(step, Step{length, tail});
-      } else {
-        *first = Step{length, tail};
-        staircase_.erase(first + 1, step);
-      }
+      for (; listedTails <= tail; ++listedTails) longest_[listedTails] = 0;
+      for (uint32_t t = tail + 1; t-- > 0 && longest_[t] < length;) longest_[t] = length;
     }
     n = r.previous;
   }

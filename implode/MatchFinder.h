@@ -114,13 +114,8 @@ class TreeMatchFinder {
     uint16_t distance;
   };
   std::vector<Beyond> beyond_;
-  // The listed runs that no other listed run covers, by increasing length
-  // and so decreasing tail.
-  struct Step {
-    uint32_t length;
-    uint32_t tail;
-  };
-  std::vector<Step> staircase_;
+  // While listing, by tail: the longest run listed with at least that tail.
+  std::vector<uint32_t> longest_;
   bool earlierListed_ = false;
 };
 
