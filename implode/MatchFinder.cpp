@@ -144,8 +144,9 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
     const uint8_t* there = data + node;
     int32_t* children = &child_[slot(node)];
     // Leaves len as it is when the node differs there, and then it is no
-    // more than best.
-    len = MatchLength(there, here, len, limit);
+    // more than best. Without recording, lengths past `nice` make no
+    // difference.
+    len = MatchLength(there, here, len, kRecord ? limit : nice);
     if (kRecord && len > best) {
       best = len;
       const unsigned distance = pos - static_cast<unsigned>(node);
