@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "implode/Codes.h"
 
 namespace zp::implode {
@@ -20,9 +24,24 @@ inline uint64_t Load64(const uint8_t* p) {
   return v;
 }
 
-// Length of the common run of p and q from `start`, at most `limit`.
+// Length of the common run of p and q from `start`, at most `limit`. Most
+// end within eight bytes; past those, 16 at a time while they last.
 inline unsigned MatchLength(const uint8_t* p, const uint8_t* q, unsigned start, unsigned limit) {
   unsigned n = start;
+  if (n + 8 <= limit) {
+    const uint64_t x = Load64(p + n) ^ Load64(q + n);
+    if (x != 0) return n + (static_cast<unsigned>(std::countr_zero(x)) >> 3u);
+    n += 8;
+  }
+#if defined(__SSE2__)
+  while (n + 16 <= limit) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + n));
+    const unsigned differ = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))) ^ 0xFFFFu;
+    if (differ != 0) return n + static_cast<unsigned>(std::countr_zero(differ));
+    n += 16;
+  }
+#endif
   while (n + 8 <= limit) {
     const uint64_t x = Load64(p + n) ^ Load64(q + n);
     if (x != 0) return n + (static_cast<unsigned>(std::countr_zero(x)) >> 3u);
