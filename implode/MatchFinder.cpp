@@ -140,7 +140,15 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
   }
   last = here16;
   if (pos + 3 > end) return 0;
-  if (((word ^ (word >> 8u)) & 0xFFFFu) == 0) return InRun<kRecord>(data, pos, end, out);
+  if (((word ^ (word >> 8u)) & 0xFFFFu) == 0) {
+    // Most run positions continue the newest run, listed and not to be
+    // extended, and only need its matches.
+    if (kRecord && runCount_ != 0 && earlierListed_ && pos > 0 && data[pos - 1] == data[pos]) {
+      const Run& run = runs_[runCount_ & (kRuns - 1)];
+      if (base_ + pos < run.end && !(runReachedEnd_ && run.end < base_ + end)) return RunFollow(pos, end, out);
+    }
+    return InRun<kRecord>(data, pos, end, out);
+  }
   const unsigned limit = std::min<unsigned>(codes::kMaxMatch, end - pos);
   const unsigned nice = std::min(nice_, limit);
   const uint8_t* here = data + pos;
@@ -245,16 +253,21 @@ unsigned TreeMatchFinder::InRun(const uint8_t* data, unsigned pos, unsigned end,
   if (!kRecord) return 0;
   if (!earlierListed_) ListEarlierRuns(data, pos, end);
   if (pos == 0 || data[pos - 1] != b) return RunStart(pos, end, out);
-  // The run itself gives every length up to m, so an earlier run adds only
-  // what lies beyond: m plus its tail, which needs it to be at least m long
-  // and wholly in the window; see ListEarlierRuns for those left.
+  return RunFollow(pos, end, out);
+}
+
+// A position after the first of the newest run, listed; see InRun. The run
+// itself gives every length up to m, so an earlier run adds only what lies
+// beyond: m plus its tail, which needs it to be at least m long and wholly
+// in the window; see ListEarlierRuns for those left.
+inline unsigned TreeMatchFinder::RunFollow(unsigned pos, unsigned end, MatchCandidate* out) const {
   const unsigned limit = std::min<unsigned>(codes::kMaxMatch, end - pos);
-  const uint64_t m = run->end - at;
+  const uint64_t m = runs_[runCount_ & (kRuns - 1)].end - (base_ + pos);
   unsigned best = static_cast<unsigned>(std::min<uint64_t>(m, limit));
   out[0] = MatchCandidate{static_cast<uint16_t>(best), 1};
   if (best >= limit) return 1;
   unsigned found = 1;
-  unsigned sameCost = SameCostEnd(1);  // as in InTree
+  unsigned sameCost = costEnd_[0];  // the farthest distance costing the same as the last listed
   for (const Beyond& e : beyond_) {
     if (e.length < m) continue;
     const unsigned top = std::min(limit, static_cast<unsigned>(m) + e.tail);
@@ -265,7 +278,7 @@ unsigned TreeMatchFinder::InRun(const uint8_t* data, unsigned pos, unsigned end,
       out[found - 1] = c;
     } else {
       out[found++] = c;
-      sameCost = SameCostEnd(e.distance);
+      sameCost = e.sameCost;
     }
   }
   return found;
@@ -328,7 +341,8 @@ void TreeMatchFinder::ListEarlierRuns(const uint8_t* data, unsigned pos, unsigne
     // tail.
     if (tail >= listedTails || longest_[tail] < length) {
       if (tail > 0 && r.end + window_ >= current.end)
-        beyond_.push_back(Beyond{length, static_cast<uint16_t>(tail), static_cast<uint16_t>(current.end - r.end)});
+        beyond_.push_back(Beyond{length, static_cast<uint16_t>(tail), static_cast<uint16_t>(current.end - r.end),
+                                 static_cast<uint16_t>(SameCostEnd(static_cast<unsigned>(current.end - r.end)))});
       earlier_.push_back(EarlierRun{r.end, length, tail});
       for (; listedTails <= tail; ++listedTails) longest_[listedTails] = 0;
       for (uint32_t t = tail + 1; t-- > 0 && longest_[t] < length;) longest_[t] = length;

@@ -51,6 +51,7 @@ class TreeMatchFinder {
   template <bool kRecord>
   unsigned InRun(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out);
   unsigned RunStart(unsigned pos, unsigned end, MatchCandidate* out) const;
+  unsigned RunFollow(unsigned pos, unsigned end, MatchCandidate* out) const;
   void ListEarlierRuns(const uint8_t* data, unsigned pos, unsigned end);
   unsigned Capped(MatchCandidate* out, unsigned kept) const;
 
@@ -112,6 +113,7 @@ class TreeMatchFinder {
     uint32_t length;
     uint16_t tail;
     uint16_t distance;
+    uint16_t sameCost;  // the farthest distance costing the same
   };
   std::vector<Beyond> beyond_;
   // While listing, by tail: the longest run listed with at least that tail.
