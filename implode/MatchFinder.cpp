@@ -292,13 +292,16 @@ unsigned TreeMatchFinder::RunStart(unsigned pos, unsigned end, MatchCandidate* o
   const uint64_t m = runs_[runCount_ & (kRuns - 1)].end - at;
   const unsigned limit = std::min<unsigned>(codes::kMaxMatch, end - pos);
   unsigned found = 0, best = 2;
+  unsigned sameCost = 0;  // the farthest distance costing the same as the last listed
   const auto add = [&](unsigned len, unsigned distance) {
     best = len;
     const MatchCandidate c{static_cast<uint16_t>(len), static_cast<uint16_t>(distance)};
-    if (found > 0 && DistanceCost(out[found - 1].distance) == DistanceCost(distance))
+    if (distance <= sameCost) {
       out[found - 1] = c;
-    else
+    } else {
       out[found++] = c;
+      sameCost = SameCostEnd(distance);
+    }
   };
   const int64_t lowest = static_cast<int64_t>(at) - window_;
   for (const EarlierRun& e : earlier_) {
