@@ -16,6 +16,7 @@ namespace {
 constexpr unsigned kHashBits = 13;
 constexpr int32_t kNone = -1;
 constexpr unsigned kPairDistanceLimit = 256;  // 2 low bits and 64 distance codes
+static_assert(kPairDistanceLimit == 256, "the pair table keeps 8 bits of offset");
 
 inline uint64_t Load64(const uint8_t* p) {
   uint64_t v;
@@ -128,17 +129,19 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
   pair = 0;
   if (pos + 2 > end) return 0;
   const uint32_t word = Word(data + pos, end - pos);
-  // The table holds the low 16 bits of the stream offset where each pair
-  // was last seen; a distance read from it counts once the bytes confirm
-  // it, and then it is the nearest, as a nearer copy would have replaced it.
-  const uint16_t here16 = static_cast<uint16_t>(base_ + pos);
-  uint16_t& last = lastPair_[word & 0xFFFFu];
+  // The table holds the low 8 bits of the stream offset where each pair was
+  // last seen, which give the distance up to kPairDistanceLimit; it counts
+  // once the bytes confirm it, and then it is the nearest, as a nearer copy
+  // would have replaced it.
+  const uint8_t here8 = static_cast<uint8_t>(base_ + pos);
+  uint8_t& last = lastPair_[word & 0xFFFFu];
   if (pos + 3 <= end) __builtin_prefetch(&lastPair_[(word >> 8u) & 0xFFFFu]);
   if (kRecord) {
-    const unsigned d = static_cast<uint16_t>(here16 - last);
-    if (d - 1u < std::min(pos, kPairDistanceLimit) && Load16(data + pos - d) == Load16(data + pos)) pair = d;
+    const unsigned low = static_cast<uint8_t>(here8 - last);
+    const unsigned d = low != 0 ? low : kPairDistanceLimit;
+    if (d <= pos && Load16(data + pos - d) == Load16(data + pos)) pair = d;
   }
-  last = here16;
+  last = here8;
   if (pos + 3 > end) return 0;
   if (((word ^ (word >> 8u)) & 0xFFFFu) == 0) {
     // Most run positions continue the newest run, listed and not to be

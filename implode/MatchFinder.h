@@ -78,7 +78,7 @@ class TreeMatchFinder {
   unsigned ringMask_;
   unsigned ringOffset_ = 0;  // slot of buffer position 0
   std::unique_ptr<int32_t[]> child_;
-  std::vector<uint16_t> lastPair_;  // by the pair's two bytes
+  std::vector<uint8_t> lastPair_;  // by the pair's two bytes
 
   // Runs of three or more equal bytes, by stream offsets, each linked to the
   // one before it of the same byte. Runs are at least three bytes long and
