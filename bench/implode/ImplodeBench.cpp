@@ -244,10 +244,15 @@ void Register() {
   for (std::size_t i = 0; i < Kinds().size(); ++i) {
     for (unsigned dict : {1024u, 2048u, 4096u}) {
       const std::string n = Kinds()[i].name + "/" + std::to_string(dict);
-      benchmark::RegisterBenchmark(("Encode/" + n + "/ours").c_str(), EncodeKind, i, dict, true)
-          ->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark(("Encode/" + n + "/libstorm").c_str(), EncodeKind, i, dict, false)
-          ->Unit(benchmark::kMillisecond);
+      // The fastest of five runs: the figure least disturbed by whatever
+      // else the machine is doing.
+      for (const bool ours : {true, false})
+        benchmark::RegisterBenchmark(("Encode/" + n + (ours ? "/ours" : "/libstorm")).c_str(), EncodeKind, i, dict,
+                                     ours)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+            ->ReportAggregatesOnly(true);
     }
   }
 }
@@ -284,8 +289,9 @@ class SideBySideReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      const std::string name = r.benchmark_name();
+      const std::string name = r.run_name.function_name;
       if (name.rfind("Encode/", 0) != 0 || r.error_occurred) continue;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "min") continue;
       const std::size_t slash = name.rfind('/');
       Entry& e = entries_[name.substr(7, slash - 7)];
       const bool ours = name.compare(slash + 1, std::string::npos, "ours") == 0;
