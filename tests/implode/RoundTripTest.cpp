@@ -33,6 +33,20 @@ Bytes FarMatch(unsigned distance, unsigned tail) {
   return v;
 }
 
+// Copies of ever longer beginnings of one string, the longest farthest
+// back, then the whole string: its search meets more longer-and-farther
+// matches than a candidate list holds.
+Bytes LongerCopiesFartherBack() {
+  const Bytes s = fixtures::RandomBytes(80, 11);
+  Bytes v;
+  for (unsigned k = 72; k >= 1; --k) {
+    v.insert(v.end(), s.begin(), s.begin() + 3 + k);
+    v.push_back(static_cast<uint8_t>(s[3 + k] ^ 0x80u));  // ends the copy there
+  }
+  v.insert(v.end(), s.begin(), s.end());
+  return v;
+}
+
 std::vector<Fixture> Fixtures() {
   std::vector<Fixture> f;
   f.push_back({"empty", {}});
@@ -48,6 +62,7 @@ std::vector<Fixture> Fixtures() {
   f.push_back({"far_1024", FarMatch(1024, 300)});
   f.push_back({"far_2048", FarMatch(2048, 300)});
   f.push_back({"far_4096", FarMatch(4096, 300)});
+  f.push_back({"longer_copies_farther_back", LongerCopiesFartherBack()});
   f.push_back({"random", fixtures::RandomBytes(20000, 9)});
   f.push_back({"article", fixtures::ArticleText(40000)});
   f.push_back({"picture", fixtures::PcxPicture()});
