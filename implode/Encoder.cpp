@@ -111,8 +111,7 @@ class BitWriter {
 
 // Lengths from `len` to kGroupEnd[len] share one bit cost.
 constexpr auto kGroupEnd = [] {
-  std::array<uint16_t, kMaxMatch + 2> table{};
-  table[kMaxMatch + 1] = kMaxMatch + 1;
+  std::array<uint16_t, kMaxMatch + 1> table{};
   for (unsigned len = kMaxMatch + 1; len-- > kMinMatch;)
     table[len] = static_cast<uint16_t>(
         len < kMaxMatch && kLengthCost[len + 1] == kLengthCost[len] ? table[len + 1] : len);
@@ -155,15 +154,14 @@ class StreamEncoder {
   StreamEncoder(LiteralMode mode, unsigned dictBits, Finder finder)
       : mode_(mode), dictBits_(dictBits), finder_(std::move(finder)),
         buffer_(kHistory) {
-    for (unsigned b = 0; b < 256; ++b)
-      literalCost_[b] = static_cast<uint8_t>(1 + (mode == LiteralMode::Ascii ? kLiteralLengths[b] : 8));
     // A literal goes out as its flag (0) and its code in one piece.
-    for (unsigned b = 0; b < 256; ++b)
+    for (unsigned b = 0; b < 256; ++b) {
       literalCode_[b] = mode == LiteralMode::Ascii
                             ? Code{static_cast<uint16_t>(kLiteralCodes[b].bits << 1u),
                                    static_cast<uint8_t>(kLiteralCodes[b].length + 1)}
                             : Code{static_cast<uint16_t>(b << 1u), 9};
-    for (unsigned d = 0; d < kDistanceSymbols; ++d) distanceCost_[d] = kDistanceLengths[d];
+      literalCost_[b] = literalCode_[b].length;
+    }
   }
 
   void Write(std::span<const uint8_t> input, std::vector<uint8_t>& out) {
@@ -222,8 +220,7 @@ class StreamEncoder {
       }
       at = to;
     }
-    const unsigned pos = parsePos_ + at;
-    parsePos_ = pos;
+    parsePos_ += at;
     if (last || parsePos_ <= kHistory) return;
     const unsigned shift = parsePos_ - kHistory;
     std::memmove(buffer_.data(), buffer_.data() + shift, filled_ - shift);
@@ -455,7 +452,7 @@ class StreamEncoder {
 
   uint32_t DistanceCost(unsigned length, unsigned distance) const {
     const unsigned low = DistanceLowBits(length, dictBits_);
-    return distanceCost_[(distance - 1) >> low] + low;
+    return kDistanceLengths[(distance - 1) >> low] + low;
   }
 
   uint32_t MatchCost(unsigned length, unsigned distance) const {
@@ -497,7 +494,6 @@ class StreamEncoder {
   bool headerDone_ = false;
   std::array<uint8_t, 256> literalCost_{};
   std::array<Code, 256> literalCode_{};
-  std::array<uint8_t, kDistanceSymbols> distanceCost_{};
 };
 
 void CheckMode(LiteralMode mode) {
