@@ -46,20 +46,18 @@ uint8_t ScanCode(char c) {
 }  // namespace
 
 std::optional<uint16_t> KeyCode(std::string_view name) {
-  if (name == "ESC") return 0x011B;
-  if (name == "ENTER") return 0x1C0D;
-  if (name == "SPACE") return 0x3920;
-  if (name == "TAB") return 0x0F09;
-  if (name == "BACKSPACE") return 0x0E08;
-  // Cursor and page keys: the scan code with ASCII 0.
-  if (name == "LEFT") return 0x4B00;
-  if (name == "RIGHT") return 0x4D00;
-  if (name == "UP") return 0x4800;
-  if (name == "DOWN") return 0x5000;
-  if (name == "PGUP") return 0x4900;
-  if (name == "PGDN") return 0x5100;
-  if (name == "HOME") return 0x4700;
-  if (name == "END") return 0x4F00;
+  struct Named {
+    std::string_view name;
+    uint16_t code;
+  };
+  static constexpr Named kNamed[] = {
+      {"ESC", 0x011B}, {"ENTER", 0x1C0D}, {"SPACE", 0x3920}, {"TAB", 0x0F09}, {"BACKSPACE", 0x0E08},
+      // Cursor and page keys: the scan code with ASCII 0.
+      {"LEFT", 0x4B00}, {"RIGHT", 0x4D00}, {"UP", 0x4800}, {"DOWN", 0x5000},
+      {"PGUP", 0x4900}, {"PGDN", 0x5100}, {"HOME", 0x4700}, {"END", 0x4F00},
+  };
+  for (const Named& key : kNamed)
+    if (key.name == name) return key.code;
   if (name.size() == 1 && name[0] > 0x20 && name[0] < 0x7F) {
     return static_cast<uint16_t>(ScanCode(name[0]) << 8 | static_cast<uint8_t>(name[0]));
   }
