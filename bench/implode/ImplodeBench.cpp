@@ -5,7 +5,9 @@
 // they have been built (fixtures otherwise), plus random data and a 20 MiB
 // mix of everything. Before the benchmarks it prints the peak heap of a
 // streamed 20 MiB encode, after them a table of the encode runs with the
-// two encoders side by side.
+// two encoders side by side. The repetitions of all benchmarks run in a
+// shuffled order, so that a slow spell of the machine does not land on one
+// encoder's runs only.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -301,18 +303,19 @@ class SideBySideReporter : public benchmark::ConsoleReporter {
       };
       const double seconds = r.GetAdjustedRealTime() / 1e3;  // the encode runs report milliseconds
       (ours ? e.ours : e.storm) = Side{counter("input") / seconds / 1e6, counter("stream")};
-      if (std::find(order_.begin(), order_.end(), name.substr(7, slash - 7)) == order_.end())
-        order_.push_back(name.substr(7, slash - 7));
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  void PrintTable() const {
-    if (order_.empty()) return;
+  // Rows in the order of `kinds`, those that ran.
+  void PrintTable(const std::vector<std::string>& kinds) const {
+    if (entries_.empty()) return;
     std::printf("\n%-22s %12s %12s %7s %12s %12s\n", "encode (kind/dict)", "ours MB/s", "libstorm", "ratio",
                 "ours bytes", "libstorm");
-    for (const std::string& k : order_) {
-      const Entry& e = entries_.at(k);
+    for (const std::string& k : kinds) {
+      const auto it = entries_.find(k);
+      if (it == entries_.end()) continue;
+      const Entry& e = it->second;
       std::printf("%-22s %12.1f %12.1f %7.2f %12.0f %12.0f\n", k.c_str(), e.ours.rate, e.storm.rate,
                   e.storm.rate > 0 ? e.ours.rate / e.storm.rate : 0.0, e.ours.stream, e.storm.stream);
     }
@@ -327,8 +330,15 @@ class SideBySideReporter : public benchmark::ConsoleReporter {
     Side ours, storm;
   };
   std::map<std::string, Entry> entries_;
-  std::vector<std::string> order_;
 };
+
+// The encode rows, kind by kind and dictionary by dictionary.
+std::vector<std::string> EncodeRows() {
+  std::vector<std::string> rows;
+  for (const Kind& k : Kinds())
+    for (unsigned dict : {1024u, 2048u, 4096u}) rows.push_back(k.name + "/" + std::to_string(dict));
+  return rows;
+}
 
 }  // namespace
 }  // namespace zp::implode
@@ -336,10 +346,19 @@ class SideBySideReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   zp::implode::ReportStreamingPeak();
   zp::implode::Register();
-  benchmark::Initialize(&argc, argv);
+  // Shuffled repetitions unless the command line says otherwise.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  if (std::none_of(args.begin(), args.end(), [](const char* a) {
+        return std::strncmp(a, "--benchmark_enable_random_interleaving", 38) == 0;
+      }))
+    args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
   zp::implode::SideBySideReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintTable();
+  reporter.PrintTable(zp::implode::EncodeRows());
   benchmark::Shutdown();
   return 0;
 }
