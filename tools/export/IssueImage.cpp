@@ -1,25 +1,14 @@
 #include "tools/export/IssueImage.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "implode/Decoder.h"
+#include "tools/zpissue/WholeFile.h"
 
 namespace zp::exporter {
-namespace {
 
 namespace fs = std::filesystem;
-
-bool ReadWholeFile(const fs::path& path, std::vector<uint8_t>& bytes) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-}  // namespace
+using issue::ReadWholeFile;
 
 std::optional<IssueImage> LoadIssueImage(const fs::path& dir, std::string& error) {
   IssueImage issue;

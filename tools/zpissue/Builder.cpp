@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "implode/Encoder.h"
@@ -17,22 +16,13 @@
 #include "tools/zpissue/Numbers.h"
 #include "tools/zpissue/Readability.h"
 #include "tools/zpissue/SourceFile.h"
+#include "tools/zpissue/WholeFile.h"
 
 namespace zp::issue {
 namespace {
 
 namespace fs = std::filesystem;
 constexpr unsigned kDictionary = 4096;
-
-std::vector<uint8_t> ReadBytes(const fs::path& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  if (!ok || fs::is_directory(path)) {
-    ok = false;
-    return {};
-  }
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The largest module the reader can load: its machine hands out this much
 // conventional memory, and the module's block takes one paragraph more than
@@ -359,9 +349,9 @@ BuiltIssue BuildIssue(const fs::path& sourceDir) {
 }
 
 void WriteBuiltIssue(const BuiltIssue& issue, const fs::path& readerPath, const fs::path& outDir) {
-  bool ok = false;
-  std::vector<uint8_t> image = ReadBytes(readerPath, ok);
-  if (!ok) throw std::runtime_error(readerPath.string() + ": the reader cannot be read");
+  std::vector<uint8_t> image;
+  if (!ReadWholeFile(readerPath, image))
+    throw std::runtime_error(readerPath.string() + ": the reader cannot be read");
   if (!PatchTablesInImage(image, issue.tables))
     throw std::runtime_error(readerPath.string() + ": no table block (not the reader executable?)");
   image.insert(image.end(), issue.archive.begin(), issue.archive.end());

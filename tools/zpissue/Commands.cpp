@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #include "archive/Tables.h"
 #include "implode/Decoder.h"
@@ -18,6 +17,7 @@
 #include "tools/zpissue/IssueError.h"
 #include "tools/zpissue/ReaderLocation.h"
 #include "tools/zpissue/StreamDecode.h"
+#include "tools/zpissue/WholeFile.h"
 #include "zp51/Version.h"
 
 namespace zp::issue {
@@ -49,13 +49,6 @@ constexpr char kHelp[] =
     "    --page DIR      the page files to copy beside it\n"
     "  -h, --help        show this help\n"
     "  --version         show the version\n";
-
-bool ReadFile(const fs::path& path, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in || fs::is_directory(path)) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
-}
 
 bool WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -286,7 +279,7 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   if (args.size() != 2) return Usage(err);
   const fs::path dir = args[1];
   std::vector<uint8_t> tableBytes, exe;
-  if (!ReadFile(dir / "tables.bin", tableBytes) || !ReadFile(dir / "ZP#51.EXE", exe)) {
+  if (!ReadWholeFile(dir / "tables.bin", tableBytes) || !ReadWholeFile(dir / "ZP#51.EXE", exe)) {
     err << dir.string() << ": needs tables.bin and ZP#51.EXE\n";
     return 1;
   }
@@ -363,7 +356,7 @@ int Web(const std::vector<std::string>& args, const fs::path& self, std::ostream
     return 1;
   }
   std::vector<uint8_t> image;
-  if (!ReadFile(issueDir / "ZP#51.EXE", image)) {
+  if (!ReadWholeFile(issueDir / "ZP#51.EXE", image)) {
     err << "zpissue: cannot read " << (issueDir / "ZP#51.EXE").string() << "\n";
     return 1;
   }

@@ -4,10 +4,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "tools/zpissue/Images.h"
+#include "tools/zpissue/WholeFile.h"
 
 namespace zp::issue {
 namespace {
@@ -31,13 +30,11 @@ bool IsPngFile(std::span<const uint8_t> bytes) {
 }
 
 std::optional<PngImage> ReadPng(const std::filesystem::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) {
     error = "cannot be read";
     return std::nullopt;
   }
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                   std::istreambuf_iterator<char>()};
   return ReadPng(bytes, error);
 }
 
