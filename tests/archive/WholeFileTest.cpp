@@ -1,5 +1,5 @@
-// Reading a whole file that a command names: what is read, and what is
-// refused at once rather than read or waited on.
+// Whole files that a command names: what is read, what is refused at once
+// rather than read or waited on, and writes that replace or fail.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -44,6 +44,23 @@ TEST(WholeFile, ReadsRegularFilesAndRefusesTheRest) {
     if (c.ok) {
       EXPECT_EQ(bytes, c.bytes);
     }
+  }
+}
+
+TEST(WholeFile, WritesReplaceAndFailuresAreReported) {
+  test::TempDir dir;
+  const fs::path file = dir.Path() / "out.bin";
+  const std::vector<uint8_t> longer(5000, 'x'), shorter{'a', 'b'};
+  ASSERT_TRUE(WriteWholeFile(file, longer));
+  ASSERT_TRUE(WriteWholeFile(file, shorter));
+  std::vector<uint8_t> back;
+  ASSERT_TRUE(ReadWholeFile(file, back));
+  EXPECT_EQ(back, shorter);
+  EXPECT_FALSE(WriteWholeFile(dir.Path() / "no-such-folder" / "out.bin", shorter));
+  EXPECT_FALSE(WriteWholeFile(dir.Path(), shorter));
+  // A full disk: the bytes do not fit, which the write or the close reports.
+  if (fs::exists("/dev/full")) {
+    EXPECT_FALSE(WriteWholeFile("/dev/full", longer));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "tools/export/PageShots.h"
 #include "tools/export/SourceExport.h"
 #include "tools/export/TuneAudio.h"
+#include "tools/zpissue/WholeFile.h"
 
 namespace zp::exporter {
 namespace {
@@ -122,7 +123,7 @@ class Exporter {
   }
 
   bool WriteBytes(const fs::path& path, std::span<const uint8_t> bytes) {
-    if (WriteFileBytes(path, bytes)) return true;
+    if (issue::WriteWholeFile(path, bytes)) return true;
     Report(path.string(), "cannot be written");
     return false;
   }

@@ -1,6 +1,5 @@
 #include "tools/export/IssueImage.h"
 
-#include <fstream>
 
 #include "implode/Decoder.h"
 #include "tools/zpissue/WholeFile.h"
@@ -35,13 +34,6 @@ std::optional<IssueImage> LoadIssueImage(const fs::path& dir, std::string& error
   issue.tables = std::move(*tables);
   issue.archiveStart = static_cast<std::size_t>(start);
   return issue;
-}
-
-bool WriteFileBytes(const fs::path& path, std::span<const uint8_t> bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file.flush());
 }
 
 bool DecodeItem(std::span<const uint8_t> archive, uint32_t offset, std::vector<uint8_t>& out,

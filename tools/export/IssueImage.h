@@ -26,9 +26,6 @@ struct IssueImage {
 // the executable cannot be read, has no tables or is too short for its archive.
 std::optional<IssueImage> LoadIssueImage(const std::filesystem::path& dir, std::string& error);
 
-// Writes `bytes` to `path`, replacing it; false when that fails.
-bool WriteFileBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
-
 // Largest decoded item accepted; decoding stops with an error beyond it, so a
 // damaged stream cannot make the export run away.
 inline constexpr std::size_t kMaxDecodedItem = 32u << 20;

@@ -1,7 +1,6 @@
 #include "tools/export/SourceExport.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "tools/export/Html.h"
@@ -12,6 +11,7 @@
 #include "tools/zpissue/Images.h"
 #include "tools/zpissue/IssueError.h"
 #include "tools/zpissue/IssueSource.h"
+#include "tools/zpissue/WholeFile.h"
 
 namespace zp::exporter {
 namespace {
@@ -76,7 +76,7 @@ class SourceExporter {
   }
 
   bool Write(const fs::path& path, std::span<const uint8_t> bytes) {
-    if (WriteFileBytes(path, bytes)) return true;
+    if (issue::WriteWholeFile(path, bytes)) return true;
     Problem(path.string(), "cannot be written");
     return false;
   }
@@ -271,7 +271,7 @@ class SourceExporter {
     std::string text =
         "What `zpissue build` will not build from this source, or not build the same:\n";
     for (const std::string& p : problems_) text += p + "\n";
-    WriteFileBytes(out_ / kProblemsName, Bytes(text));
+    issue::WriteWholeFile(out_ / kProblemsName, Bytes(text));
   }
 
   const IssueImage& issue_;

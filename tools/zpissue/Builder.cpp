@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 
 #include "implode/Encoder.h"
@@ -357,10 +356,7 @@ void WriteBuiltIssue(const BuiltIssue& issue, const fs::path& readerPath, const 
   image.insert(image.end(), issue.archive.begin(), issue.archive.end());
   fs::create_directories(outDir);
   const auto write = [](const fs::path& path, std::span<const uint8_t> bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw std::runtime_error(path.string() + ": cannot be written");
+    if (!WriteWholeFile(path, bytes)) throw std::runtime_error(path.string() + ": cannot be written");
   };
   const fs::path exe = outDir / "ZP#51.EXE";
   write(exe, image);

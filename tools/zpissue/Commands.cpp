@@ -50,13 +50,6 @@ constexpr char kHelp[] =
     "  -h, --help        show this help\n"
     "  --version         show the version\n";
 
-bool WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out.flush());
-}
-
 int Usage(std::ostream& err) {
   err << kUsage;
   return 2;
@@ -379,7 +372,7 @@ int Web(const std::vector<std::string>& args, const fs::path& self, std::ostream
       }
     }
   }
-  if (!WriteFile(out / "ZP#51.EXE", *slim)) {
+  if (!WriteWholeFile(out / "ZP#51.EXE", *slim)) {
     err << "zpissue: cannot write " << (out / "ZP#51.EXE").string() << "\n";
     return 1;
   }

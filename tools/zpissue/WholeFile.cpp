@@ -15,4 +15,11 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& byte
   return !in.bad();
 }
 
+bool WriteWholeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return !out.fail();
+}
+
 }  // namespace zp::issue

@@ -1,9 +1,10 @@
 // Files a command names, such as a built issue's files, the blank reader or
-// a picture, read into memory whole.
+// a picture, read and written whole.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 namespace zp::issue {
@@ -12,5 +13,9 @@ namespace zp::issue {
 // directory, or a FIFO that would wait for a writer), cannot be opened or
 // fails while being read.
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
+
+// Writes `bytes` to `path`, replacing it. False when it cannot be created or
+// a write, or the close that flushes the last of them, fails.
+bool WriteWholeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 }  // namespace zp::issue
