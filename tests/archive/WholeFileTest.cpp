@@ -2,7 +2,9 @@
 // rather than read or waited on, and writes that replace or fail.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <functional>
 
@@ -62,6 +64,53 @@ TEST(WholeFile, WritesReplaceAndFailuresAreReported) {
   if (fs::exists("/dev/full")) {
     EXPECT_FALSE(WriteWholeFile("/dev/full", longer));
   }
+}
+
+std::size_t FilesIn(const fs::path& dir) {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+TEST(WholeFile, ReplacingPutsTheNewFileInPlaceOnlyWhenWhole) {
+  test::TempDir dir;
+  const fs::path file = dir.Path() / "ZP#51.EXE";
+  const std::vector<uint8_t> older(3000, 'o'), newer(100, 'n');
+  ASSERT_TRUE(ReplaceWholeFile(file, older));
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::owner_exec, fs::perms::none);
+  ASSERT_TRUE(ReplaceWholeFile(file, newer, true));
+  EXPECT_EQ(test::ReadFileBytes(file), newer);
+  EXPECT_NE(fs::status(file).permissions() & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_EQ(FilesIn(dir.Path()), 1u);
+
+  // Not through a link, nor over a folder.
+  const fs::path victim = dir.Path() / "victim", link = dir.Path() / "link";
+  test::WriteFileBytes(victim, older);
+  fs::create_symlink(victim, link);
+  EXPECT_FALSE(ReplaceWholeFile(link, newer));
+  EXPECT_EQ(test::ReadFileBytes(victim), older);
+  EXPECT_TRUE(fs::is_symlink(link));
+  fs::create_directory(dir.Path() / "folder");
+  EXPECT_FALSE(ReplaceWholeFile(dir.Path() / "folder", newer));
+}
+
+TEST(WholeFile, ReplacingOnAFullDiskKeepsTheOlderFile) {
+  test::TempDir dir;
+  const fs::path disk = dir.Path() / "disk";
+  fs::create_directory(disk);
+  if (::mount("zp51-test", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  struct Unmount {
+    const fs::path& at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  const fs::path file = disk / "ZP#51.EXE";
+  const std::vector<uint8_t> older(64 * 1024, 'o');
+  ASSERT_TRUE(ReplaceWholeFile(file, older, true));
+  struct statvfs room {};
+  ASSERT_EQ(::statvfs(disk.c_str(), &room), 0);
+  const std::vector<uint8_t> newer(uint64_t{room.f_bavail} * room.f_frsize + 4096, 'n');
+  EXPECT_FALSE(ReplaceWholeFile(file, newer, true));
+  EXPECT_EQ(test::ReadFileBytes(file), older);
+  EXPECT_EQ(FilesIn(disk), 1u);  // no part file left
 }
 
 }  // namespace

@@ -355,14 +355,14 @@ void WriteBuiltIssue(const BuiltIssue& issue, const fs::path& readerPath, const 
     throw std::runtime_error(readerPath.string() + ": no table block (not the reader executable?)");
   image.insert(image.end(), issue.archive.begin(), issue.archive.end());
   fs::create_directories(outDir);
-  const auto write = [](const fs::path& path, std::span<const uint8_t> bytes) {
-    if (!WriteWholeFile(path, bytes)) throw std::runtime_error(path.string() + ": cannot be written");
+  // Each file takes its name only when whole, so a failed build leaves an
+  // earlier issue in `outDir` as it was.
+  const auto write = [](const fs::path& path, std::span<const uint8_t> bytes, bool executable) {
+    if (!ReplaceWholeFile(path, bytes, executable))
+      throw std::runtime_error(path.string() + ": cannot be written (a full disk, or not a plain file)");
   };
-  const fs::path exe = outDir / "ZP#51.EXE";
-  write(exe, image);
-  fs::permissions(exe, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                  fs::perm_options::add);
-  write(outDir / "tables.bin", SerializeTables(issue.tables));
+  write(outDir / "ZP#51.EXE", image, true);
+  write(outDir / "tables.bin", SerializeTables(issue.tables), false);
 }
 
 }  // namespace zp::issue

@@ -1,8 +1,12 @@
 #include "tools/zpissue/WholeFile.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include "machine/FileBesideName.h"
 
 namespace zp::issue {
 
@@ -20,6 +24,21 @@ bool WriteWholeFile(const std::filesystem::path& path, std::span<const uint8_t> 
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();
   return !out.fail();
+}
+
+bool ReplaceWholeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                      bool executable) {
+  machine::FileBesideName file;
+  if (!file.Create(path)) return false;
+  const auto stored = file.Write(bytes.data(), bytes.size());
+  if (!stored || *stored != bytes.size()) return false;  // the part file goes with `file`
+  if (executable) {
+    struct stat status {};
+    if (::fstat(file.Descriptor(), &status) != 0 ||
+        ::fchmod(file.Descriptor(), (status.st_mode & 07777) | S_IXUSR | S_IXGRP | S_IXOTH) != 0)
+      return false;
+  }
+  return file.Commit();
 }
 
 }  // namespace zp::issue
