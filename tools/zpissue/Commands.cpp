@@ -372,12 +372,12 @@ int Web(const std::vector<std::string>& args, const fs::path& self, std::ostream
       }
     }
   }
-  if (!WriteWholeFile(out / "ZP#51.EXE", *slim)) {
+  if (!ReplaceWholeFile(out / "ZP#51.EXE", *slim)) {
     err << "zpissue: cannot write " << (out / "ZP#51.EXE").string() << "\n";
     return 1;
   }
-  if (fs::is_regular_file(issueDir / "tables.bin", ec) &&
-      !fs::copy_file(issueDir / "tables.bin", out / "tables.bin", fs::copy_options::overwrite_existing, ec)) {
+  std::vector<uint8_t> tables;
+  if (ReadWholeFile(issueDir / "tables.bin", tables) && !ReplaceWholeFile(out / "tables.bin", tables)) {
     err << "zpissue: cannot write " << (out / "tables.bin").string() << "\n";
     return 1;
   }
