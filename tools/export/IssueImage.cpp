@@ -1,6 +1,5 @@
 #include "tools/export/IssueImage.h"
 
-
 #include "implode/Decoder.h"
 #include "tools/zpissue/WholeFile.h"
 
