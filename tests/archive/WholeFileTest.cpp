@@ -2,13 +2,12 @@
 // rather than read or waited on, and writes that replace or fail.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 #include <functional>
 
 #include "tests/archive/FixtureAssets.h"
+#include "tests/common/FileSizeLimit.h"
 #include "tools/zpissue/WholeFile.h"
 
 namespace zp::issue {
@@ -94,23 +93,17 @@ TEST(WholeFile, ReplacingPutsTheNewFileInPlaceOnlyWhenWhole) {
 
 TEST(WholeFile, ReplacingOnAFullDiskKeepsTheOlderFile) {
   test::TempDir dir;
-  const fs::path disk = dir.Path() / "disk";
-  fs::create_directory(disk);
-  if (::mount("zp51-test", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
-    GTEST_SKIP() << "no tmpfs can be mounted here";
-  struct Unmount {
-    const fs::path& at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{disk};
-  const fs::path file = disk / "ZP#51.EXE";
-  const std::vector<uint8_t> older(64 * 1024, 'o');
+  const fs::path file = dir.Path() / "ZP#51.EXE";
+  const std::vector<uint8_t> older(1000, 'o'), newer(4096, 'n');
   ASSERT_TRUE(ReplaceWholeFile(file, older, true));
-  struct statvfs room {};
-  ASSERT_EQ(::statvfs(disk.c_str(), &room), 0);
-  const std::vector<uint8_t> newer(uint64_t{room.f_bavail} * room.f_frsize + 4096, 'n');
-  EXPECT_FALSE(ReplaceWholeFile(file, newer, true));
+  bool replaced = true;
+  {
+    const test::FileSizeLimit full(2048);  // the new file does not fit
+    replaced = ReplaceWholeFile(file, newer, true);
+  }
+  EXPECT_FALSE(replaced);
   EXPECT_EQ(test::ReadFileBytes(file), older);
-  EXPECT_EQ(FilesIn(disk), 1u);  // no part file left
+  EXPECT_EQ(FilesIn(dir.Path()), 1u);  // no part file left
 }
 
 }  // namespace
