@@ -44,31 +44,30 @@ RgbImage PaintDemoSunrise(int w, int h) {
   return s.Take();
 }
 
-// Ébredés: raster bars behind a scroller waving along a sine.
-RgbImage PaintSineScroller(int w, int h) {
+// Ébredés: the spinning globe with a map stretched over it, lit by a light
+// that circles it to the music.
+RgbImage PaintLitGlobe(int w, int h) {
   Sketch s(w, h);
-  s.Background(Sketch::Solid(Hex(0x000000)));
-  const Colour bars[] = {Hex(0xF04040), Hex(0xF0C040), Hex(0x4080F0), Hex(0xC060F0)};
-  for (int i = 0; i < 4; ++i) {
-    const float cy = 0.15f + 0.23f * i;
-    s.Rect(0, cy - 0.07f, 1, cy + 0.07f, [c = bars[i], cy](float, float y) {
-      return Scale(c, 1.0f - std::fabs(y - cy) / 0.07f);
-    });
-  }
-  Mask m(w, h);
-  const std::string text = "HELLO ";
-  const float unit = h / 22.0f;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const float x = 0.04f * w + i * unit * 5.5f;
-    const float y = h * 0.42f + std::sin(i * 1.1f) * h * 0.2f;
-    DrawText(m, text.substr(i, 1), x, y, unit, 1.4f);
-  }
+  s.Background(Sketch::Vertical(Hex(0x0A0820), Hex(0x281848), 0.0f, 1.0f));
+  PaintStars(s.Image(), 23, w * h / 80, h);
   RgbImage& img = s.Image();
+  const float cx = w * 0.5f, cy = h * 0.5f, r = h * 0.4f;
+  const Vec3 light = {-0.6f, -0.45f, 0.66f};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      img.Blend(x + 1, y + 1, Hex(0x000000), m.At(x, y));
-      img.Blend(x, y, Mix(Hex(0xFFFFFF), Hex(0x60F0F0), static_cast<float>(y) / h), m.At(x, y));
+      const float nx = (x + 0.5f - cx) / r, ny = (y + 0.5f - cy) / r, d2 = nx * nx + ny * ny;
+      if (d2 >= 1) continue;
+      const float nz = std::sqrt(1 - d2);
+      // Longitude turns with the globe; land where the noise rises.
+      const float lon = std::atan2(nx, nz) + 0.8f, lat = std::asin(ny);
+      const float land = Fbm(lon * 1.6f + 5, lat * 2.2f + 5, 41, 4);
+      Colour c = land > 0.55f ? Mix(Hex(0x3A8A30), Hex(0xB0A060), (land - 0.55f) * 3) : Hex(0x1A4AA0);
+      if (std::fabs(lat) > 1.2f) c = Hex(0xF0F0F0);
+      const float lit = std::max(0.0f, nx * light.x + ny * light.y + nz * light.z);
+      img.Blend(x, y, Scale(c, 0.12f + 0.88f * lit), Clamp01((1 - std::sqrt(d2)) * r));
     }
+  s.Disc(0.5f + light.x * 0.48f * h / w * 1.2f, 0.5f + light.y * 0.55f, 0.05f, Hex(0xFFF4C0));
+  s.Glow(0.5f + light.x * 0.48f * h / w * 1.2f, 0.5f + light.y * 0.55f, 0.1f, Hex(0xF0C060), 0.8f);
   return s.Take();
 }
 
@@ -97,27 +96,34 @@ RgbImage PaintFireGrid(int w, int h) {
   return s.Take();
 }
 
-// Lángoló Rácsok: the chequered floor flying towards a red horizon.
-RgbImage PaintChequerFloor(int w, int h) {
+// Lángoló Rácsok: the fire burning along the outlines of the letters as
+// they drift away.
+RgbImage PaintBurningLetters(int w, int h) {
   Sketch s(w, h);
-  s.Background(Sketch::Vertical(Hex(0x200010), Hex(0xF04010), 0.0f, 0.45f));
+  s.Background(Sketch::Solid(Hex(0x000000)));
+  Mask letters(w, h);
+  const float unit = std::min(h / 10.0f, w / (TextWidth("TŰZ", 1.0f) + 4.0f));
+  DrawTextCentred(letters, "TŰZ", w * 0.5f, h * 0.45f, unit, 1.6f);
+  const Mask glow = Blur(letters, std::max(2, h / 24));
+  const std::vector<GradientStop> fire = {
+      {0.0f, Hex(0x000000)}, {0.3f, Hex(0x700800)}, {0.6f, Hex(0xF04000)}, {0.85f, Hex(0xF0C020)}, {1.0f, Hex(0xFFFFD0)}};
   RgbImage& img = s.Image();
-  const int horizon = h * 45 / 100;
-  for (int y = horizon + 1; y < h; ++y) {
-    const float depth = static_cast<float>(h) / (y - horizon);
+  for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const float u = (x - w * 0.5f) / h * depth * 1.5f;
-      const float v = depth * 1.2f + 0.3f;
-      const bool tile = (static_cast<int>(std::floor(u)) + static_cast<int>(std::floor(v))) % 2 == 0;
-      const Colour c = tile ? Hex(0xF0E0D0) : Hex(0xC02020);
-      img.At(x, y) = Mix(c, Hex(0xF04010), Clamp01(depth / 14.0f));
+      // Flames rise from below each point: the glow a few rows down, torn by noise.
+      float heat = 0;
+      for (int k = 0; k < 6; ++k) heat = std::max(heat, glow.At(x, y + k * h / 40) * (1.0f - k * 0.12f));
+      heat *= 0.6f + 0.8f * Fbm(x * 6.0f / w, y * 5.0f / h, 13, 3);
+      img.At(x, y) = EvalGradient(fire, Clamp01(heat * 1.6f));
     }
-  }
+  // The letters themselves, charred.
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.Blend(x, y, Hex(0x200404), letters.At(x, y) * 0.85f);
   return s.Take();
 }
 
-// Ötödik Dimenzió: the turning tesseract in wireframe, its inner cube
-// smaller.
+// Ötödik Dimenzió: the slowly turning white wireframe, a tesseract whose
+// inner cube is the smaller.
 RgbImage PaintTesseract(int w, int h) {
   Sketch s(w, h);
   s.Background(Sketch::Vertical(Hex(0x000010), Hex(0x100830), 0.0f, 1.0f));
@@ -137,28 +143,37 @@ RgbImage PaintTesseract(int w, int h) {
       const int j = i | bit;
       if (j == i) continue;
       const Point a = p[static_cast<std::size_t>(i)], b = p[static_cast<std::size_t>(j)];
-      s.Line(a.x, a.y, b.x, b.y, 0.022f, bit == 8 ? Hex(0xC060F0) : Hex(0x60E0F0));
+      s.Line(a.x, a.y, b.x, b.y, 0.022f, bit == 8 ? Hex(0xA0A0C8) : Hex(0xF0F0FF));
     }
   for (const Point& q : p) s.Disc(q.x, q.y, 0.025f, Hex(0xFFFFFF));
   return s.Take();
 }
 
-// Ötödik Dimenzió: the dot sphere warping through a starfield.
-RgbImage PaintDotSphere(int w, int h) {
+// Ötödik Dimenzió: the demo's own lettering waving across the screen in
+// changing colours, over blue and purple fog.
+RgbImage PaintWavyLetters(int w, int h) {
   Sketch s(w, h);
-  s.Background(Sketch::Solid(Hex(0x000008)));
-  PaintStars(s.Image(), 19, w * h / 60, h);
-  for (int lat = 1; lat < 10; ++lat)
-    for (int lon = 0; lon < 16; ++lon) {
-      const float th = lat * kPi / 10, ph = lon * 2 * kPi / 16;
-      const float wobble = 1.0f + 0.12f * std::sin(3 * th + 2 * ph);
-      Vec3 v{std::sin(th) * std::cos(ph) * wobble, std::cos(th) * wobble, std::sin(th) * std::sin(ph) * wobble};
-      v = Rotate(v, 0.4f, 0.3f);
-      const float q = 1.0f / (3.0f - v.z);
-      const float bright = Clamp01(0.35f + 0.5f * (v.z + 1));
-      s.Disc(0.5f + v.x * q * 1.05f * h / w, 0.5f + v.y * q * 1.05f, 0.008f + 0.01f * bright,
-             Scale(Hex(0xF0F0A0), bright));
+  RgbImage& img = s.Image();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float fog = Fbm(x * 3.0f / w, y * 3.0f / h, 17, 4);
+      img.At(x, y) = Mix(Hex(0x0A0830), Hex(0x5A3A90), fog);
     }
+  const char* word[] = {"D", "I", "M", "E", "N", "Z", "I", "Ó"};
+  const Colour inks[] = {Hex(0xF06060), Hex(0xF0B040), Hex(0xF0F060), Hex(0x60F060),
+                         Hex(0x60F0F0), Hex(0x6080F0), Hex(0xC060F0), Hex(0xF060C0)};
+  const float unit = w / 52.0f;
+  for (int i = 0; i < 8; ++i) {
+    Mask m(w, h);
+    const float x = w * 0.06f + i * unit * 5.8f;
+    const float y = h * 0.38f + std::sin(i * 0.9f) * h * 0.2f;
+    DrawText(m, word[i], x, y, unit, 1.4f);
+    for (int py = 0; py < h; ++py)
+      for (int px = 0; px < w; ++px) {
+        img.Blend(px + 1, py + 1, Hex(0x000000), m.At(px, py) * 0.8f);
+        img.Blend(px, py, inks[i], m.At(px, py));
+      }
+  }
   return s.Take();
 }
 
@@ -191,25 +206,19 @@ RgbImage PaintSnail(int w, int h) {
   return s.Take();
 }
 
-// Csigaház: the twister, a square column twisting as it sways.
-RgbImage PaintTwister(int w, int h) {
+// Csigaház: the opening, circular waves spreading from a single point as
+// if a pebble had been dropped into a pond.
+RgbImage PaintRipples(int w, int h) {
   Sketch s(w, h);
-  s.Background(Sketch::Vertical(Hex(0x100818), Hex(0x301040), 0.0f, 1.0f));
   RgbImage& img = s.Image();
-  const Colour faces[] = {Hex(0xF04080), Hex(0x40C0F0), Hex(0xF0D040), Hex(0x80F060)};
-  for (int y = 0; y < h; ++y) {
-    const float fy = static_cast<float>(y) / h;
-    const float angle = fy * 5.0f + std::sin(fy * 3.0f) * 1.5f;
-    const float centre = w * 0.5f + std::sin(fy * 4.0f) * w * 0.12f, radius = h * 0.28f;
-    for (int k = 0; k < 4; ++k) {
-      const float a0 = angle + k * kPi / 2, a1 = a0 + kPi / 2;
-      const float x0 = centre + std::sin(a0) * radius, x1 = centre + std::sin(a1) * radius;
-      if (x1 <= x0) continue;  // a face turned away
-      const float light = 0.4f + 0.6f * std::cos((a0 + a1) / 2);
-      for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x)
-        if (x >= 0 && x < w) img.At(x, y) = Scale(faces[k], Clamp01(light));
+  const float cx = w * 0.5f, cy = h * 0.55f;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float d = std::hypot(x + 0.5f - cx, (y + 0.5f - cy) * 1.6f) / h;
+      const float wave = std::cos(d * 38.0f) * std::exp(-d * 2.2f);
+      img.At(x, y) = Mix(Hex(0x0A2050), Hex(0x8AC8F0), Clamp01(0.35f + 0.5f * wave));
     }
-  }
+  s.Glow(0.5f, 0.55f, 0.06f, Hex(0xFFFFFF), 1.0f);
   return s.Take();
 }
 

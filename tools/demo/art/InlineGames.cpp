@@ -7,6 +7,60 @@
 
 namespace zp::demo::art {
 
+namespace {
+
+// A platform game's hero, feet at (x, y), `size` tall (parts of the
+// height): mid-leap with one arm forward when `leaping`, else running.
+void Runner(Sketch& s, float x, float y, float size, bool leaping, Colour shirt) {
+  const float u = size / 8.0f, ux = u * s.Height() / s.Width();
+  const Colour skin = Hex(0xF0C090), trousers = Hex(0x2A40A0);
+  const float limb = 0.9f * u;
+  if (leaping) {
+    s.Lines({{x - 2 * ux, y - 0.5f * u}, {x - 0.5f * ux, y - 2 * u}, {x, y - 3.5f * u}}, limb, trousers);
+    s.Lines({{x + 2 * ux, y - 1.5f * u}, {x + 0.8f * ux, y - 2.5f * u}, {x, y - 3.5f * u}}, limb, trousers);
+  } else {
+    s.Lines({{x - 1.5f * ux, y}, {x - 0.5f * ux, y - 2 * u}, {x, y - 3.5f * u}}, limb, trousers);
+    s.Lines({{x + 1.8f * ux, y - 0.3f * u}, {x + 1.2f * ux, y - 2 * u}, {x, y - 3.5f * u}}, limb, trousers);
+  }
+  s.Line(x, y - 3.5f * u, x + 0.3f * ux, y - 6 * u, 1.6f * u, shirt);
+  s.Lines({{x + 0.2f * ux, y - 5.5f * u}, {x + 2.2f * ux, y - 5.8f * u}}, 0.8f * u, shirt);
+  s.Lines({{x + 0.2f * ux, y - 5.5f * u}, {x - 1.6f * ux, y - 4.6f * u}}, 0.8f * u, shirt);
+  s.Disc(x + 0.4f * ux, y - 7.1f * u, 1.0f * u, skin);
+}
+
+// A ledge of rock or metal from x0 to x1 with its top at y.
+void Ledge(Sketch& s, float x0, float x1, float y, float depth, Colour top, Colour body) {
+  s.Rect(x0, y, x1, y + depth, Sketch::Vertical(body, Scale(body, 0.5f), y, y + depth));
+  s.Rect(x0, y, x1, y + depth * 0.2f, top);
+}
+
+void CollectibleStar(Sketch& s, float cx, float cy, float r) {
+  std::vector<Point> star;
+  for (int k = 0; k < 10; ++k) {
+    const float a = -1.5708f + k * 0.6283f, rr = k % 2 ? r * 0.45f : r;
+    star.push_back({cx + rr * std::cos(a) * s.Height() / s.Width(), cy + rr * std::sin(a)});
+  }
+  s.Polygon(star, Hex(0xF8D030));
+}
+
+// A swirling vortex filling the picture, its eye at (cx, cy).
+void Vortex(Sketch& s, float cx, float cy) {
+  RgbImage& img = s.Image();
+  const int w = img.width, h = img.height;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float dx = x + 0.5f - cx * w, dy = (y + 0.5f - cy * h) * 1.3f;
+      const float r = std::hypot(dx, dy) / h;
+      const float a = std::atan2(dy, dx);
+      const float arm = 0.5f + 0.5f * std::sin(3 * a + 9.0f * std::log(r + 0.02f));
+      const Colour c = Mix(Hex(0x0A0A30), Mix(Hex(0x4060E0), Hex(0xC080F0), arm), arm);
+      img.At(x, y) = Scale(c, Clamp01(r * 2.2f + 0.1f));
+    }
+  s.Glow(cx, cy, 0.12f, Hex(0xE0E0FF), 0.9f);
+}
+
+}  // namespace
+
 // Vaskakas: the iron rooster, the game's war machine, striding over the
 // battlefield at dusk with its cannon smoking.
 RgbImage PaintIronRooster(int w, int h) {
@@ -94,55 +148,44 @@ RgbImage PaintHexCampaignMap(int w, int h) {
   return s.Take();
 }
 
-// Örvényfutár: the courier's glider diving into the swirling vortex.
-RgbImage PaintVortexDive(int w, int h) {
+// Örvényfutár: the runner leaping across the cave, a waterfall behind,
+// firing at a bat.
+RgbImage PaintCaveLeap(int w, int h) {
   Sketch s(w, h);
+  s.Background(Sketch::Vertical(Hex(0x141018), Hex(0x2A2030), 0.0f, 1.0f));
+  // The waterfall and its pool.
   RgbImage& img = s.Image();
-  const float cx = w * 0.55f, cy = h * 0.5f;
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const float dx = x + 0.5f - cx, dy = (y + 0.5f - cy) * 1.3f;
-      const float r = std::hypot(dx, dy) / h;
-      const float a = std::atan2(dy, dx);
-      const float arm = 0.5f + 0.5f * std::sin(3 * a + 9.0f * std::log(r + 0.02f));
-      const Colour c = Mix(Hex(0x0A0A30), Mix(Hex(0x4060E0), Hex(0xC080F0), arm), arm);
-      img.At(x, y) = Scale(c, Clamp01(r * 2.2f + 0.1f));
+    for (int x = static_cast<int>(w * 0.6f); x < static_cast<int>(w * 0.8f); ++x) {
+      const float streak = ValueNoise(x * 0.9f, y * 0.08f, 5);
+      img.At(x, y) = Mix(Hex(0x3060B0), Hex(0xD0E8FF), streak);
     }
-  s.Glow(0.55f, 0.5f, 0.12f, Hex(0xE0E0FF), 0.9f);
-  // The glider: a swept wing seen from behind, its engines glowing.
-  s.Polygon({{0.12f, 0.78f}, {0.3f, 0.6f}, {0.48f, 0.78f}, {0.3f, 0.72f}}, Hex(0xE0E0E8));
-  s.Polygon({{0.3f, 0.6f}, {0.33f, 0.74f}, {0.27f, 0.74f}}, Hex(0x8A8A9A));
-  s.Disc(0.22f, 0.76f, 0.035f, Hex(0xF0A030));
-  s.Disc(0.38f, 0.76f, 0.035f, Hex(0xF0A030));
-  s.Glow(0.3f, 0.77f, 0.08f, Hex(0xF06010), 0.6f);
+  s.Oval(0.7f, 0.92f, 0.2f, 0.06f, Hex(0xE0F0FF));
+  // Stalactites.
+  for (int i = 0; i < 7; ++i) {
+    const float x = 0.05f + 0.14f * i, len = 0.12f + 0.08f * (i % 3);
+    s.Polygon({{x - 0.04f, 0.0f}, {x + 0.04f, 0.0f}, {x, len}}, Hex(0x4A3A30));
+  }
+  // Ledges, the runner mid-leap between the first two, the bat and the shot.
+  Ledge(s, 0.0f, 0.34f, 0.78f, 0.22f, Hex(0x8A7A5A), Hex(0x5A4A3A));
+  Ledge(s, 0.46f, 0.62f, 0.58f, 0.1f, Hex(0x8A7A5A), Hex(0x5A4A3A));
+  Ledge(s, 0.82f, 1.0f, 0.7f, 0.3f, Hex(0x8A7A5A), Hex(0x5A4A3A));
+  Runner(s, 0.38f, 0.62f, 0.3f, true, Hex(0xD03030));
+  s.Line(0.46f, 0.36f, 0.7f, 0.34f, 0.02f, Hex(0xFFF060));
+  s.Polygon({{0.74f, 0.3f}, {0.82f, 0.22f}, {0.8f, 0.32f}, {0.86f, 0.26f}, {0.84f, 0.36f}, {0.76f, 0.36f}}, Hex(0x8040A0));
+  s.Disc(0.8f, 0.32f, 0.03f, Hex(0x8040A0));
+  CollectibleStar(s, 0.54f, 0.5f, 0.05f);
   return s.Take();
 }
 
-// Örvényfutár: the race screen, gates along the track into the vortex, the
-// score at the top and the speed bar.
-RgbImage PaintVortexRace(int w, int h) {
+// Örvényfutár: the level's end, the swirling vortex that takes the runner on
+// to the next level.
+RgbImage PaintVortexExit(int w, int h) {
   Sketch s(w, h);
-  s.Background(Sketch::Vertical(Hex(0x100830), Hex(0x503090), 0.0f, 0.5f));
-  PaintStars(s.Image(), 31, w * h / 120, h / 2);
-  s.Rect(0, 0.5f, 1, 1, Sketch::Vertical(Hex(0x200A40), Hex(0x000010), 0.5f, 1.0f));
-  // The track, narrowing to the horizon, with its side stripes.
-  s.Polygon({{0.46f, 0.5f}, {0.54f, 0.5f}, {0.95f, 1.0f}, {0.05f, 1.0f}}, Hex(0x303048));
-  s.Line(0.47f, 0.5f, 0.08f, 1.0f, 0.02f, Hex(0xF0D040));
-  s.Line(0.53f, 0.5f, 0.92f, 1.0f, 0.02f, Hex(0xF0D040));
-  // Ring gates, nearer ones larger.
-  for (int i = 0; i < 3; ++i) {
-    const float t = 0.3f + 0.3f * i, y = 0.5f + 0.4f * t * t, r = 0.05f + 0.28f * t * t;
-    s.Oval(0.5f, y - r * 0.6f, r * h / w * 1.4f, r, Hex(0x40E0F0));
-    s.Oval(0.5f, y - r * 0.6f, r * h / w * 1.1f, r * 0.78f, Hex(0x303048));
-  }
-  s.Oval(0.5f, 0.5f, 0.05f, 0.05f, Hex(0xE0D0FF));
-  // The courier's craft.
-  s.Polygon({{0.4f, 0.92f}, {0.5f, 0.8f}, {0.6f, 0.92f}}, Hex(0xE04040));
-  s.Rect(0.47f, 0.9f, 0.53f, 0.95f, Hex(0xF0B030));
-  // Score and speed.
-  s.Text("012500", 0.2f, 0.05f, 0.09f, Hex(0xF0F0F0));
-  s.Rect(0.64f, 0.06f, 0.95f, 0.12f, Hex(0x303030));
-  s.Rect(0.64f, 0.06f, 0.86f, 0.12f, Sketch::Vertical(Hex(0x40F040), Hex(0x20A020), 0.06f, 0.12f));
+  Vortex(s, 0.62f, 0.45f);
+  Ledge(s, 0.0f, 0.72f, 0.8f, 0.2f, Hex(0x8A7A5A), Hex(0x5A4A3A));
+  Runner(s, 0.3f, 0.8f, 0.34f, false, Hex(0xD03030));
+  s.Text("PÁLYA 3", 0.5f, 0.05f, 0.08f, Hex(0xF0F0F0), 1.0f);
   return s.Take();
 }
 
@@ -211,97 +254,83 @@ RgbImage PaintTrebuchet(int w, int h) {
   return s.Take();
 }
 
-// Űrgyalu 2: the space glider firing its lasers at a wave of aliens.
-RgbImage PaintAlienWave(int w, int h) {
+// Űrgyalu 2: the hero jumping between the platforms of the space station,
+// collecting stars, by day.
+RgbImage PaintStationDay(int w, int h) {
   Sketch s(w, h);
-  s.Background(Sketch::Vertical(Hex(0x02020A), Hex(0x0A1030), 0.0f, 1.0f));
-  PaintStars(s.Image(), 77, w * h / 90, h);
-  // A planet's rim at the bottom.
-  s.Oval(0.5f, 1.35f, 0.9f, 0.45f, Sketch::Vertical(Hex(0x4080C0), Hex(0x102040), 0.9f, 1.1f));
-  // The glider: nose to the right, cockpit, fins and exhaust.
-  s.Polygon({{0.06f, 0.42f}, {0.24f, 0.5f}, {0.06f, 0.58f}, {0.1f, 0.5f}}, Hex(0xD0D4DC));
-  s.Polygon({{0.08f, 0.44f}, {0.14f, 0.32f}, {0.16f, 0.46f}}, Hex(0x8090A8));
-  s.Polygon({{0.08f, 0.56f}, {0.14f, 0.68f}, {0.16f, 0.54f}}, Hex(0x8090A8));
-  s.Oval(0.16f, 0.5f, 0.025f, 0.025f, Hex(0x40C0F0));
-  s.Polygon({{0.06f, 0.46f}, {0.0f, 0.5f}, {0.06f, 0.54f}}, Hex(0xF0A020));
-  // Lasers.
-  for (float y : {0.46f, 0.54f}) s.Line(0.26f, y, 0.5f, y - 0.02f, 0.012f, Hex(0xFF5050));
-  // The alien wave: rows of crab-shaped invaders.
-  auto alien = [&](float cx, float cy, Colour c) {
-    const float u = 0.012f;
-    s.Rect(cx - 3 * u, cy - 2 * u * w / h, cx + 3 * u, cy + 1 * u * w / h, c);
-    s.Rect(cx - 5 * u, cy - 0.5f * u * w / h, cx - 3 * u, cy + 2 * u * w / h, c);
-    s.Rect(cx + 3 * u, cy - 0.5f * u * w / h, cx + 5 * u, cy + 2 * u * w / h, c);
-    s.Rect(cx - 2 * u, cy - 1.2f * u * w / h, cx - 1 * u, cy - 0.4f * u * w / h, Hex(0x000000));
-    s.Rect(cx + 1 * u, cy - 1.2f * u * w / h, cx + 2 * u, cy - 0.4f * u * w / h, Hex(0x000000));
-    s.Line(cx - 2 * u, cy - 2 * u * w / h, cx - 3.5f * u, cy - 3.5f * u * w / h, 0.02f, c);
-    s.Line(cx + 2 * u, cy - 2 * u * w / h, cx + 3.5f * u, cy - 3.5f * u * w / h, 0.02f, c);
-  };
-  for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 4; ++col)
-      alien(0.58f + 0.1f * col, 0.22f + 0.22f * row + 0.03f * (col % 2), row == 1 ? Hex(0xF060F0) : Hex(0x60F060));
-  // One of them hit.
-  s.Glow(0.52f, 0.44f, 0.06f, Hex(0xF0A030), 1.2f);
-  s.Disc(0.52f, 0.44f, 0.03f, Hex(0xFFF0C0));
-  s.Text("SCORE 004850", 0.5f, 0.04f, 0.05f, Hex(0xF0F0F0), 1.0f);
+  s.Background(Sketch::Vertical(Hex(0x6A7AD0), Hex(0xE0C0E0), 0.0f, 0.9f));
+  // The ringed planet in the sky.
+  s.Oval(0.78f, 0.24f, 0.16f, 0.03f, Hex(0xC8A060));
+  s.Disc(0.78f, 0.24f, 0.13f, Hex(0xF0A050));
+  s.Oval(0.78f, 0.255f, 0.16f, 0.015f, Hex(0xE0C080));
+  const Colour metal = Hex(0x9AA0B0), rim = Hex(0xD8E0E8);
+  Ledge(s, 0.0f, 1.0f, 0.88f, 0.12f, rim, Hex(0x6A7080));
+  Ledge(s, 0.06f, 0.28f, 0.66f, 0.05f, rim, metal);
+  Ledge(s, 0.4f, 0.6f, 0.5f, 0.05f, rim, metal);
+  Ledge(s, 0.7f, 0.94f, 0.66f, 0.05f, rim, metal);
+  for (int i = 0; i < 16; ++i) s.Disc(0.03f + 0.0625f * i, 0.94f, 0.012f, Hex(0x40485A));
+  for (const Point& p : {Point{0.5f, 0.4f}, Point{0.82f, 0.56f}, Point{0.16f, 0.56f}, Point{0.34f, 0.42f}})
+    CollectibleStar(s, p.x, p.y, 0.04f);
+  Runner(s, 0.32f, 0.56f, 0.2f, true, Hex(0x30A050));
+  // A crawler on the floor.
+  s.Oval(0.66f, 0.85f, 0.05f, 0.035f, Hex(0xC03060));
+  s.Disc(0.65f, 0.83f, 0.01f, Hex(0xFFFFFF));
+  s.Disc(0.675f, 0.83f, 0.01f, Hex(0xFFFFFF));
+  s.Text("004850", 0.12f, 0.04f, 0.05f, Hex(0xFFFFFF), 1.0f);
+  for (int i = 0; i < 3; ++i) s.Disc(0.86f + 0.04f * i, 0.065f, 0.02f, Hex(0xE02030));
   return s.Take();
 }
 
-// Űrgyalu 2: the mothership at the end of the level, over a ringed planet.
-RgbImage PaintMothership(int w, int h) {
+// Űrgyalu 2: the same level at night, when other creatures come out.
+RgbImage PaintStationNight(int w, int h) {
   Sketch s(w, h);
-  s.Background(Sketch::Vertical(Hex(0x02040C), Hex(0x081430), 0.0f, 1.0f));
-  PaintStars(s.Image(), 5, w * h / 80, h);
-  // The planet and its ring.
-  s.Oval(0.3f, 0.78f, 0.42f, 0.06f, Hex(0xC8A060));
-  s.Disc(0.3f, 0.78f, 0.2f, Hex(0x3A6AB0));
-  s.Oval(0.3f, 0.8f, 0.42f, 0.03f, Hex(0xE0C080));
-  // The mothership: a wide saucer hull with a glowing underside.
-  s.Oval(0.6f, 0.38f, 0.36f, 0.12f, Sketch::Vertical(Hex(0xB0B8C8), Hex(0x40485A), 0.26f, 0.5f));
-  s.Oval(0.6f, 0.3f, 0.14f, 0.1f, Sketch::Vertical(Hex(0x80F0F0), Hex(0x207080), 0.2f, 0.36f));
-  for (int i = 0; i < 5; ++i) s.Disc(0.36f + 0.12f * i, 0.42f, 0.025f, Hex(0xF0D040));
-  s.Glow(0.6f, 0.52f, 0.1f, Hex(0x40F0A0), 0.7f);
-  // A beam reaching down.
-  s.Polygon({{0.56f, 0.5f}, {0.64f, 0.5f}, {0.72f, 0.95f}, {0.48f, 0.95f}}, [](float, float y) {
-    return Mix(Hex(0x80F0C0), Hex(0x083020), Clamp01((y - 0.5f) / 0.45f));
-  });
+  s.Background(Sketch::Vertical(Hex(0x02040C), Hex(0x1A1A40), 0.0f, 0.9f));
+  PaintStars(s.Image(), 5, w * h / 70, h * 2 / 3);
+  const Colour metal = Hex(0x30344A), rim = Hex(0x50587A);
+  Ledge(s, 0.0f, 1.0f, 0.84f, 0.16f, rim, metal);
+  Ledge(s, 0.1f, 0.46f, 0.58f, 0.06f, rim, metal);
+  // Creatures of the night: dark shapes, glowing eyes.
+  for (const Point& p : {Point{0.26f, 0.5f}, Point{0.7f, 0.76f}, Point{0.86f, 0.3f}}) {
+    s.Disc(p.x, p.y, 0.07f, Hex(0x101018));
+    s.Disc(p.x - 0.025f, p.y - 0.01f, 0.015f, Hex(0xF0F040));
+    s.Disc(p.x + 0.025f, p.y - 0.01f, 0.015f, Hex(0xF0F040));
+    s.Glow(p.x, p.y - 0.01f, 0.04f, Hex(0x606010), 0.6f);
+  }
+  Runner(s, 0.52f, 0.84f, 0.3f, false, Hex(0x30A050));
   return s.Take();
 }
 
-// Kalandor Kálmán: the hero in his hat, torch in hand, at the gate of the
-// jungle temple.
-RgbImage PaintJungleTemple(int w, int h) {
+// Kalandor Kálmán: Kálmán, the young thief, on the roofs of the town at
+// night, the status bar below showing his life, score and the things he
+// carries.
+RgbImage PaintThiefRooftops(int w, int h) {
   Sketch s(w, h);
-  s.Background(Sketch::Vertical(Hex(0x2A3A5A), Hex(0xE09050), 0.0f, 0.7f));
-  s.Rect(0, 0.85f, 1, 1, Hex(0x2A3A1A));
-  // The stepped temple.
-  const Colour stone = Hex(0x8A7A5A), shade = Hex(0x6A5A40);
-  for (int i = 0; i < 5; ++i) {
-    const float half = 0.34f - 0.055f * i, top = 0.85f - 0.12f * (i + 1);
-    s.Rect(0.55f - half, top, 0.55f + half, top + 0.12f, i % 2 ? stone : shade);
-  }
-  s.Rect(0.49f, 0.68f, 0.61f, 0.85f, Hex(0x140C08));
-  s.Polygon({{0.49f, 0.68f}, {0.55f, 0.6f}, {0.61f, 0.68f}}, Hex(0x140C08));
-  // Jungle at both sides: palm leaves in dark green.
-  const Colour leaf = Hex(0x1A4A1A);
-  for (const Point& p : {Point{0.06f, 0.5f}, Point{0.94f, 0.45f}}) {
-    s.Line(p.x, 1.0f, p.x + 0.02f, p.y, 0.04f, Hex(0x4A3A1A));
-    for (int k = 0; k < 5; ++k) {
-      const float a = -2.6f + 0.55f * k;
-      s.Line(p.x + 0.02f, p.y, p.x + 0.02f + 0.14f * std::cos(a) * h / w * 1.8f, p.y + 0.22f * std::sin(a) + 0.12f,
-             0.06f, leaf);
-    }
-  }
-  // Kálmán: legs, coat, head, the wide-brimmed hat and the torch.
-  s.Line(0.3f, 0.7f, 0.28f, 0.86f, 0.035f, Hex(0x3A2A1A));
-  s.Line(0.33f, 0.7f, 0.35f, 0.86f, 0.035f, Hex(0x3A2A1A));
-  s.Rect(0.28f, 0.54f, 0.35f, 0.72f, Hex(0x9A6A3A));
-  s.Disc(0.315f, 0.5f, 0.04f, Hex(0xE0B090));
-  s.Oval(0.315f, 0.46f, 0.05f, 0.015f, Hex(0x5A3A1A));
-  s.Rect(0.295f, 0.41f, 0.335f, 0.46f, Hex(0x5A3A1A));
-  s.Line(0.35f, 0.6f, 0.4f, 0.5f, 0.02f, Hex(0x5A3A1A));
-  s.Glow(0.405f, 0.47f, 0.06f, Hex(0xF08020), 1.0f);
-  s.Oval(0.405f, 0.46f, 0.012f, 0.04f, Hex(0xFFE080));
+  s.Background(Sketch::Vertical(Hex(0x0A1030), Hex(0x30305A), 0.0f, 0.85f));
+  PaintStars(s.Image(), 9, w * h / 90, h / 2);
+  s.Disc(0.14f, 0.18f, 0.1f, Hex(0xF0F0D0));
+  // The roofs, their chimneys and lit windows.
+  const Colour roof = Hex(0x2A1A2A), wall = Hex(0x3A2A3A);
+  s.Rect(0.0f, 0.6f, 0.3f, 0.86f, wall);
+  s.Polygon({{0.0f, 0.6f}, {0.15f, 0.42f}, {0.3f, 0.6f}}, roof);
+  s.Rect(0.3f, 0.52f, 0.62f, 0.86f, wall);
+  s.Polygon({{0.28f, 0.52f}, {0.46f, 0.3f}, {0.64f, 0.52f}}, roof);
+  s.Rect(0.62f, 0.62f, 1.0f, 0.86f, wall);
+  s.Polygon({{0.6f, 0.62f}, {0.8f, 0.44f}, {1.0f, 0.62f}}, roof);
+  s.Rect(0.52f, 0.3f, 0.56f, 0.42f, roof);
+  for (const Point& p : {Point{0.1f, 0.7f}, Point{0.4f, 0.64f}, Point{0.5f, 0.74f}, Point{0.75f, 0.72f}})
+    s.Rect(p.x, p.y, p.x + 0.04f, p.y + 0.07f, Hex(0xF0C050));
+  // Kálmán creeping along the roof at the right: the sack on his back, a cap.
+  s.Disc(0.665f, 0.34f, 0.075f, Hex(0xB07840));
+  Runner(s, 0.72f, 0.52f, 0.36f, false, Hex(0x8A5AB0));
+  s.Rect(0.705f, 0.145f, 0.745f, 0.17f, Hex(0x202030));
+  s.Rect(0.73f, 0.155f, 0.765f, 0.17f, Hex(0x202030));
+  // The status bar.
+  s.Rect(0.0f, 0.86f, 1.0f, 1.0f, Hex(0x101010));
+  for (int i = 0; i < 3; ++i) s.Disc(0.05f + 0.045f * i, 0.93f, 0.035f, Hex(0xE02030));
+  s.Text("1250", 0.42f, 0.895f, 0.07f, Hex(0xF0F0F0), 1.0f);
+  s.Line(0.7f, 0.93f, 0.78f, 0.93f, 0.025f, Hex(0xE0C040));
+  s.Disc(0.69f, 0.93f, 0.03f, Hex(0xE0C040));
+  s.Rect(0.86f, 0.885f, 0.92f, 0.97f, Hex(0xE08030));
   return s.Take();
 }
 

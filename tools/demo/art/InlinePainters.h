@@ -8,23 +8,23 @@ namespace zp::demo::art {
 // Game reviews.
 RgbImage PaintIronRooster(int w, int h);
 RgbImage PaintHexCampaignMap(int w, int h);
-RgbImage PaintVortexDive(int w, int h);
-RgbImage PaintVortexRace(int w, int h);
+RgbImage PaintCaveLeap(int w, int h);
+RgbImage PaintVortexExit(int w, int h);
 RgbImage PaintFogCastle(int w, int h);
 RgbImage PaintTrebuchet(int w, int h);
-RgbImage PaintAlienWave(int w, int h);
-RgbImage PaintMothership(int w, int h);
-RgbImage PaintJungleTemple(int w, int h);
+RgbImage PaintStationDay(int w, int h);
+RgbImage PaintStationNight(int w, int h);
+RgbImage PaintThiefRooftops(int w, int h);
 RgbImage PaintTreasureChest(int w, int h);
 // Demo reviews.
 RgbImage PaintDemoSunrise(int w, int h);
-RgbImage PaintSineScroller(int w, int h);
+RgbImage PaintLitGlobe(int w, int h);
 RgbImage PaintFireGrid(int w, int h);
-RgbImage PaintChequerFloor(int w, int h);
+RgbImage PaintBurningLetters(int w, int h);
 RgbImage PaintTesseract(int w, int h);
-RgbImage PaintDotSphere(int w, int h);
+RgbImage PaintWavyLetters(int w, int h);
 RgbImage PaintSnail(int w, int h);
-RgbImage PaintTwister(int w, int h);
+RgbImage PaintRipples(int w, int h);
 // Programming and hardware.
 RgbImage PaintVgaCard(int w, int h);
 RgbImage PaintDacColours(int w, int h);

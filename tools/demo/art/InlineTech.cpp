@@ -139,7 +139,7 @@ RgbImage PaintWireCube(int w, int h) {
 }
 
 // Turbó Teknős 486 teszt: the desktop machine, its turbo button lit and the
-// clock display showing 66.
+// clock display showing the 33 MHz of the test.
 RgbImage PaintDesktop486(int w, int h) {
   Sketch s(w, h);
   s.Background(Sketch::Vertical(Hex(0x404850), Hex(0x202428), 0.0f, 1.0f));
@@ -153,7 +153,7 @@ RgbImage PaintDesktop486(int w, int h) {
   s.Rect(0.14f, 0.65f, 0.44f, 0.67f, Hex(0x202020));
   // The clock display, turbo and power buttons with their lamps.
   s.Rect(0.6f, 0.42f, 0.78f, 0.56f, Hex(0x200808));
-  s.Text("66", 0.69f, 0.445f, 0.09f, Hex(0xFF3020), 1.0f);
+  s.Text("33", 0.69f, 0.445f, 0.09f, Hex(0xFF3020), 1.0f);
   s.Rect(0.6f, 0.62f, 0.68f, 0.7f, Hex(0x707070));
   s.Disc(0.72f, 0.66f, 0.022f, Hex(0xF0E040));
   s.Rect(0.8f, 0.62f, 0.88f, 0.76f, Hex(0x505050));
@@ -188,19 +188,20 @@ RgbImage PaintProcessor486(int w, int h) {
   return s.Take();
 }
 
-// Hangkürt 16: the sound card, its chips, the jacks and the game port on
-// the bracket.
+// Hangkürt 16: the sound card, its chips, and the three connectors on the
+// bracket: speakers, microphone and the joystick port.
 RgbImage PaintSoundCard(int w, int h) {
   Sketch s(w, h);
   s.Background(Sketch::Vertical(Hex(0x302830), Hex(0x141014), 0.0f, 1.0f));
   Board(s, 0.06f, 0.14f, 0.84f, 0.8f);
   s.Rect(0.84f, 0.06f, 0.92f, 0.96f, Hex(0xB0B4BC));
-  // Game port and the three jacks (line in, microphone, speaker).
-  s.Rect(0.855f, 0.12f, 0.905f, 0.4f, Hex(0x2A2A2A));
-  const Colour jacks[] = {Hex(0x40A0F0), Hex(0xF06080), Hex(0x60E060)};
-  for (int i = 0; i < 3; ++i) {
-    s.Disc(0.88f, 0.52f + 0.13f * i, 0.045f, jacks[i]);
-    s.Disc(0.88f, 0.52f + 0.13f * i, 0.018f, Hex(0x101010));
+  // The joystick port and the speaker and microphone jacks.
+  s.Rect(0.855f, 0.12f, 0.905f, 0.46f, Hex(0x2A2A2A));
+  for (int i = 0; i < 5; ++i) s.Disc(0.88f, 0.16f + 0.065f * i, 0.012f, Hex(0xB0B0B0));
+  const Colour jacks[] = {Hex(0x60E060), Hex(0xF06080)};
+  for (int i = 0; i < 2; ++i) {
+    s.Disc(0.88f, 0.6f + 0.16f * i, 0.05f, jacks[i]);
+    s.Disc(0.88f, 0.6f + 0.16f * i, 0.02f, Hex(0x101010));
   }
   // The sound chip, the synthesizer, the amplifier and a capacitor.
   Chip(s, 0.32f, 0.28f, 0.52f, 0.54f);
