@@ -76,7 +76,8 @@ RgbImage PaintFireGrid(int w, int h) {
   Sketch s(w, h);
   RgbImage& img = s.Image();
   const std::vector<GradientStop> fire = {
-      {0.0f, Hex(0x000000)}, {0.3f, Hex(0x600000)}, {0.55f, Hex(0xE03000)}, {0.8f, Hex(0xF0C020)}, {1.0f, Hex(0xFFFFC0)}};
+      {0.0f, Hex(0x000000)}, {0.3f, Hex(0x600000)}, {0.55f, Hex(0xE03000)},
+      {0.8f, Hex(0xF0C020)}, {1.0f, Hex(0xFFFFC0)}};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const float fy = static_cast<float>(y) / h;
@@ -106,7 +107,8 @@ RgbImage PaintBurningLetters(int w, int h) {
   DrawTextCentred(letters, "TŰZ", w * 0.5f, h * 0.45f, unit, 1.6f);
   const Mask glow = Blur(letters, std::max(2, h / 24));
   const std::vector<GradientStop> fire = {
-      {0.0f, Hex(0x000000)}, {0.3f, Hex(0x700800)}, {0.6f, Hex(0xF04000)}, {0.85f, Hex(0xF0C020)}, {1.0f, Hex(0xFFFFD0)}};
+      {0.0f, Hex(0x000000)}, {0.3f, Hex(0x700800)}, {0.6f, Hex(0xF04000)},
+      {0.85f, Hex(0xF0C020)}, {1.0f, Hex(0xFFFFD0)}};
   RgbImage& img = s.Image();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {

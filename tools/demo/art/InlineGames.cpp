@@ -172,7 +172,8 @@ RgbImage PaintCaveLeap(int w, int h) {
   Ledge(s, 0.82f, 1.0f, 0.7f, 0.3f, Hex(0x8A7A5A), Hex(0x5A4A3A));
   Runner(s, 0.38f, 0.62f, 0.3f, true, Hex(0xD03030));
   s.Line(0.46f, 0.36f, 0.7f, 0.34f, 0.02f, Hex(0xFFF060));
-  s.Polygon({{0.74f, 0.3f}, {0.82f, 0.22f}, {0.8f, 0.32f}, {0.86f, 0.26f}, {0.84f, 0.36f}, {0.76f, 0.36f}}, Hex(0x8040A0));
+  s.Polygon({{0.74f, 0.3f}, {0.82f, 0.22f}, {0.8f, 0.32f}, {0.86f, 0.26f}, {0.84f, 0.36f}, {0.76f, 0.36f}},
+            Hex(0x8040A0));
   s.Disc(0.8f, 0.32f, 0.03f, Hex(0x8040A0));
   CollectibleStar(s, 0.54f, 0.5f, 0.05f);
   return s.Take();
