@@ -13,15 +13,15 @@ namespace zp::demo::art {
 
 namespace {
 
-const Colour kBoard = Hex(0x1A6A3A), kBoardDark = Hex(0x0E4424), kChip = Hex(0x1A1A1E), kGoldPin = Hex(0xE0B040);
+const Colour kChip = Hex(0x1A1A1E), kGoldPin = Hex(0xE0B040);
 
-// A printed circuit board from x0 to x1, its gold edge connector along the
-// bottom, traces over it.
-void Board(Sketch& s, float x0, float y0, float x1, float y1) {
-  s.Rect(x0, y0, x1, y1, Sketch::Vertical(kBoard, kBoardDark, y0, y1));
+// A printed circuit board from x0 to x1 in `colour`, its gold edge
+// connector along the bottom, traces over it.
+void Board(Sketch& s, float x0, float y0, float x1, float y1, Colour colour) {
+  s.Rect(x0, y0, x1, y1, Sketch::Vertical(colour, Scale(colour, 0.65f), y0, y1));
   for (int i = 0; i < 7; ++i) {
     const float y = y0 + (y1 - y0) * (0.15f + 0.1f * i);
-    s.Line(x0 + 0.05f, y, x1 - 0.1f - 0.03f * (i % 3), y, 0.01f, Hex(0x3A9A5A));
+    s.Line(x0 + 0.05f, y, x1 - 0.1f - 0.03f * (i % 3), y, 0.01f, Mix(colour, Hex(0xFFFFFF), 0.25f));
   }
   const float pinsFrom = x0 + (x1 - x0) * 0.2f, pinsTo = x0 + (x1 - x0) * 0.85f;
   for (float x = pinsFrom; x < pinsTo; x += 0.02f) s.Rect(x, y1, x + 0.012f, y1 + 0.08f, kGoldPin);
@@ -62,7 +62,7 @@ constexpr int kCubeFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 
 RgbImage PaintVgaCard(int w, int h) {
   Sketch s(w, h);
   s.Background(Sketch::Vertical(Hex(0x2A2A34), Hex(0x101018), 0.0f, 1.0f));
-  Board(s, 0.08f, 0.12f, 0.86f, 0.8f);
+  Board(s, 0.08f, 0.12f, 0.86f, 0.8f, Hex(0x1A6A3A));
   // The bracket with the blue 15-pin socket.
   s.Rect(0.86f, 0.06f, 0.93f, 0.96f, Hex(0xB0B4BC));
   s.Rect(0.875f, 0.3f, 0.915f, 0.58f, Hex(0x2A4AB0));
@@ -193,7 +193,7 @@ RgbImage PaintProcessor486(int w, int h) {
 RgbImage PaintSoundCard(int w, int h) {
   Sketch s(w, h);
   s.Background(Sketch::Vertical(Hex(0x302830), Hex(0x141014), 0.0f, 1.0f));
-  Board(s, 0.06f, 0.14f, 0.84f, 0.8f);
+  Board(s, 0.06f, 0.14f, 0.84f, 0.8f, Hex(0x1A3A8A));
   s.Rect(0.84f, 0.06f, 0.92f, 0.96f, Hex(0xB0B4BC));
   // The joystick port and the speaker and microphone jacks.
   s.Rect(0.855f, 0.12f, 0.905f, 0.46f, Hex(0x2A2A2A));
