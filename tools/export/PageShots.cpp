@@ -38,7 +38,6 @@ constexpr int kParkY = 479;
 
 class Walk {
  public:
-
   void Key(const char* name) { Add(CommandKind::Key, *headless::KeyCode(name)); }
   void Idle() { Add(CommandKind::Idle); }
   void Click(int x, int y) {
