@@ -167,7 +167,19 @@ TEST_F(DemoSource, ContentsHaveTheIssuesShape) {
   EXPECT_EQ(named, 26);
   EXPECT_EQ(blank, 64);
   EXPECT_EQ(articles, 214);
-  EXPECT_EQ(illustrated, 14);
+  EXPECT_EQ(illustrated, 19);
+  // issue.txt names both pictures' subjects on the line above each
+  // illustrated article.
+  const std::vector<std::string> raw = Lines(ReadAll(source_ / "issue.txt"));
+  int noted = 0;
+  for (size_t i = 1; i < raw.size(); ++i) {
+    const std::vector<std::string> f = Fields(raw[i]);
+    if (f[0] != "article" || f.size() != 5) continue;
+    EXPECT_EQ(raw[i - 1].rfind("# pictures: A ", 0), 0u) << raw[i];
+    EXPECT_NE(raw[i - 1].find("; B "), std::string::npos) << raw[i];
+    ++noted;
+  }
+  EXPECT_EQ(noted, 19);
   EXPECT_EQ(pictures, 16);
 }
 
@@ -278,10 +290,8 @@ TEST_F(DemoSource, InlinePicturesLieInTheTextArea) {
       ASSERT_TRUE(letter == 'A' || letter == 'B') << e.f[1];
       named.insert(letter);
       const std::string& file = e.f[letter == 'A' ? 3 : 4];
-      int w = 15, h = 11;  // the builder's placeholder
-      if (file != "-") {
-        ASSERT_TRUE(CelSize(source_ / file, w, h)) << file;
-      }
+      int w = 0, h = 0;
+      ASSERT_TRUE(CelSize(source_ / file, w, h)) << file;
       const int x = 8 * (static_cast<int>(bytes.size()) + 3);
       const int y = 16 * (6 + static_cast<int>(i % 20));
       SCOPED_TRACE(e.f[1] + " picture " + letter);
@@ -298,14 +308,10 @@ TEST_F(DemoSource, InlinePicturesLieInTheTextArea) {
       }
       ++placed;
     }
-    // A slot with a picture is shown; "-" (the placeholder) only when unnamed,
-    // unless the article has no picture of its own at all.
-    if (e.f[3] != "-" || e.f[4] != "-") {
-      EXPECT_EQ(named.count('A') == 1, e.f[3] != "-") << e.f[1];
-      EXPECT_EQ(named.count('B') == 1, e.f[4] != "-") << e.f[1];
-    }
+    // Both pictures of an illustrated article are shown.
+    EXPECT_EQ(named.size(), 2u) << e.f[1];
   }
-  EXPECT_GE(placed, 17);
+  EXPECT_EQ(placed, 38);
 }
 
 // What a reader would take for printing errors: a sentence cut in two by a
@@ -317,7 +323,6 @@ TEST_F(DemoSource, TextsReadAsEdited) {
     if (e.f[0] != "article") continue;
     SCOPED_TRACE(e.f[2] + " (" + e.f[1] + ")");
     for (size_t k = 3; k < e.f.size(); ++k) {
-      if (e.f[k] == "-") continue;
       auto [it, fresh] = shownIn.emplace(e.f[k], e.f[1]);
       EXPECT_TRUE(fresh) << e.f[k] << " is also in " << it->second;
     }

@@ -82,31 +82,28 @@ TEST_F(DemoAssets, ContentsListsMatchTheIssueShape) {
   EXPECT_EQ(small, 1);
 
   const auto inlines = zp::demo::DemoInlinePictures();
-  ASSERT_EQ(inlines.size(), 28u);
-  int empty = 0, largest = 0;
+  ASSERT_EQ(inlines.size(), 38u);
+  int largest = 0;
+  std::set<std::string> subjects;
   for (std::size_t i = 0; i < inlines.size(); ++i) {
     const auto& c = inlines[i];
-    if (c.file.empty()) {
-      EXPECT_EQ(i % 2, 1u) << "only B slots are left to the placeholder";
-      ++empty;
-      continue;
+    SCOPED_TRACE(c.file);
+    EXPECT_TRUE(files.insert(c.file).second);
+    EXPECT_TRUE(subjects.insert(c.subject).second);
+    // Two pictures to each article, A and B side by side.
+    EXPECT_EQ(c.article, inlines[i ^ 1].article);
+    if (i % 2 == 0 && i >= 2) {
+      EXPECT_NE(c.article, inlines[i - 2].article);
     }
-    EXPECT_TRUE(files.insert(c.file).second) << c.file;
-    EXPECT_GE(c.width, 15);
-    EXPECT_GE(c.height, 11);
+    EXPECT_GE(c.width, 64);
+    EXPECT_GE(c.height, 48);
     EXPECT_LE(c.width, 440);
     EXPECT_LE(c.height, 296);
     largest = std::max(largest, c.width * c.height);
   }
-  EXPECT_EQ(empty, 11);
-  // A reader meets each painting once in the issue: no two pictures share a
-  // painter, unless they are badges with different lettering.
-  std::set<std::pair<int, std::string>> paintings;
-  for (const auto& r : zp::demo::art::InlineRecipes()) {
-    if (r.file == nullptr) continue;
-    const std::string label = r.kind == zp::demo::art::InlineKind::Badge && r.label ? r.label : "";
-    EXPECT_TRUE(paintings.emplace(static_cast<int>(r.kind), label).second) << r.file;
-  }
+  // A reader meets each painting once in the issue.
+  std::set<zp::demo::art::InlinePainter> painters;
+  for (const auto& r : zp::demo::art::InlineRecipes()) EXPECT_TRUE(painters.insert(r.paint).second) << r.file;
   EXPECT_EQ(largest, 320 * 200);
 
   const auto tunes = zp::demo::DemoTunes();
@@ -158,7 +155,6 @@ TEST_F(DemoAssets, PicturesArePcxWithPaletteAndExactScanLines) {
 
 TEST_F(DemoAssets, InlinePicturesAreCelsThatFitTheReader) {
   for (const auto& c : zp::demo::DemoInlinePictures()) {
-    if (c.file.empty()) continue;
     SCOPED_TRACE(c.file);
     const Bytes b = ReadAll(Dir() / c.file);
     ASSERT_GE(b.size(), 800u);
@@ -172,6 +168,8 @@ TEST_F(DemoAssets, InlinePicturesAreCelsThatFitTheReader) {
     EXPECT_EQ(Le32(b, 12), static_cast<uint32_t>(c.width * c.height));
     for (std::size_t i = 16; i < 32; ++i) EXPECT_EQ(b[i], 0) << i;
     EXPECT_EQ(b.size(), 800u + static_cast<std::size_t>(c.width * c.height));
+    // A painting, not a flat card.
+    EXPECT_GE(std::set<uint8_t>(b.begin() + 800, b.end()).size(), 8u);
     // Decoded together with its trailing 0xFF it must fit the picture area.
     EXPECT_LE(b.size() + 1, 64'989u);
   }
@@ -253,7 +251,6 @@ TEST_F(DemoAssets, TextAreasOfTheBackgroundStayDark) {
 TEST_F(DemoAssets, InlinePicturesCarryTheReadersPalette) {
   const std::vector<int> pal = ReaderLevels(ReadAll(Dir() / "background.iff"));
   for (const auto& c : zp::demo::DemoInlinePictures()) {
-    if (c.file.empty()) continue;
     const Bytes b = ReadAll(Dir() / c.file);
     ASSERT_GE(b.size(), 800u);
     for (int i = 0; i < 768; ++i) ASSERT_EQ(b[32 + i], pal[i]) << c.file << " palette byte " << i;
@@ -313,6 +310,6 @@ TEST_F(DemoAssets, EveryRunWritesTheSameBytes) {
     EXPECT_TRUE(ReadAll(entry.path()) == ReadAll(again / rel)) << rel;
     ++files;
   }
-  EXPECT_EQ(files, 16u + 2u + 17u + 1u + 2u);
+  EXPECT_EQ(files, 16u + 2u + 38u + 1u + 2u);
   fs::remove_all(again);
 }

@@ -275,6 +275,35 @@ TEST(Export, ArticlePagesLinkLikeTheButtonBar) {
             std::string::npos);
   for (unsigned p = 1; p <= 8; ++p)
     EXPECT_TRUE(fs::exists(e.out.Path() / ("contents/" + std::to_string(p) + ".png"))) << p;
+  // The disk, ZENE and DOS buttons: the article's text, the tunes, the colophon.
+  EXPECT_NE(article.find("<a href=\"../texts/008.txt\" title=\"Let&ouml;lt&eacute;s\""), std::string::npos);
+  EXPECT_NE(article.find("<a href=\"../index.html#music\" title=\"Zene\""), std::string::npos);
+  EXPECT_NE(article.find("<a href=\"../index.html#colophon\" title=\"Colophon\""), std::string::npos);
+  const std::string index = ReadText(e.out.Path() / "index.html");
+  EXPECT_NE(index.find("<a href=\"#downloads\" title=\"Let&ouml;lt&eacute;s\""), std::string::npos);
+  EXPECT_NE(index.find("<section class=\"box\" id=\"downloads\">"), std::string::npos);
+  EXPECT_NE(index.find("<a href=\"texts/008.txt\" download>"), std::string::npos);
+  EXPECT_NE(index.find("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"),
+            std::string::npos);
+}
+
+// The shots show the screen without the pointer: below the button bar the
+// reader draws only the background, in both bottom corners where the
+// pointer was parked.
+TEST(Export, PageShotsShowNoPointer) {
+  const Exported& e = Fixture();
+  const auto background = Png(e.out.Path() / "pictures/background.png");
+  ASSERT_EQ(background.width, 640);
+  for (const char* shot : {"contents/1.png", "articles/008-1.png"}) {
+    const auto page = Png(e.out.Path() / shot);
+    ASSERT_EQ(page.width, 640) << shot;
+    ASSERT_EQ(page.height, 480) << shot;
+    int differing = 0;
+    for (int y = 466; y < 480; ++y)
+      for (int x : {0, 1, 8, 15, 623, 624, 630, 638, 639})
+        differing += !(page.rgb[y * 640 + x] == background.rgb[y * 640 + x]);
+    EXPECT_EQ(differing, 0) << shot;
+  }
 }
 
 TEST(Export, HtmlEscapesTitlesAndTexts) {

@@ -84,18 +84,6 @@ class Deck {
   size_t next_ = 0;
 };
 
-std::string StripMarkup(std::string_view s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (i + 1 < s.size() && ((s[i] == '{' && s[i + 1] == '{') || (s[i] == '}' && s[i + 1] == '}'))) {
-      ++i;
-      continue;
-    }
-    out += s[i];
-  }
-  return out;
-}
-
 std::string Join(const std::vector<std::string>& parts) {
   std::string out;
   for (const std::string& p : parts) {
@@ -414,26 +402,37 @@ class Writer {
     }
     x = std::clamp(x, 184, (624 - slot.width) / 8 * 8);
     const int lineBytes = x / 8 - 3;
-    const int besideWidth = x / 8 - 6;
+    // A highlight's two markup bytes count towards the line's length, which
+    // places the picture: the text beside keeps room for one.
+    const int besideWidth = x / 8 - 7;
 
+    // The paragraphs of `beside` fill the rows left of the picture, a blank
+    // row between two; the one the rows end in goes on below.
     std::vector<std::string> left;
     Unit rest = beside;
-    if (besideWidth >= 24 && !rest.empty() && rest.front()[0] != '\n') {
-      std::vector<std::string> wrapped = WrapParagraph(StripMarkup(rest.front()), besideWidth);
-      size_t take = std::min(wrapped.size(), static_cast<size_t>(rows));
-      left.assign(wrapped.begin(), wrapped.begin() + static_cast<long>(take));
+    while (besideWidth >= 23 && !rest.empty() && rest.front()[0] != '\n') {
+      const size_t gap = left.empty() ? 0 : 1;
+      if (left.size() + gap >= static_cast<size_t>(rows)) break;
+      const size_t room = static_cast<size_t>(rows) - left.size() - gap;
+      if (!left.empty()) left.emplace_back();
+      std::vector<std::string> wrapped = WrapParagraph(rest.front(), besideWidth);
+      const size_t take = std::min(wrapped.size(), room);
+      left.insert(left.end(), wrapped.begin(), wrapped.begin() + static_cast<long>(take));
       std::vector<std::string> remaining(wrapped.begin() + static_cast<long>(take), wrapped.end());
       rest.erase(rest.begin());
       if (!remaining.empty()) {
         rest.insert(rest.begin(), Join(remaining));
         continues = true;
+        break;
       }
     }
     left.resize(static_cast<size_t>(rows));
     for (int r = 0; r < rows; ++r) {
       std::string line = left[static_cast<size_t>(r)];
       if (r == 0) {
-        line.append(static_cast<size_t>(lineBytes - 2 - EncodedLength(line)), ' ');
+        const int padding = lineBytes - 2 - EncodedLength(line);
+        if (padding < 0) throw std::runtime_error("the text beside a picture reaches it in " + article_.title);
+        line.append(static_cast<size_t>(padding), ' ');
         line += "[[";
         line += letter;
         line += "]]";

@@ -18,7 +18,9 @@ struct PictureAsset {
 
 // An inline picture of an article (CEL). Articles with pictures own two each.
 struct InlineAsset {
-  std::string file;  // e.g. "inline/cel01a.cel"; empty: the slot gets the builder's placeholder
+  std::string article;  // the contents title of the article it illustrates
+  std::string subject;  // what it shows
+  std::string file;     // e.g. "inline/cel01a.cel"
   int width;
   int height;
 };
@@ -31,7 +33,7 @@ struct TuneInfo {
 
 // 16 entries, in the order they appear in the contents.
 std::vector<PictureAsset> DemoPictures();
-// 14 pairs (A, B), 28 entries: entry 2k is picture A of the k-th illustrated
+// 19 pairs (A, B), 38 entries: entry 2k is picture A of the k-th illustrated
 // article, 2k + 1 its picture B.
 std::vector<InlineAsset> DemoInlinePictures();
 TuneInfo DemoTunes();

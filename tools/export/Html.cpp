@@ -39,6 +39,8 @@ std::string Style(const Edition& edition, const std::string& root) {
   const std::string screen =
       edition.background ? "#000 url(" + root + "pictures/background.png) 0 0/100% 100% no-repeat"
                          : "#000";
+  // Wide screens set a page's shot and its text side by side; below about
+  // 700 px the shot scales to the width and the text goes under it, wrapping.
   return "<style>\n"
          "body{background:#07070b;color:" + text +
          ";margin:0;padding:16px;"
@@ -46,8 +48,10 @@ std::string Style(const Edition& edition, const std::string& root) {
          "a{color:" + title + ";text-decoration:none}a:hover{text-decoration:underline}\n"
          "mark{background:none;color:" + highlight + "}\n"
          "h1,h2{font:inherit;color:" + title + ";margin:0 0 16px}\n"
-         "nav,.box{width:80ch;margin:0 auto 16px}nav a{margin-right:2ch}\n"
-         ".screen{position:relative;width:80ch;height:480px;margin:0 auto 16px;overflow:hidden;"
+         "nav,.box{width:80ch;max-width:100%;margin:0 auto 16px}nav{display:flex;flex-wrap:wrap}"
+         "nav a{margin-right:2ch}\n"
+         ".grid{max-width:100%;overflow-x:auto;margin:0 auto 16px;width:80ch}\n"
+         ".screen{position:relative;width:80ch;height:480px;overflow:hidden;"
          "background:" + screen + "}\n"
          ".at{position:absolute;margin:0;font:inherit;white-space:pre;z-index:1}\n"
          ".title{color:" + title + "}.heading{font-weight:bold}\n"
@@ -55,20 +59,25 @@ std::string Style(const Edition& edition, const std::string& root) {
          ".picture img{display:block;margin:0 auto;image-rendering:pixelated}\n"
          "img.screen{display:block;max-width:100%;height:auto;aspect-ratio:4/3}\n"
          ".page{display:flex;flex-wrap:wrap;gap:16px;justify-content:center;margin:0 0 24px}\n"
-         ".shot{position:relative;width:640px;height:480px;flex:none}\n"
-         ".shot img{display:block;image-rendering:pixelated}\n"
+         ".shot{position:relative;width:640px;max-width:100%;flex:none}\n"
+         ".shot img{display:block;width:100%;height:auto;aspect-ratio:4/3;image-rendering:pixelated}\n"
          ".shot a{position:absolute;display:block}.shot a:hover,.shot a:focus{outline:2px solid " +
          title + "}\n"
          ".text{margin:0;white-space:pre;font:inherit;min-width:80ch}\n"
-         ".list{columns:2;width:80ch;margin:0 auto 16px;padding:0;list-style:none}\n"
-         ".tune{margin:0 0 16px}.tune audio{display:block;margin:4px 0}\n"
+         ".list{columns:2;width:80ch;max-width:100%;margin:0 auto 16px;padding:0;list-style:none}\n"
+         ".tune{margin:0 0 16px}.tune audio{display:block;margin:4px 0;max-width:100%}\n"
          ".starts{display:flex;flex-wrap:wrap;gap:16px;justify-content:center;margin:0 0 24px}\n"
          ".colophon{color:inherit}\n"
+         "@media (max-width:700px){body{padding:8px}"
+         ".page{flex-direction:column;align-items:center}"
+         ".text{min-width:0;width:100%;white-space:pre-wrap;overflow-wrap:anywhere}"
+         ".list{columns:1}}\n"
          "</style>\n";
 }
 
 std::string Head(const Edition& edition, const std::string& root, const std::string& title) {
-  return "<!DOCTYPE html>\n<html lang=\"hu\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+  return "<!DOCTYPE html>\n<html lang=\"hu\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
          HtmlEscape(title) + "</title>\n" + Style(edition, root) + "</head>\n<body>\n";
 }
 
@@ -155,17 +164,34 @@ std::string Navigation(const Edition& edition, unsigned number) {
   return nav + "</nav>\n";
 }
 
+// A share of the screen's width or height, as a CSS percentage: the links
+// scale with the shot.
+std::string Share(unsigned pixels, unsigned whole) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.4g%%", 100.0 * pixels / whole);
+  return text;
+}
+
 // A link laid over the screen picture at the given pixel rectangle.
 std::string Hotspot(const std::string& href, const std::string& label, unsigned x, unsigned y,
                     unsigned w, unsigned h) {
   return "<a href=\"" + href + "\" title=\"" + label + "\" aria-label=\"" + label +
-         "\" style=\"left:" + std::to_string(x) + "px;top:" + std::to_string(y) +
-         "px;width:" + std::to_string(w) + "px;height:" + std::to_string(h) + "px\"></a>";
+         "\" style=\"left:" + Share(x, 640) + ";top:" + Share(y, 480) + ";width:" + Share(w, 640) +
+         ";height:" + Share(h, 480) + "\"></a>";
 }
 
-// The button bar's place: previous, next and the contents button.
+// Where the bar's other buttons lead in the edition: the disk (save mode) to
+// the downloads, ZENE to the tunes, DOS (leaving the reader) to the colophon.
+struct BarTargets {
+  std::string save;
+  std::string music;
+  std::string exit;
+};
+
+// The button bar's place: previous, next, the contents button and the
+// three others.
 std::string ButtonBar(const std::string& previous, const std::string& next,
-                      const std::string& contents) {
+                      const std::string& contents, const BarTargets& others) {
   std::string html;
   const auto button = [&](int number, const std::string& href, const std::string& label) {
     if (!href.empty())
@@ -174,6 +200,9 @@ std::string ButtonBar(const std::string& previous, const std::string& next,
   button(1, previous, "El&#337;z&#337;");
   button(2, next, "K&ouml;vetkez&#337;");
   button(3, contents, "Tartalom");
+  button(4, others.save, "Let&ouml;lt&eacute;s");
+  button(5, others.music, "Zene");
+  button(6, others.exit, "Colophon");
   return html;
 }
 
@@ -206,7 +235,7 @@ std::string PageText(const EditionEntry& entry, std::size_t page) {
 // the background.
 std::string GridPage(const Edition& edition, unsigned number, std::size_t page, std::size_t pages) {
   const EditionEntry& entry = edition.entries[number];
-  std::string html = "<div class=\"screen\">\n";
+  std::string html = "<div class=\"grid\"><div class=\"screen\">\n";
   html += At(kStatusColumn, kStatusRow, "", Runs(entry.title));
   html += At(kStatusColumn + 41, kStatusRow, "",
              Two(static_cast<unsigned>(page + 1)) + "/" + Two(static_cast<unsigned>(pages)));
@@ -227,7 +256,7 @@ std::string GridPage(const Edition& edition, unsigned number, std::size_t page, 
     }
   }
   html += "<pre class=\"at\" style=\"left:2ch;top:" + std::to_string(kRowHeight * kFirstTextRow) +
-          "px\">" + PageText(entry, page) + "</pre>\n</div>\n";
+          "px\">" + PageText(entry, page) + "</pre>\n</div></div>\n";
   return html;
 }
 
@@ -254,7 +283,10 @@ std::string ArticlePage(const Edition& edition, unsigned number) {
     html += "<section class=\"page\" id=\"" + id + "\">\n<div class=\"shot\"><img src=\"" + shot +
             "\" width=\"640\" height=\"480\" alt=\"" + HtmlEscape(title) + ", " +
             std::to_string(page + 1) + "/" + std::to_string(pages) + "\">" +
-            ButtonBar(previous, next, ContentsLink(number)) + "</div>\n<pre class=\"text\">" +
+            ButtonBar(previous, next, ContentsLink(number),
+                      {"../texts/" + EntryNumber(number) + ".txt", "../index.html#music",
+                       "../index.html#colophon"}) +
+            "</div>\n<pre class=\"text\">" +
             PageText(entry, page) + "</pre>\n</section>\n";
   }
   return html + Navigation(edition, number) + "</body>\n</html>\n";
@@ -301,9 +333,9 @@ std::string ContentsPage(const Edition& edition, unsigned p) {
     const std::string next = p + 1 < kContentsPages ? "#page" + std::to_string(p + 2) : "";
     html += "<div class=\"page\"><div class=\"shot\"><img src=\"" + ContentsShotName(p + 1) +
             "\" width=\"640\" height=\"480\" alt=\"Tartalom " + Two(p + 1) + "/08\">" + spots +
-            ButtonBar(previous, next, "") + "</div></div>\n";
+            ButtonBar(previous, next, "", {"#downloads", "#music", "#colophon"}) + "</div></div>\n";
   } else {
-    html += "<div class=\"screen\">\n";
+    html += "<div class=\"grid\"><div class=\"screen\">\n";
     html += At(32, kStatusRow, "", "ZEPHYRILLON #51            page " + Two(p + 1) + "/08");
     for (unsigned i = 0; i < kEntriesPerPage; ++i) {
       const unsigned number = p * kEntriesPerPage + i;
@@ -313,7 +345,7 @@ std::string ContentsPage(const Edition& edition, unsigned p) {
       html += At(column, kFirstTextRow + i % (kEntriesPerPage / 2), "title",
                  ContentsTitle(entry, number));
     }
-    html += "</div>\n";
+    html += "</div></div>\n";
   }
   return html + list + "</section>\n";
 }
@@ -333,12 +365,47 @@ std::string TuneBlock(const Edition& edition, unsigned k) {
   return html + "</div>\n";
 }
 
+// The edition's files of what save mode writes: each article as text, each
+// picture, each stored file, in contents order, and the two modules.
+std::string DownloadsBlock(const Edition& edition) {
+  std::string list;
+  for (unsigned n = 0; n < kContentsEntries; ++n) {
+    const EditionEntry& entry = edition.entries[n];
+    std::string href;
+    switch (entry.link) {
+      case EditionEntry::Link::Article:
+        href = "texts/" + EntryNumber(n) + ".txt";
+        break;
+      case EditionEntry::Link::Picture:
+        href = "pictures/" + EntryNumber(n) + ".png";
+        break;
+      case EditionEntry::Link::File:
+        href = PagePath(entry, n);
+        break;
+      case EditionEntry::Link::None:
+        continue;
+    }
+    const std::string title = PlainTitle(entry.title).empty() ? EntryNumber(n) : Runs(entry.title);
+    list += "<li><a href=\"" + href + "\" download>" + title + "</a></li>\n";
+  }
+  for (unsigned k = 0; k < 2; ++k) {
+    if (!edition.tunes[k].module) continue;
+    const std::string name = "ZP_51_" + std::to_string(k + 1) + ".S3M";
+    list += "<li><a href=\"music/" + name + "\" download>" + name + "</a></li>\n";
+  }
+  return "<section class=\"box\" id=\"downloads\">\n<h2>Let&ouml;lt&eacute;sek</h2>\n"
+         "<details><summary>Amit a lemez gombja ment: a cikkek sz&ouml;vegk&eacute;nt, a k&eacute;pek, "
+         "a f&aacute;jlok &eacute;s a zen&eacute;k</summary>\n<ul class=\"list\">\n" +
+         list + "</ul>\n</details>\n</section>\n";
+}
+
 std::string IndexPage(const Edition& edition) {
   std::string html = Head(edition, "", "ZEPHYRILLON #51");
   html += "<h1 class=\"box\">ZEPHYRILLON #51</h1>\n<nav>";
   for (unsigned p = 1; p <= kContentsPages; ++p)
     html += "<a href=\"#page" + std::to_string(p) + "\">" + Two(p) + "</a>";
-  html += "<a href=\"#music\">Zene</a><a href=\"#colophon\">Colophon</a></nav>\n";
+  html += "<a href=\"#music\">Zene</a><a href=\"#downloads\">Let&ouml;lt&eacute;sek</a>"
+          "<a href=\"#colophon\">Colophon</a></nav>\n";
   html += "<div class=\"starts\">\n";
   const auto start = [&](bool present, const std::string& path, const std::string& label) {
     if (present)
@@ -351,7 +418,7 @@ std::string IndexPage(const Edition& edition) {
   for (unsigned p = 0; p < kContentsPages; ++p) html += ContentsPage(edition, p);
   html += "<section class=\"box\" id=\"music\">\n<h2>Zene</h2>\n";
   for (unsigned k = 0; k < 2; ++k) html += TuneBlock(edition, k);
-  html += "</section>\n";
+  html += "</section>\n" + DownloadsBlock(edition);
   html += "<section class=\"box colophon\" id=\"colophon\" lang=\"en\">\n<h2>Colophon</h2>\n"
           "<p>Issue 51 of the Hungarian disk magazine ZEPHYRILLON, as a web edition. The contents "
           "and article pages are shots of the magazine's reader program running on a virtual PC, "

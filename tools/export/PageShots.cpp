@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <future>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -28,11 +29,15 @@ constexpr int kButtonRow = static_cast<int>(kButtonTop + kButtonHeight / 2);
 constexpr int kNextButton = 2;
 constexpr int kContentsButton = 3;
 
+// Below the button bar the reader draws only the background: the pointer is
+// parked there for a shot, in the right corner and then in the left one.
+constexpr int kBelowBar = static_cast<int>(kButtonTop + kButtonHeight);
+constexpr int kParkRightX = 639;
+constexpr int kParkLeftX = 0;
+constexpr int kParkY = 479;
+
 class Walk {
  public:
-  static constexpr int kParkX = 639;
-  static constexpr int kParkY = 479;
-
   void Key(const char* name) { Add(CommandKind::Key, *headless::KeyCode(name)); }
   void Idle() { Add(CommandKind::Idle); }
   void Click(int x, int y) {
@@ -43,13 +48,16 @@ class Walk {
     Add(CommandKind::Wait, 2);
     Idle();
   }
-  // The pointer goes to the screen's bottom right corner first, where the
-  // reader draws next to nothing of it.
+  // Two shots of the same screen, the pointer parked in the bottom right
+  // corner and then in the bottom left one; PointerlessShots makes one
+  // picture without the pointer of them.
   void Shot(const fs::path& path) {
-    Add(CommandKind::Move, kParkX, kParkY);
-    Add(CommandKind::Wait, 2);
-    Idle();
-    Add(CommandKind::Shot).path = path.string();
+    for (const int x : {kParkRightX, kParkLeftX}) {
+      Add(CommandKind::Move, x, kParkY);
+      Add(CommandKind::Wait, 2);
+      Idle();
+      Add(CommandKind::Shot).path = path.string();
+    }
   }
   std::vector<Command> Take() {
     Add(CommandKind::Close);
@@ -96,6 +104,35 @@ class ShotQueue {
   }
   std::deque<std::future<std::string>> pending_;
   std::string failed_;
+};
+
+// Joins each pair of shots of one screen: the right half of the strip below
+// the button bar, where the first shot shows the pointer, comes from the
+// second, whose pointer is in the left half.
+class PointerlessShots {
+ public:
+  explicit PointerlessShots(ShotQueue& queue) : queue_(queue) {}
+  bool Add(const std::string& path, const front::DisplayImage& image) {
+    if (!held_ || heldPath_ != path) {
+      held_ = image;
+      heldPath_ = path;
+      return true;
+    }
+    front::DisplayImage joined = std::move(*held_);
+    held_.reset();
+    if (joined.width != image.width || joined.height != image.height) return queue_.Add(path, joined);
+    for (int y = kBelowBar; y < joined.height; ++y)
+      for (int x = joined.width / 2; x < joined.width; ++x) {
+        const auto at = static_cast<std::size_t>(y * joined.width + x);
+        joined.argb[at] = image.argb[at];
+      }
+    return queue_.Add(path, joined);
+  }
+
+ private:
+  ShotQueue& queue_;
+  std::optional<front::DisplayImage> held_;
+  std::string heldPath_;
 };
 
 // Where the contents page shows entry `index` (0-39): the left column for
@@ -159,8 +196,9 @@ bool ShootPages(const fs::path& exe, const IssueTables& tables, const ArticlePag
     machine::Machine machine(config);
     headless::HeadlessFront front(PageWalk(pages, outDir), err);
     ShotQueue queue;
-    front.SetShotWriter([&queue](const std::string& path, const front::DisplayImage& image) {
-      return queue.Add(path, image);
+    PointerlessShots shots(queue);
+    front.SetShotWriter([&shots](const std::string& path, const front::DisplayImage& image) {
+      return shots.Add(path, image);
     });
     machine.SetFront(&front);
     try {

@@ -1,8 +1,10 @@
 // The HTML edition in the system Chromium: zpexport writes the demo issue's
 // edition; index.html, an article page and a picture page load with every
-// link, picture and sound resolving and the audio elements loading; and the
+// link, picture and sound resolving and the audio elements loading; the
 // edition's page pictures equal the headless machine's shots of the same
-// pages pixel for pixel.
+// pages pixel for pixel, without the pointer; at 412 px (a phone) nothing
+// overflows and the text stands under the shot; the bar's disk, ZENE and DOS
+// buttons lead where they should.
 //
 //   node edition-test.cjs --zpexport build/tools/export/zpexport
 //        --headless build/front/headless/zp51-headless --issue build/demo
@@ -33,9 +35,11 @@ function options() {
 
 // The pages compared: the first contents page and the first two pages of
 // entry 43 (page 2, index 3: an article with inline pictures), reached as a
-// reader would, the pointer parked in the corner before each shot as the
-// export parks it.
-const park = ['move 639 479', 'wait 2', 'idle']
+// reader would. The export shows no pointer: it shoots each screen with the
+// pointer parked in the bottom right and then the bottom left corner, below
+// the button bar, and takes the right half of that strip from the second.
+const parks = { right: ['move 639 479', 'wait 2', 'idle'], left: ['move 0 479', 'wait 2', 'idle'] }
+const belowBar = 465
 const compared = [
   { edition: 'contents/1.png', steps: [] },
   { edition: 'contents/2.png', steps: ['click 164 448', 'idle'] },
@@ -48,7 +52,8 @@ function headlessShots(o, work) {
   fs.mkdirSync(dir, { recursive: true })
   fs.copyFileSync(path.join(o.issue, 'ZP#51.EXE'), path.join(dir, 'ZP#51.EXE'))
   const lines = ['idle', 'key n', 'idle', 'key 1', 'idle', 'click 320 240', 'idle']
-  compared.forEach((c, i) => lines.push(...c.steps, ...park, `shot shot-${i}.png`))
+  compared.forEach((c, i) => lines.push(...c.steps, ...parks.right, `shot shot-${i}-right.png`,
+    ...parks.left, `shot shot-${i}-left.png`))
   fs.writeFileSync(path.join(dir, 'pages.zps'), lines.join('\n') + '\n')
   const run = spawnSync(path.resolve(o.headless), ['--no-sound', '--quiet', 'pages.zps'],
     { cwd: dir, encoding: 'utf8' })
@@ -146,9 +151,12 @@ async function checkPage(page, url, problems) {
   return found
 }
 
-// Pixel for pixel: both pictures decoded by the browser into canvases.
-async function samePixels(page, a, b) {
-  return page.evaluate(async (a, b) => {
+// Pixel for pixel: the edition's shot against the headless machine's two
+// shots, joined as the export joins them (the right half of the strip below
+// the bar from the shot with the pointer at the left); and the shot with the
+// pointer at the right must differ there, or the test would not see a pointer.
+async function samePixels(page, edition, right, left, belowBar) {
+  return page.evaluate(async (edition, right, left, belowBar) => {
     const load = (src) => new Promise((resolve, reject) => {
       const img = new Image()
       img.onload = () => resolve(img)
@@ -163,12 +171,74 @@ async function samePixels(page, a, b) {
       g.drawImage(img, 0, 0)
       return g.getImageData(0, 0, c.width, c.height).data
     }
-    const [x, y] = [pixels(await load(a)), pixels(await load(b))]
-    if (x.length !== y.length) return `sizes differ`
+    const [x, r, l] = [pixels(await load(edition)), pixels(await load(right)), pixels(await load(left))]
+    if (x.length !== r.length || x.length !== l.length || x.length !== 640 * 480 * 4) return `sizes differ`
     let differing = 0
-    for (let i = 0; i < x.length; i++) if (x[i] !== y[i]) differing++
-    return differing === 0 ? '' : `${differing} bytes differ`
-  }, a, b)
+    let pointer = 0
+    for (let i = 0; i < x.length; i++) {
+      const p = i >> 2
+      const joined = Math.floor(p / 640) >= belowBar && p % 640 >= 320 ? l[i] : r[i]
+      if (x[i] !== joined) differing++
+      if (x[i] !== r[i]) pointer++
+    }
+    if (differing) return `${differing} bytes differ`
+    return pointer ? '' : 'the shot with the pointer in the corner shows no pointer'
+  }, edition, right, left, belowBar)
+}
+
+// The edition on a phone: the layout viewport is the screen's width (the
+// page's viewport meta), nothing reaches past it, and an article page's text
+// stands under its shot; on a desktop the text stands beside the shot.
+async function checkLayout(browser, url, problems) {
+  const phone = await browser.newPage()
+  await phone.emulate({ viewport: { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true },
+    userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' })
+  for (const path of ['index.html', 'articles/043.html']) {
+    await phone.goto(`${url}/${path}`, { waitUntil: 'load' })
+    const m = await phone.evaluate(() => {
+      const shot = document.querySelector('.shot')
+      const text = document.querySelector('pre.text')
+      const s = shot && shot.getBoundingClientRect()
+      const t = text && text.getBoundingClientRect()
+      return { inner: window.innerWidth, scroll: document.documentElement.scrollWidth,
+        shot: s && { right: s.right, bottom: s.bottom, width: s.width }, text: t && { top: t.top } }
+    })
+    if (m.inner !== 412) problems.push(`${path} at 412 px: the layout viewport is ${m.inner} px`)
+    if (m.scroll > m.inner) problems.push(`${path} at 412 px: the page is ${m.scroll} px wide`)
+    if (m.shot && m.shot.right > m.inner) problems.push(`${path} at 412 px: the shot reaches ${m.shot.right} px`)
+    if (m.text && m.shot && m.text.top < m.shot.bottom) {
+      problems.push(`${path} at 412 px: the text is not under the shot`)
+    }
+  }
+  await phone.close()
+  const desktop = await browser.newPage()
+  await desktop.setViewport({ width: 1400, height: 1000 })
+  await desktop.goto(`${url}/articles/043.html`, { waitUntil: 'load' })
+  const beside = await desktop.evaluate(() => {
+    const s = document.querySelector('.shot').getBoundingClientRect()
+    const t = document.querySelector('pre.text').getBoundingClientRect()
+    return t.left >= s.right && Math.abs(t.top - s.top) < 1
+  })
+  if (!beside) problems.push('articles/043.html at 1400 px: the text is not beside the shot')
+  await desktop.close()
+}
+
+// The shots' disk, ZENE and DOS buttons lead to the downloads, the tunes and
+// the colophon.
+async function checkBarLinks(page, url, problems) {
+  const expect = {
+    'index.html': { 'Letöltés': '#downloads', 'Zene': '#music', 'Colophon': '#colophon' },
+    'articles/043.html': { 'Letöltés': '../texts/043.txt', 'Zene': '../index.html#music',
+      'Colophon': '../index.html#colophon' },
+  }
+  for (const [path, links] of Object.entries(expect)) {
+    await page.goto(`${url}/${path}`, { waitUntil: 'load' })
+    const found = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('.shot a')]
+      .map((a) => [a.title, a.getAttribute('href')])))
+    for (const [label, href] of Object.entries(links)) {
+      if (found[label] !== href) problems.push(`${path}: the ${label} button leads to ${found[label]}, not ${href}`)
+    }
+  }
 }
 
 async function main() {
@@ -196,9 +266,12 @@ async function main() {
     if (!picture) problems.push('the edition has no picture page')
     else await checkPage(page, `${base}/edition/pictures/${picture}`, problems)
     for (let i = 0; i < compared.length; i++) {
-      const differs = await samePixels(page, `${base}/edition/${compared[i].edition}`, `${base}/headless/shot-${i}.png`)
-      if (differs) problems.push(`${compared[i].edition} against the headless shot: ${differs}`)
+      const differs = await samePixels(page, `${base}/edition/${compared[i].edition}`,
+        `${base}/headless/shot-${i}-right.png`, `${base}/headless/shot-${i}-left.png`, belowBar)
+      if (differs) problems.push(`${compared[i].edition} against the headless shots: ${differs}`)
     }
+    await checkLayout(browser, `${base}/edition`, problems)
+    await checkBarLinks(page, `${base}/edition`, problems)
   } finally {
     if (browser) await browser.close()
     if (server) server.close()
@@ -206,7 +279,7 @@ async function main() {
     fs.rmSync(work, { recursive: true, force: true })
   }
   for (const p of problems) console.error(p)
-  const checks = 4 + compared.length
+  const checks = 4 + compared.length + 4
   console.log(`edition in the browser: ${checks} checks, ${problems.length} problems`)
   process.exit(problems.length === 0 ? 0 : 1)
 }

@@ -67,7 +67,8 @@ std::vector<PictureAsset> DemoPictures() {
 
 std::vector<InlineAsset> DemoInlinePictures() {
   std::vector<InlineAsset> out;
-  for (const art::InlineRecipe& r : art::InlineRecipes()) out.push_back({r.file ? r.file : "", r.width, r.height});
+  for (const art::InlineRecipe& r : art::InlineRecipes())
+    out.push_back({r.article, r.subject, r.file, r.width, r.height});
   return out;
 }
 
@@ -76,12 +77,8 @@ void WriteDemoArt(const std::filesystem::path& srcDir) {
   WritePcx(srcDir / "pictures/start1.pcx", art::PaintIntroLogo(640, 480));
   WritePcx(srcDir / "pictures/start2.pcx", art::PaintTitlePage(640, 480));
   const std::array<uint8_t, 768> palette = art::ReaderPalette();
-  uint32_t seed = 1;
-  for (const art::InlineRecipe& r : art::InlineRecipes()) {
-    ++seed;
-    if (r.file == nullptr) continue;
-    WriteFile(srcDir / r.file, art::EncodeCel(r.width, r.height, art::PaintInline(r, seed), palette));
-  }
+  for (const art::InlineRecipe& r : art::InlineRecipes())
+    WriteFile(srcDir / r.file, art::EncodeCel(r.width, r.height, art::PaintInline(r), palette));
   WriteFile(srcDir / "background.iff", art::EncodeIffPbm(art::PaintBackground(), art::BackgroundColourMap()));
 }
 

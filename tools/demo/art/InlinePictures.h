@@ -1,25 +1,31 @@
-// The small pictures drawn into articles, in the reader's own palette.
+// The small pictures drawn into articles, in the reader's own palette: each
+// one painted for the article it illustrates.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "tools/demo/art/Raster.h"
+
 namespace zp::demo::art {
 
-enum class InlineKind { Hills, Sphere, Plasma, Badge, Fractal, Sunset, Rings, Note, Disk, Star, Saturn, Computer, Tunnel };
+using InlinePainter = RgbImage (*)(int width, int height);
 
 struct InlineRecipe {
-  const char* file;  // nullptr: the slot is left to the builder's placeholder
+  const char* article;  // the contents title of the article it illustrates
+  const char* subject;  // what the picture shows
+  const char* file;
   int width;
   int height;
-  InlineKind kind;
-  const char* label;  // lettering of a badge
+  InlinePainter paint;
+  bool dither;  // spread smooth shading over the palette's coarse steps
 };
 
-// 28 recipes: pairs A, B of the 14 illustrated articles.
+// 38 recipes: pictures A and B of the 19 illustrated articles, in the
+// contents' order.
 const std::vector<InlineRecipe>& InlineRecipes();
 
 // Palette indices of the reader, width x height.
-std::vector<uint8_t> PaintInline(const InlineRecipe& recipe, uint32_t seed);
+std::vector<uint8_t> PaintInline(const InlineRecipe& recipe);
 
 }  // namespace zp::demo::art
