@@ -375,7 +375,7 @@ void SdlFront::SaveScreenshot(const machine::Machine& machine) {
       return;
     }
     std::fprintf(stderr, "ZP#51.EXE: screenshot saved as %s\n", where.c_str());
-    SDL_SetWindowTitle(window_, (std::string(kWindowTitle) + " \u2014 " + name).c_str());
+    SDL_SetWindowTitle(window_, (std::string(kWindowTitle) + " - " + name).c_str());
     shotTitleUntilNs_ = WallNs() + kShotTitleNs;
     return;
   }
