@@ -1,16 +1,34 @@
 #include "tools/zpissue/ReaderLocation.h"
 
+#include <string_view>
+
 namespace zp::issue {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> ReaderCandidates(const fs::path& self) {
-  const fs::path own = self.parent_path();
-  std::vector<fs::path> places = {own / "zp51-reader"};
-#ifdef ZP51_INSTALLED_READER
-  places.push_back((own / ZP51_INSTALLED_READER).lexically_normal());
+#ifndef ZP51_INSTALLED_READER
+#define ZP51_INSTALLED_READER ""
 #endif
+#ifndef ZP51_INSTALLED_WEB_PAGE
+#define ZP51_INSTALLED_WEB_PAGE ""
+#endif
+
+namespace {
+
+// `name` beside zpissue, then `installed` (relative to zpissue's folder) when
+// the build knows where it is installed.
+std::vector<fs::path> BesideOrInstalled(const fs::path& self, const char* name,
+                                        std::string_view installed) {
+  const fs::path own = self.parent_path();
+  std::vector<fs::path> places = {own / name};
+  if (!installed.empty()) places.push_back((own / installed).lexically_normal());
   return places;
+}
+
+}  // namespace
+
+std::vector<fs::path> ReaderCandidates(const fs::path& self) {
+  return BesideOrInstalled(self, "zp51-reader", ZP51_INSTALLED_READER);
 }
 
 std::optional<fs::path> FindReader(const std::vector<fs::path>& places, std::string& error) {
@@ -25,12 +43,7 @@ std::optional<fs::path> FindReader(const std::vector<fs::path>& places, std::str
 }
 
 std::vector<fs::path> WebPageCandidates(const fs::path& self) {
-  const fs::path own = self.parent_path();
-  std::vector<fs::path> places = {own / "web"};
-#ifdef ZP51_INSTALLED_WEB_PAGE
-  places.push_back((own / ZP51_INSTALLED_WEB_PAGE).lexically_normal());
-#endif
-  return places;
+  return BesideOrInstalled(self, "web", ZP51_INSTALLED_WEB_PAGE);
 }
 
 bool IsWebPage(const fs::path& folder) {
