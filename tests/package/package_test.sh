@@ -53,6 +53,8 @@ for page in zp51-demo zp51-headless zpissue zpexport; do
     grep -qx "$section" <<<"$text" || fail "man $page has no $section section"
   done
   grep -q "^ *$page — " <<<"$text" || fail "man $page: NAME does not name $page"
+  grep -F -e "$build" -e "$source" -e "$work" <<<"$text" && fail "man $page names a build path"
+  grep -q '/usr/share/doc/zp51' <<<"$text" || fail "man $page does not name the installed documentation"
 done
 
 # No path of the build or the source tree in an installed program.
