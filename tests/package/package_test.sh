@@ -7,10 +7,12 @@
 # (on the headless machine and as its own program), the installed zpissue
 # building with the installed reader (and a copied one finding none), `zpissue
 # web` with the installed page, and the window's class, icon and screenshot.
-# Usage: package_test.sh BUILD_DIR SOURCE_DIR
+# Usage: package_test.sh BUILD_DIR SOURCE_DIR [sanitized]
+# (a sanitizer build's programs keep their source paths for their reports).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
+sanitized=${3:-}
 work=$(mktemp -d)
 xvfb_pid=""
 reader_pid=""
@@ -58,11 +60,15 @@ for page in zp51-demo zp51-headless zpissue zpexport; do
 done
 
 # No path of the build or the source tree in an installed program.
-while IFS= read -r -d '' file; do
-  if strings -a "$file" | grep -F -e "$build" -e "$source" | head -n 3 | grep .; then
-    fail "${file#"$work/root"} holds a path of the build tree"
-  fi
-done < <(find "$work/root" -type f -print0)
+if [ -z "$sanitized" ]; then
+  while IFS= read -r -d '' file; do
+    if strings -a "$file" | grep -F -e "$build" -e "$source" | head -n 3 | grep .; then
+      fail "${file#"$work/root"} holds a path of the build tree"
+    fi
+  done < <(find "$work/root" -type f -print0)
+else
+  echo "a sanitizer build: its programs' paths are not checked"
+fi
 
 entry=$usr/share/applications/zp51.desktop
 grep -qx 'Exec=zp51-demo' "$entry" || fail "desktop entry runs: $(grep '^Exec=' "$entry")"
