@@ -1,7 +1,9 @@
+# SPDX-License-Identifier: MIT
 # The browser edition in build/web/: when emscripten is installed, a separate
 # emscripten build tree (front/web/CMakeLists.txt) compiles the program into
-# zp51.js and zp51.wasm; the page, the music player fetched through npm and
-# the demo issue's ZP#51.EXE are copied beside them.
+# zp51.js and zp51.wasm; the page, the music player that
+# scripts/install-deps.sh fetched with npm, and the demo issue's ZP#51.EXE are
+# copied beside them.
 # A sanitizer build tests the native code; the browser edition stays with the plain build.
 if(ZP51_SANITIZE)
   set(web_default OFF)
@@ -15,9 +17,15 @@ endif()
 find_file(ZP51_EMSCRIPTEN_TOOLCHAIN Emscripten.cmake
           PATHS /usr/share/emscripten/cmake/Modules/Platform /usr/lib/emscripten/cmake/Modules/Platform
           NO_DEFAULT_PATH)
-find_program(ZP51_NPM npm)
-if(NOT ZP51_EMSCRIPTEN_TOOLCHAIN OR NOT ZP51_NPM)
-  message(STATUS "No emscripten or npm: the browser edition is not built")
+zp_npm_packages(front/web/npm web_node_modules)
+if(NOT ZP51_EMSCRIPTEN_TOOLCHAIN)
+  message(STATUS "No emscripten: the browser edition is not built (scripts/install-deps.sh installs it)")
+  set(ZP51_WEB_BUILT OFF)
+  return()
+endif()
+if(NOT web_node_modules)
+  message(STATUS "No npm packages for the browser edition: it is not built "
+                 "(scripts/install-deps.sh fetches them; -DZP51_WEB=OFF leaves it out)")
   set(ZP51_WEB_BUILT OFF)
   return()
 endif()
@@ -37,18 +45,7 @@ ExternalProject_Add(zp51_wasm
   DEPENDS zp_fonts)
 
 # chiptune3 (libopenmpt as an AudioWorklet), pinned by front/web/npm/package-lock.json.
-set(web_npm ${CMAKE_BINARY_DIR}/web-npm)
-set(chiptune ${web_npm}/node_modules/chiptune3)
-add_custom_command(
-  OUTPUT ${chiptune}/chiptune3.js ${chiptune}/chiptune3.worklet.js
-         ${chiptune}/libopenmpt.worklet.js ${chiptune}/LICENSE
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_npm}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/front/web/npm/package.json
-          ${CMAKE_SOURCE_DIR}/front/web/npm/package-lock.json ${web_npm}
-  COMMAND ${ZP51_NPM} ci --prefix ${web_npm} --no-audit --no-fund --loglevel=error
-  DEPENDS ${CMAKE_SOURCE_DIR}/front/web/npm/package.json ${CMAKE_SOURCE_DIR}/front/web/npm/package-lock.json
-  COMMENT "Fetching the browser's module player (npm ci)"
-  VERBATIM)
+set(chiptune ${web_node_modules}/chiptune3)
 
 set(web_files)
 foreach(name index.html zp51.css zp51-page.js)
@@ -87,26 +84,17 @@ endif()
 # tests/web/package-lock.json; it downloads no browser of its own).
 find_program(ZP51_CHROMIUM NAMES chromium chromium-browser)
 find_program(ZP51_NODE node)
-if(ZP51_CHROMIUM AND ZP51_NODE AND TARGET zp51-headless AND TARGET demo_issue)
-  set(test_npm ${CMAKE_BINARY_DIR}/web-test-npm)
-  add_custom_command(
-    OUTPUT ${test_npm}/node_modules/puppeteer-core/package.json
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${test_npm}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tests/web/package.json
-            ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json ${test_npm}
-    COMMAND ${CMAKE_COMMAND} -E env PUPPETEER_SKIP_DOWNLOAD=1
-            ${ZP51_NPM} ci --prefix ${test_npm} --no-audit --no-fund --loglevel=error
-    DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/package.json ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json
-    COMMENT "Fetching the browser test's driver (npm ci)"
-    VERBATIM)
-  add_custom_target(zp51_web_test_driver ALL DEPENDS ${test_npm}/node_modules/puppeteer-core/package.json)
+zp_npm_packages(tests/web web_test_node_modules)
+if(ZP51_CHROMIUM AND ZP51_NODE AND web_test_node_modules AND TARGET zp51-headless
+   AND TARGET demo_issue)
   add_test(NAME web_browser
     COMMAND ${ZP51_NODE} ${CMAKE_SOURCE_DIR}/tests/web/browser-test.cjs
             --web ${ZP51_WEB_DIR} --issue ${ZP51_WEB_DIR}
             --headless $<TARGET_FILE:zp51-headless> --chromium ${ZP51_CHROMIUM})
   set_tests_properties(web_browser PROPERTIES
-    ENVIRONMENT NODE_PATH=${test_npm}/node_modules
+    ENVIRONMENT NODE_PATH=${web_test_node_modules}
     TIMEOUT 300)
 else()
-  message(STATUS "No chromium or node: the browser test is not run")
+  message(STATUS "No chromium, node or the test's npm packages (scripts/install-deps.sh): "
+                 "the browser test is not run")
 endif()

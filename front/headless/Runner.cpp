@@ -6,6 +6,7 @@
 
 #include "front/headless/HeadlessFront.h"
 #include "front/headless/Wav.h"
+#include "front/start/OptionReader.h"
 
 namespace zp::headless {
 namespace {
@@ -48,82 +49,69 @@ std::optional<HeadlessOptions> ParseOptions(const std::vector<std::string>& args
   HeadlessOptions options;
   help = false;
   bool blockGiven = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&]() -> const std::string* {
-      if (i + 1 >= args.size()) {
-        error = arg + " needs a value";
-        return nullptr;
-      }
-      return &args[++i];
-    };
-    auto number = [&](uint64_t max) -> std::optional<uint64_t> {
-      const std::string* text = value();
-      if (!text) return std::nullopt;
-      auto n = Unsigned(*text, max);
-      if (!n) error = "bad number for " + arg + ": " + *text;
-      return n;
-    };
-    if (arg == "--help" || arg == "-h") {
+  front::OptionReader reader(args);
+  std::string text;
+  // The value just read as a number up to `max`; a bad one is refused by name.
+  auto number = [&](std::string_view name, uint64_t max) -> std::optional<uint64_t> {
+    auto n = Unsigned(text, max);
+    if (!n && !reader.Failed()) reader.Fail("bad number for " + std::string(name) + ": " + text);
+    return n;
+  };
+  while (reader.Next()) {
+    if (reader.Switch("--help") || reader.Switch("-h")) {
+      if (reader.Failed()) break;
       help = true;
       return std::nullopt;
-    } else if (arg == "--version") {
+    } else if (reader.Switch("--version")) {
+      if (reader.Failed()) break;
       options.version = true;
       return options;
-    } else if (arg == "--program" || arg == "--trace" || arg == "--wav" || arg == "--dir") {
-      const std::string* text = value();
-      if (!text) return std::nullopt;
-      if (arg == "--dir") {
-        options.dir = *text;
-      } else {
-        (arg == "--program" ? options.program : arg == "--trace" ? options.trace : options.wav) = *text;
-        options.programGiven = options.programGiven || arg == "--program";
-      }
-    } else if (arg == "--xms-kb" || arg == "--xms-block-kb") {
-      auto n = number(65535);
-      if (!n) return std::nullopt;
-      if (arg == "--xms-kb") {
-        options.config.xmsFreeKb = static_cast<uint32_t>(*n);
-      } else {
+    } else if (reader.Valued("--dir", text)) {
+      options.dir = text;
+    } else if (reader.Valued("--program", text)) {
+      options.program = text;
+      options.programGiven = true;
+    } else if (reader.Valued("--trace", text)) {
+      options.trace = text;
+    } else if (reader.Valued("--wav", text)) {
+      options.wav = text;
+    } else if (reader.Valued("--xms-kb", text)) {
+      if (auto n = number("--xms-kb", 65535)) options.config.xmsFreeKb = static_cast<uint32_t>(*n);
+    } else if (reader.Valued("--xms-block-kb", text)) {
+      if (auto n = number("--xms-block-kb", 65535))
         options.config.xmsLargestKb = static_cast<uint32_t>(*n);
-        blockGiven = true;
+      blockGiven = true;
+    } else if (reader.Valued("--max-frames", text)) {
+      if (auto n = number("--max-frames", UINT64_MAX)) options.config.maxFrames = *n;
+    } else if (reader.Valued("--disk-free", text)) {
+      if (auto n = number("--disk-free", UINT64_MAX)) options.config.diskFreeBytes = *n;
+    } else if (reader.Valued("--adapter", text)) {
+      if (auto adapter = machine::AdapterFromName(text)) {
+        options.config.adapter = *adapter;
+      } else {
+        reader.Fail("unknown adapter: " + text);
       }
-    } else if (arg == "--max-frames") {
-      auto n = number(UINT64_MAX);
-      if (!n) return std::nullopt;
-      options.config.maxFrames = *n;
-    } else if (arg == "--disk-free") {
-      auto n = number(UINT64_MAX);
-      if (!n) return std::nullopt;
-      options.config.diskFreeBytes = *n;
-    } else if (arg == "--adapter") {
-      const std::string* text = value();
-      if (!text) return std::nullopt;
-      auto adapter = machine::AdapterFromName(*text);
-      if (!adapter) {
-        error = "unknown adapter: " + *text;
-        return std::nullopt;
-      }
-      options.config.adapter = *adapter;
-    } else if (arg == "--no-xms") {
+    } else if (reader.Switch("--no-xms")) {
       options.config.hasXms = false;
-    } else if (arg == "--no-mouse") {
+    } else if (reader.Switch("--no-mouse")) {
       options.config.hasMouse = false;
-    } else if (arg == "--no-vga") {
+    } else if (reader.Switch("--no-vga")) {
       options.config.hasVga = false;
-    } else if (arg == "--no-sound") {
+    } else if (reader.Switch("--no-sound")) {
       options.config.hasSound = false;
-    } else if (arg == "--quiet") {
+    } else if (reader.Switch("--quiet")) {
       options.config.echoStdout = false;
-    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-      error = "unknown option: " + arg;
-      return std::nullopt;
+    } else if (reader.IsOption()) {
+      reader.RejectUnknown();
     } else if (options.script.empty()) {
-      options.script = arg;
+      options.script = reader.Argument();
     } else {
-      error = "more than one script";
-      return std::nullopt;
+      reader.Fail("more than one script");
     }
+  }
+  if (reader.Failed()) {
+    error = reader.Error();
+    return std::nullopt;
   }
   if (options.script.empty()) {
     error = "no script given";

@@ -2,18 +2,37 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "front/display/Png.h"
+#include "front/sdl/WindowIcon.h"
 
 namespace zp::front {
 namespace {
 
 constexpr int kLogicalWidth = 640;
 constexpr int kLogicalHeight = 480;
+constexpr char kWindowTitle[] = "ZEPHYRILLON #51";
+// The name window systems tie the window to the desktop entry by
+// (StartupWMClass in zp51.desktop).
+constexpr char kWindowClass[] = "zp51";
+// How long the title names a screenshot just saved.
+constexpr uint64_t kShotTitleNs = 3'000'000'000;
+
+// The window icon, painted by the same art as the desktop icon.
+void SetWindowIcon(SDL_Window* window) {
+  const WindowIconImage icon = WindowIcon();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(icon.argb), icon.width, icon.height, 32, icon.width * 4,
+      SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
 
 uint64_t WallNs() {
   static_assert(sizeof(Uint64) == 8);
@@ -106,6 +125,10 @@ std::unique_ptr<SdlFront> SdlFront::Create(const WindowOptions& options, std::st
   // complaints; the X server and the console's display are still tried.
   if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("WAYLAND_DISPLAY"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+  // The window's class (X11) and app id (Wayland), unless the user set them.
+  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, kWindowTitle);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -130,12 +153,13 @@ std::unique_ptr<SdlFront> SdlFront::Create(const WindowOptions& options, std::st
   const int scale = options.scale > 0 ? options.scale : LargestScaleThatFits();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  front->window_ = SDL_CreateWindow("ZEPHYRILLON #51", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  front->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     kLogicalWidth * scale, kLogicalHeight * scale, flags);
   if (!front->window_) {
     error = SDL_GetError();
     return nullptr;
   }
+  SetWindowIcon(front->window_);
   front->renderer_ = SDL_CreateRenderer(front->window_, -1,
                                         SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!front->renderer_) front->renderer_ = SDL_CreateRenderer(front->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -158,6 +182,10 @@ SdlFront::~SdlFront() {
 
 void SdlFront::OnFrame(machine::Machine& machine) {
   if (watch_.Changed(machine) || needsPresent_) Present(machine);
+  if (shotTitleUntilNs_ != 0 && WallNs() >= shotTitleUntilNs_) {
+    SDL_SetWindowTitle(window_, kWindowTitle);
+    shotTitleUntilNs_ = 0;
+  }
 
   // Pace virtual time to the wall clock. A program that fell behind (a long
   // decode) is not made to race: the anchor moves instead.
@@ -340,10 +368,19 @@ void SdlFront::SaveScreenshot(const machine::Machine& machine) {
     std::error_code ec;
     // Any entry of that name, a link too (dangling or not), keeps its number.
     if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) continue;
-    if (!WritePng(name, image)) std::fprintf(stderr, "ZP#51.EXE: cannot write %s\n", name);
     ++screenshotNumber_;
+    const std::string where = (std::filesystem::current_path(ec) / name).string();
+    if (!WritePng(name, image)) {
+      std::fprintf(stderr, "ZP#51.EXE: cannot write %s\n", where.c_str());
+      return;
+    }
+    std::fprintf(stderr, "ZP#51.EXE: screenshot saved as %s\n", where.c_str());
+    SDL_SetWindowTitle(window_, (std::string(kWindowTitle) + " - " + name).c_str());
+    shotTitleUntilNs_ = WallNs() + kShotTitleNs;
     return;
   }
+  std::fprintf(stderr, "ZP#51.EXE: no screenshot saved: zp51-shot-000.png to zp51-shot-999.png "
+                       "are all taken\n");
 }
 
 bool AudioOutput::Open(machine::ModulePlayer* player) {

@@ -58,6 +58,7 @@ class SdlFront final : public machine::Front {
   bool integerOnly_ = false;
   bool cursorHidden_ = false;
   int screenshotNumber_ = 0;
+  uint64_t shotTitleUntilNs_ = 0;  // wall time at which the title drops the screenshot's name
 };
 
 // Opens the audio device for the machine's player; false when there is none.

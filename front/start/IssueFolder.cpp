@@ -34,7 +34,14 @@ std::optional<fs::path> ChooseIssueFolder(const std::optional<fs::path>& dir, co
                                           std::string& error) {
   if (dir) {
     if (FindIssueProgram(*dir)) return *dir;
-    error = "no " + std::string(kProgramName) + " in " + dir->string();
+    std::error_code ec;
+    if (!fs::exists(*dir, ec)) {
+      error = "the folder " + dir->string() + " does not exist";
+    } else if (!fs::is_directory(*dir, ec)) {
+      error = dir->string() + " is not a folder";
+    } else {
+      error = "no " + std::string(kProgramName) + " in " + dir->string();
+    }
     return std::nullopt;
   }
   std::error_code ec;

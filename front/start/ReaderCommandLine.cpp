@@ -1,6 +1,10 @@
 #include "front/start/ReaderCommandLine.h"
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
+
+#include "front/start/OptionReader.h"
 
 #include "zp51/Version.h"
 
@@ -36,38 +40,35 @@ std::string ReaderVersion() { return std::string("ZP#51.EXE (zp51) ") + kProject
 
 bool ParseReaderCommandLine(int argc, const char* const* argv, ReaderCommandLine& command,
                             std::string& error) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool takesValue = arg == "--scale" || arg == "--dir";
-    if (takesValue && i + 1 >= argc) {
-      error = arg + " needs a value";
-      return false;
-    }
-    if (arg == "-h" || arg == "--help") {
+  OptionReader options(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  std::string value;
+  while (options.Next()) {
+    if (options.Switch("-h") || options.Switch("--help")) {
       command.help = true;
-    } else if (arg == "--version") {
+    } else if (options.Switch("--version")) {
       command.version = true;
-    } else if (arg == "--fullscreen") {
+    } else if (options.Switch("--fullscreen")) {
       command.window.fullscreen = true;
-    } else if (arg == "--integer") {
+    } else if (options.Switch("--integer")) {
       command.window.integer = true;
-    } else if (arg == "--dir") {
-      command.dir = argv[++i];
-    } else if (arg == "--scale") {
-      const std::string text = argv[++i];
-      const auto scale = ParseBoundedInt(text, 1, kMaxScale);
-      if (!scale) {
-        error = "bad value for --scale: '" + text + "' (a whole number from 1 to " +
-                std::to_string(kMaxScale) + ")";
-        return false;
+    } else if (options.Valued("--dir", value)) {
+      command.dir = value;
+    } else if (options.Valued("--scale", value)) {
+      const auto scale = ParseBoundedInt(value, 1, kMaxScale);
+      if (scale) {
+        command.window.scale = *scale;
+      } else {
+        options.Fail("bad value for --scale: '" + value + "' (a whole number from 1 to " +
+                     std::to_string(kMaxScale) + ")");
       }
-      command.window.scale = *scale;
+    } else if (options.IsOption()) {
+      options.RejectUnknown();
     } else {
-      error = "unknown option: " + arg;
-      return false;
+      options.Fail("unexpected argument: " + options.Argument());
     }
   }
-  return true;
+  error = options.Error();
+  return !options.Failed();
 }
 
 }  // namespace zp::front

@@ -767,7 +767,9 @@ TEST(Builder, CheckReportsEveryProblemAtOnce) {
     SCOPED_TRACE(command);
     std::string out, err;
     std::vector<std::string> args = {command, src};
-    if (command == "build") args.push_back((dir.Path() / "out").string());
+    // A refused source is reported before the reader is ever read.
+    if (command == "build")
+      args.insert(args.end(), {(dir.Path() / "out").string(), "--reader", "/nonexistent/reader"});
     EXPECT_EQ(Command(args, &out, &err), 1);
     // The refusals in order (the fixture's inline pictures also get warnings).
     std::istringstream lines(err);

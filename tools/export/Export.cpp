@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "front/display/Png.h"
+#include "front/start/OptionReader.h"
 #include "tools/export/Html.h"
 #include "tools/export/IssueImage.h"
 #include "tools/export/MagazineText.h"
@@ -240,13 +241,26 @@ int ExportIssue(const fs::path& issueDir, const fs::path& outDir, std::ostream& 
 }
 
 int RunExport(const std::vector<std::string>& args, std::ostream& err) {
-  if (args.size() == 3 && args[0] == "--source") return ExportSource(args[1], args[2], err);
-  if (args.size() != 2 || args[0].starts_with("--")) {
-    err << "usage: zpexport ISSUE_DIR OUT_DIR\n"
+  bool source = false;
+  std::vector<std::string> folders;
+  front::OptionReader options(args);
+  while (options.Next()) {
+    if (options.Switch("--source")) {
+      source = true;
+    } else if (options.IsOption()) {
+      options.RejectUnknown();
+    } else {
+      folders.push_back(options.Argument());
+    }
+  }
+  if (!options.Failed() && folders.size() != 2) options.Fail("needs two folders, ISSUE_DIR OUT_DIR");
+  if (options.Failed()) {
+    err << "zpexport: " << options.Error() << "\n"
+        << "usage: zpexport ISSUE_DIR OUT_DIR\n"
            "       zpexport --source ISSUE_DIR OUT_DIR\n";
     return 2;
   }
-  return ExportIssue(args[0], args[1], err);
+  return source ? ExportSource(folders[0], folders[1], err) : ExportIssue(folders[0], folders[1], err);
 }
 
 }  // namespace zp::exporter

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "archive/Tables.h"
+#include "front/start/OptionReader.h"
 #include "implode/Decoder.h"
 #include "implode/Encoder.h"
 #include "tools/zpissue/Builder.h"
@@ -55,6 +57,32 @@ int Usage(std::ostream& err) {
   return 2;
 }
 
+// Reads a command's arguments after its name: `known` takes the options the
+// command has (and returns true for each), the rest must be `count`
+// positional arguments. False, with the problem and the usage printed, for an
+// unknown option, a missing or bad value, or another count.
+bool ReadArguments(const std::vector<std::string>& args, std::size_t count,
+                   std::vector<std::string>& positional, std::ostream& err,
+                   const std::function<bool(front::OptionReader&)>& known = {}) {
+  front::OptionReader options(args, 1);
+  while (options.Next()) {
+    if (known && known(options)) continue;
+    if (options.IsOption()) {
+      options.RejectUnknown();
+    } else {
+      positional.push_back(options.Argument());
+    }
+  }
+  if (!options.Failed() && positional.size() != count) {
+    options.Fail(args[0] + " takes " + std::to_string(count) +
+                 (count == 1 ? " argument" : " arguments"));
+  }
+  if (!options.Failed()) return true;
+  err << "zpissue: " << options.Error() << "\n";
+  Usage(err);
+  return false;
+}
+
 // "SRC/FILE:LINE: message", one line each, warnings marked.
 void PrintProblems(const fs::path& src, const Diagnostics& diagnostics, std::ostream& err) {
   for (const Problem& p : diagnostics.Problems())
@@ -64,8 +92,9 @@ void PrintProblems(const fs::path& src, const Diagnostics& diagnostics, std::ost
 
 // Every problem of a source at once, without writing anything.
 int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 2) return Usage(err);
-  const fs::path src = args[1];
+  std::vector<std::string> positional;
+  if (!ReadArguments(args, 1, positional, err)) return 2;
+  const fs::path src = positional[0];
   Diagnostics diagnostics(false);
   try {
     BuildIssue(src, diagnostics);
@@ -83,14 +112,14 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 int Build(const std::vector<std::string>& args, const fs::path& self, std::ostream& err) {
   std::vector<std::string> positional;
   std::optional<fs::path> reader;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--reader" && i + 1 < args.size()) {
-      reader = args[++i];
-    } else {
-      positional.push_back(args[i]);
-    }
+  std::string value;
+  if (!ReadArguments(args, 2, positional, err, [&](front::OptionReader& options) {
+        if (!options.Valued("--reader", value)) return false;
+        reader = value;
+        return true;
+      })) {
+    return 2;
   }
-  if (positional.size() != 2) return Usage(err);
   if (!reader) {
     std::string error;
     reader = FindReader(ReaderCandidates(self), error);
@@ -117,18 +146,23 @@ int Implode(const std::vector<std::string>& args, std::ostream& err) {
   implode::LiteralMode mode = implode::LiteralMode::Binary;
   unsigned dict = 4096;
   std::vector<std::string> positional;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--ascii") {
-      mode = implode::LiteralMode::Ascii;
-    } else if (args[i] == "--dict" && i + 1 < args.size()) {
-      const std::string& v = args[++i];
-      if (v != "1024" && v != "2048" && v != "4096") return Usage(err);
-      dict = static_cast<unsigned>(std::stoul(v));
-    } else {
-      positional.push_back(args[i]);
-    }
+  std::string value;
+  if (!ReadArguments(args, 2, positional, err, [&](front::OptionReader& options) {
+        if (options.Switch("--ascii")) {
+          mode = implode::LiteralMode::Ascii;
+        } else if (options.Valued("--dict", value)) {
+          if (value == "1024" || value == "2048" || value == "4096") {
+            dict = static_cast<unsigned>(std::stoul(value));
+          } else {
+            options.Fail("bad value for --dict: '" + value + "' (1024, 2048 or 4096)");
+          }
+        } else {
+          return false;
+        }
+        return true;
+      })) {
+    return 2;
   }
-  if (positional.size() != 2) return Usage(err);
   // Streams through the encoder piece by piece, so memory does not grow
   // with the file.
   std::ifstream in(positional[0], std::ios::binary);
@@ -216,30 +250,31 @@ class ExplodeOutput {
 };
 
 int Explode(const std::vector<std::string>& args, std::ostream& err) {
-  if (args.size() != 3) return Usage(err);
-  std::ifstream in(args[1], std::ios::binary);
-  if (!in || fs::is_directory(args[1])) {
-    err << args[1] << ": cannot be read\n";
+  std::vector<std::string> positional;
+  if (!ReadArguments(args, 2, positional, err)) return 2;
+  std::ifstream in(positional[0], std::ios::binary);
+  if (!in || fs::is_directory(positional[0])) {
+    err << positional[0] << ": cannot be read\n";
     return 1;
   }
-  ExplodeOutput output(args[2]);
+  ExplodeOutput output(positional[1]);
   if (!output.Stream()) {
-    err << args[2] << ": cannot be written\n";
+    err << positional[1] << ": cannot be written\n";
     return 1;
   }
   // The decoded bytes go to the file as they come, never all held in memory.
   const StreamOutcome outcome = DecodeToStream(in, output.Stream());
   if (outcome.inputFailed) {
-    err << args[1] << ": cannot be read\n";
+    err << positional[0] << ": cannot be read\n";
     return 1;
   }
   if (outcome.result != implode::Result::Ok) {
-    err << args[1] << ": not a complete compressed stream (decoder result "
+    err << positional[0] << ": not a complete compressed stream (decoder result "
         << static_cast<unsigned>(outcome.result) << ")\n";
     return 1;
   }
   if (outcome.outputFailed || !output.Commit()) {
-    err << args[2] << ": cannot be written\n";
+    err << positional[1] << ": cannot be written\n";
     return 1;
   }
   return 0;
@@ -269,8 +304,9 @@ long DecodedSize(std::span<const uint8_t> archive, uint32_t offset) {
 }
 
 int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 2) return Usage(err);
-  const fs::path dir = args[1];
+  std::vector<std::string> positional;
+  if (!ReadArguments(args, 1, positional, err)) return 2;
+  const fs::path dir = positional[0];
   std::vector<uint8_t> tableBytes, exe;
   if (!ReadWholeFile(dir / "tables.bin", tableBytes) || !ReadWholeFile(dir / "ZP#51.EXE", exe)) {
     err << dir.string() << ": needs tables.bin and ZP#51.EXE\n";
@@ -326,26 +362,31 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   return 0;
 }
 
-// The browser edition of a built issue: the page's files (the build's web/
-// folder unless --page names another) and the issue's ZP#51.EXE without the
+// The browser edition of a built issue: the page's files (installed with
+// zpissue, unless --page names others) and the issue's ZP#51.EXE without the
 // native program, which the page fetches.
 int Web(const std::vector<std::string>& args, const fs::path& self, std::ostream& err) {
   std::vector<std::string> positional;
-  fs::path page = self.parent_path() / ".." / ".." / "web";
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--page" && i + 1 < args.size()) {
-      page = args[++i];
-    } else {
-      positional.push_back(args[i]);
-    }
+  std::optional<fs::path> page;
+  std::string value;
+  if (!ReadArguments(args, 2, positional, err, [&](front::OptionReader& options) {
+        if (!options.Valued("--page", value)) return false;
+        page = value;
+        return true;
+      })) {
+    return 2;
   }
-  if (positional.size() != 2) return Usage(err);
   const fs::path issueDir = positional[0];
   const fs::path out = positional[1];
   std::error_code ec;
-  if (!fs::is_regular_file(page / "index.html", ec) || !fs::is_regular_file(page / "zp51.wasm", ec)) {
-    err << "zpissue: no browser edition in " << page.string()
-        << " (the build makes it when emscripten is installed)\n";
+  std::string error;
+  if (!page) page = FindWebPage(WebPageCandidates(self), error);
+  if (!page) {
+    err << "zpissue: " << error << "\n";
+    return 1;
+  }
+  if (!IsWebPage(*page)) {
+    err << "zpissue: no browser edition in " << page->string() << "\n";
     return 1;
   }
   std::vector<uint8_t> image;
@@ -359,10 +400,10 @@ int Web(const std::vector<std::string>& args, const fs::path& self, std::ostream
     return 1;
   }
   fs::create_directories(out, ec);
-  const bool samePlace = fs::equivalent(page, out, ec);
+  const bool samePlace = fs::equivalent(*page, out, ec);
   if (!samePlace) {
-    for (const auto& entry : fs::recursive_directory_iterator(page, ec)) {
-      const fs::path relative = entry.path().lexically_relative(page);
+    for (const auto& entry : fs::recursive_directory_iterator(*page, ec)) {
+      const fs::path relative = entry.path().lexically_relative(*page);
       if (relative == "ZP#51.EXE" || relative == "tables.bin") continue;
       if (entry.is_directory()) {
         fs::create_directories(out / relative, ec);
@@ -404,6 +445,8 @@ int RunCommand(const std::vector<std::string>& args, const fs::path& self, std::
   if (command == "explode") return Explode(args, err);
   if (command == "list") return List(args, out, err);
   if (command == "web") return Web(args, self, err);
+  err << "zpissue: " << (command.starts_with("-") ? "unknown option: " : "unknown command: ")
+      << command << "\n";
   return Usage(err);
 }
 
