@@ -15,6 +15,7 @@
 #include "implode/Decoder.h"
 #include "implode/Encoder.h"
 #include "tests/archive/TestIssue.h"
+#include "tests/common/FileSizeLimit.h"
 #include "tools/zpissue/ArticleText.h"
 #include "tools/zpissue/Commands.h"
 #include "tools/zpissue/Diagnostics.h"
@@ -1037,8 +1038,12 @@ TEST(Builder, ExplodeAndListStreamWhatTheyDecode) {
   WriteFileBytes(dir.Path() / "bomb", bomb);
   const std::string decoded = std::to_string(kMatches * 518 + 1);
 
+  // Decoded onto a disk that fills at 8 MB: memory stays flat, the decoding
+  // is reported as not written and no part of the output stays behind.
   EXPECT_LT(PeakGrowthMb([&] {
-              if (Command({"explode", (dir.Path() / "bomb").string(), "/dev/null"}) != 0) _exit(254);
+              const FileSizeLimit full(8 << 20);
+              if (Command({"explode", (dir.Path() / "bomb").string(), (dir.Path() / "big").string()}) != 1)
+                _exit(254);
             }),
             40);
   // An issue whose one article is the bomb.
