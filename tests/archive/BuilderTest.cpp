@@ -548,6 +548,32 @@ TEST(Builder, FileEntriesNeverNameTheReadersOwnFiles) {
   }
 }
 
+// The same rule as the reader's (the reader's table is in FrameTest): only a
+// name DOS could create, refused with the list's file and line.
+TEST(Builder, FileEntriesTakeOnlyNamesDosCouldCreate) {
+  for (const char* name : {".bashrc", "*", "?.TXT", "$(touch X)", "CON", "con.txt", "LPT1", "COM9.X",
+                           "Nul.Doc", "A+B.TXT", "[A].TXT", "ABCDEFGHI.TX", "A.B.C", "NAME."}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    try {
+      std::string title = name;
+      title.resize(12, ' ');
+      issue::BuildIssue(FixtureWithLine(dir, "file | " + title + " a title | files/readme.txt"));
+      ADD_FAILURE() << "built";
+    } catch (const issue::IssueError& e) {
+      EXPECT_EQ(e.File(), "issue.txt");
+      EXPECT_EQ(e.Line(), 26);
+      EXPECT_NE(e.Message().find("a file name DOS could create"), std::string::npos) << e.what();
+    }
+  }
+  for (const char* name : {"COM0.TXT", "LPT10", "{A}`~.!@#", "\xC3\x81RV\xC3\x8DZ.TXT" /* ÁRVÍZ */}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    EXPECT_NO_THROW(issue::BuildIssue(
+        FixtureWithLine(dir, std::string("file | ") + name + " | files/readme.txt")));
+  }
+}
+
 TEST(Builder, ReadsOnlyRegularFilesInsideTheSourceAndNoMoreThanAnItemTakes) {
   struct Case {
     const char* name;
