@@ -664,6 +664,24 @@ int Command(const std::vector<std::string>& args, std::string* out = nullptr,
   return code;
 }
 
+// Building into the folder whose ZP#51.EXE is the reader given would replace
+// the blank reader with an issue.
+TEST(Builder, BuildRefusesAReaderThatIsItsOutput) {
+  TempDir dir;
+  const fs::path issueDir = dir.Path() / "issue";
+  const std::vector<uint8_t> reader = FakeReaderImage(777);
+  WriteFileBytes(issueDir / "ZP#51.EXE", reader);
+  fs::create_symlink(issueDir / "ZP#51.EXE", dir.Path() / "reader");
+  for (const fs::path& given : {issueDir / "ZP#51.EXE", dir.Path() / "reader"}) {
+    std::string err;
+    EXPECT_EQ(Command({"build", Fixture().source.Path().string(), issueDir.string(), "--reader", given.string()},
+                      nullptr, &err),
+              1);
+    EXPECT_NE(err.find("the reader would be replaced by the issue"), std::string::npos) << err;
+  }
+  EXPECT_EQ(ReadFileBytes(issueDir / "ZP#51.EXE"), reader);
+}
+
 TEST(Builder, WebCommandPutsAnIssueBesideThePage) {
   TempDir dir;
   const fs::path reader = dir.Path() / "reader";
