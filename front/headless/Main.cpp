@@ -84,6 +84,17 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // An output that is one of the run's inputs would replace it.
+  for (const std::filesystem::path* output : {&options->trace, &options->wav}) {
+    if (output->empty()) continue;
+    const auto issueProgram = zp::front::FindIssueProgram(options->directory);
+    if (zp::machine::SameFile(*output, options->program) || zp::machine::SameFile(*output, options->script) ||
+        (issueProgram && zp::machine::SameFile(*output, *issueProgram))) {
+      std::fprintf(stderr, "zp51-headless: %s is one of the run's inputs\n", output->string().c_str());
+      return 2;
+    }
+  }
+
   std::unique_ptr<zp::machine::ModulePlayer> player =
       zp::machine::MakeOpenmptPlayer(options->config.hasSound);
   const auto program = [&](zp::machine::Machine& machine) { return zp::RunReader(machine, *tables); };

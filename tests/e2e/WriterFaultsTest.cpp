@@ -278,6 +278,16 @@ TEST_F(WriterFaults, AnOutputThatIsItsInputIsRefused) {
     SCOPED_TRACE(c.name);
     EXPECT_NE(InChild([&] { return Zpissue(c.args); }).code, 0);
   }
+  const std::string dir = issue.Dir().string(), script = (work / "script.txt").string();
+  fs::create_hard_link(issue.Dir() / "ZP#51.EXE", work / "same-exe");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--quiet", "--dir", dir, "--trace", dir + "/ZP#51.EXE", script},
+           {"--quiet", "--dir", dir, "--wav", script, script},
+           {"--quiet", "--program", dir + "/ZP#51.EXE", "--trace", (work / "same-exe").string(), script}}) {
+    SCOPED_TRACE(args[3] + " " + args[4]);
+    EXPECT_EQ(InChild([&] { return Headless(args); }).code, 2);
+  }
+  EXPECT_EQ(ReadBytes(work / "script.txt"), (std::vector<uint8_t>{'c', 'l', 'o', 's', 'e', '\n'}));
   EXPECT_EQ(ReadBytes(work / "input.bin"), input);
   EXPECT_EQ(ReadBytes(work / "stream.imp"), stream);
   EXPECT_EQ(ReadBytes(issue.Dir() / "ZP#51.EXE"), exe);
