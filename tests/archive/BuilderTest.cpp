@@ -519,59 +519,48 @@ fs::path FixtureWithLine(const TempDir& dir, const std::string& line) {
   return dir.Path();
 }
 
+// A file entry titled `name` (padded to 12 characters) is refused at its
+// line with a message that holds `message`.
+void ExpectFileTitleRefused(const std::string& name, const std::string& message) {
+  SCOPED_TRACE(name);
+  TempDir dir;
+  try {
+    std::string title = name;
+    title.resize(12, ' ');
+    issue::BuildIssue(FixtureWithLine(dir, "file | " + title + " a title | files/readme.txt"));
+    ADD_FAILURE() << "built";
+  } catch (const issue::IssueError& e) {
+    EXPECT_EQ(e.File(), "issue.txt");
+    EXPECT_EQ(e.Line(), 26);
+    EXPECT_NE(e.Message().find(message), std::string::npos) << e.what();
+  }
+}
+
+void ExpectFileTitleBuilds(const std::string& name) {
+  SCOPED_TRACE(name);
+  TempDir dir;
+  EXPECT_NO_THROW(issue::BuildIssue(FixtureWithLine(dir, "file | " + name + " | files/readme.txt")));
+}
+
 TEST(Builder, FileEntriesNeverNameTheReadersOwnFiles) {
   for (const char* name : {"ZP#51.EXE", "zp#51.exe", "Zp#51.Cfg", "ZP_51_1.S3M", "zp_51_2.s3m",
                            "ZP51TEXT.000", "zp51text.319", "ZP51G123.PCX", "zp51g999.pcx",
-                           "tables.bin", "TABLES.BIN"}) {
-    SCOPED_TRACE(name);
-    TempDir dir;
-    try {
-      std::string title = name;
-      title.resize(12, ' ');
-      issue::BuildIssue(FixtureWithLine(dir, "file | " + title + " a title | files/readme.txt"));
-      ADD_FAILURE() << "built";
-    } catch (const issue::IssueError& e) {
-      EXPECT_EQ(e.File(), "issue.txt");
-      EXPECT_EQ(e.Line(), 26);
-      EXPECT_NE(e.Message().find(std::string("named ") + name + " would overwrite"),
-                std::string::npos)
-          << e.what();
-    }
-  }
+                           "tables.bin", "TABLES.BIN"})
+    ExpectFileTitleRefused(name, std::string("named ") + name + " would overwrite");
   // Names that only look like them are fine.
   for (const char* name : {"ZP51TEXT.TXT", "ZP51G12.PCX", "ZP51GABC.PCX", "ZP#51.TXT", "ZP_51_3.S3M",
-                           "TABLES.TXT"}) {
-    SCOPED_TRACE(name);
-    TempDir dir;
-    EXPECT_NO_THROW(issue::BuildIssue(
-        FixtureWithLine(dir, std::string("file | ") + name + " | files/readme.txt")));
-  }
+                           "TABLES.TXT"})
+    ExpectFileTitleBuilds(name);
 }
 
 // The same rule as the reader's (the reader's table is in FrameTest): only a
 // name DOS could create, refused with the list's file and line.
 TEST(Builder, FileEntriesTakeOnlyNamesDosCouldCreate) {
   for (const char* name : {".bashrc", "*", "?.TXT", "$(touch X)", "CON", "con.txt", "LPT1", "COM9.X",
-                           "Nul.Doc", "A+B.TXT", "[A].TXT", "ABCDEFGHI.TX", "A.B.C", "NAME."}) {
-    SCOPED_TRACE(name);
-    TempDir dir;
-    try {
-      std::string title = name;
-      title.resize(12, ' ');
-      issue::BuildIssue(FixtureWithLine(dir, "file | " + title + " a title | files/readme.txt"));
-      ADD_FAILURE() << "built";
-    } catch (const issue::IssueError& e) {
-      EXPECT_EQ(e.File(), "issue.txt");
-      EXPECT_EQ(e.Line(), 26);
-      EXPECT_NE(e.Message().find("a file name DOS could create"), std::string::npos) << e.what();
-    }
-  }
-  for (const char* name : {"COM0.TXT", "LPT10", "{A}`~.!@#", "\xC3\x81RV\xC3\x8DZ.TXT" /* ÁRVÍZ */}) {
-    SCOPED_TRACE(name);
-    TempDir dir;
-    EXPECT_NO_THROW(issue::BuildIssue(
-        FixtureWithLine(dir, std::string("file | ") + name + " | files/readme.txt")));
-  }
+                           "Nul.Doc", "A+B.TXT", "[A].TXT", "ABCDEFGHI.TX", "A.B.C", "NAME."})
+    ExpectFileTitleRefused(name, "a file name DOS could create");
+  for (const char* name : {"COM0.TXT", "LPT10", "{A}`~.!@#", "\xC3\x81RV\xC3\x8DZ.TXT" /* ÁRVÍZ */})
+    ExpectFileTitleBuilds(name);
 }
 
 TEST(Builder, ReadsOnlyRegularFilesInsideTheSourceAndNoMoreThanAnItemTakes) {

@@ -53,10 +53,12 @@ int Usage(std::ostream& err) {
   return 2;
 }
 
-// Opens the input of implode or explode: a regular file (a FIFO or device is
-// refused before it is opened, so nothing waits on it) that is not also the
-// output, which would replace the input with its own compressed form.
-bool OpenInput(const fs::path& in, const fs::path& out, std::ifstream& stream, std::ostream& err) {
+// Opens the two ends of implode or explode: the input a regular file (a FIFO
+// or device is refused before it is opened, so nothing waits on it), the
+// output written beside its name, never the input itself (which it would
+// replace with its own compressed form) nor through a link, FIFO or device.
+bool OpenEnds(const fs::path& in, const fs::path& out, std::ifstream& input,
+              machine::FileBesideName& output, std::ostream& err) {
   std::error_code ec;
   if (!fs::is_regular_file(in, ec)) {
     err << in.string() << ": cannot be read (not a regular file)\n";
@@ -66,9 +68,13 @@ bool OpenInput(const fs::path& in, const fs::path& out, std::ifstream& stream, s
     err << out.string() << ": is the input itself\n";
     return false;
   }
-  stream.open(in, std::ios::binary);
-  if (!stream) {
+  input.open(in, std::ios::binary);
+  if (!input) {
     err << in.string() << ": cannot be read\n";
+    return false;
+  }
+  if (!output.Create(out)) {
+    err << out.string() << ": cannot be written (only a regular file or a new name)\n";
     return false;
   }
   return true;
@@ -152,12 +158,8 @@ int Implode(const std::vector<std::string>& args, std::ostream& err) {
   // with the file.
   const fs::path inPath = positional[0], outPath = positional[1];
   std::ifstream in;
-  if (!OpenInput(inPath, outPath, in, err)) return 1;
   machine::FileBesideName file;
-  if (!file.Create(outPath)) {
-    err << outPath.string() << ": cannot be written (only a regular file or a new name)\n";
-    return 1;
-  }
+  if (!OpenEnds(inPath, outPath, in, file, err)) return 1;
   machine::BesideNameBuffer buffer(file);
   std::ostream out(&buffer);
   implode::ImplodeWriter writer(mode, dict);
@@ -191,12 +193,8 @@ int Explode(const std::vector<std::string>& args, std::ostream& err) {
   if (args.size() != 3) return Usage(err);
   const fs::path inPath = args[1], outPath = args[2];
   std::ifstream in;
-  if (!OpenInput(inPath, outPath, in, err)) return 1;
   machine::FileBesideName file;
-  if (!file.Create(outPath)) {
-    err << outPath.string() << ": cannot be written (only a regular file or a new name)\n";
-    return 1;
-  }
+  if (!OpenEnds(inPath, outPath, in, file, err)) return 1;
   machine::BesideNameBuffer buffer(file);
   std::ostream out(&buffer);
   // The decoded bytes go to the file as they come, never all held in memory;
