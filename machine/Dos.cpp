@@ -24,8 +24,9 @@ bool PlainName(std::string_view name) {
 }
 
 // The host's name for a DOS name: a byte above 127 is the code page 437
-// letter DOS showed for it, written in UTF-8, so every name on the disk is
-// valid UTF-8.
+// letter it shows, with the magazine's own letters in their slots (as its
+// titles show them), written in UTF-8, so every name on the disk is valid
+// UTF-8 and a title's name reads on the disk as on the screen.
 std::string HostName(std::string_view name) {
   std::string host;
   for (char c : name) {
@@ -33,7 +34,7 @@ std::string HostName(std::string_view name) {
     if (byte < 0x80) {
       host += c;
     } else {
-      AppendUtf8(host, kCodePage437[byte]);
+      AppendUtf8(host, kMagazineCodePage[byte]);
     }
   }
   return host;

@@ -121,19 +121,20 @@ TEST_F(DosFiles, CreatedFileTakesItsNameWhenClosed) {
   EXPECT_EQ(Others(dir_, {"ZP#51.EXE", "sub", "SAVE.TXT", "EMPTY.TXT"}), std::vector<std::string>{});
 }
 
-// A name's bytes above 127 are their code page 437 letters on the disk, in
-// UTF-8, and the same name opens that file again.
+// A name's bytes above 127 are their letters on the disk (code page 437 with
+// the magazine's own), in UTF-8, and the same name opens that file again.
 TEST_F(DosFiles, BytesAbove127InANameAreCodePage437LettersOnTheDisk) {
   Machine m(Config());
   const uint8_t data[] = {'x'};
-  const uint16_t h = *m.DosCreate("\x82T.\xFF\xE1");
+  const uint16_t h = *m.DosCreate("\x82T\x93.\xFF\xE1");
   EXPECT_EQ(m.DosWrite(h, data, 1), 1);
   EXPECT_TRUE(m.DosClose(h));
-  EXPECT_EQ(Get("\xC3\xA9T.\xC2\xA0\xC3\x9F"), "x");  // éT. ß (0xFF is a no-break space)
-  const auto again = m.DosOpen("\x82t.\xFF\xE1");
+  const std::string onDisk = "\xC3\xA9T\xC5\x91.\xC2\xA0\xC3\x9F";  // éTő. ß (0xFF: a no-break space)
+  EXPECT_EQ(Get(onDisk), "x");
+  const auto again = m.DosOpen("\x82t\x93.\xFF\xE1");
   ASSERT_TRUE(again);
   EXPECT_TRUE(m.DosClose(*again));
-  EXPECT_EQ(Others(dir_, {"ZP#51.EXE", "sub", "\xC3\xA9T.\xC2\xA0\xC3\x9F"}), std::vector<std::string>{});
+  EXPECT_EQ(Others(dir_, {"ZP#51.EXE", "sub", onDisk}), std::vector<std::string>{});
 }
 
 // The temporaries a killed program left behind go when a file is next written
