@@ -10,6 +10,7 @@
 #include "front/headless/HeadlessFront.h"
 #include "front/headless/Script.h"
 #include "machine/ScratchFolder.h"
+#include "machine/WholeFile.h"
 #include "tools/export/Html.h"
 #include "ui/ButtonArt.h"
 
@@ -144,8 +145,8 @@ bool ShootPages(const fs::path& exe, const IssueTables& tables, const ArticlePag
   const machine::ScratchFolder folder(outDir, "reader");
   const fs::path scratch = folder.Path();
   std::error_code ec;
-  if (!folder.Made()) {
-    err << "zpexport: " << outDir.string() << ": no folder can be made there for the reader\n";
+  if (!folder.Made() || !machine::MakeFolder(outDir / "contents")) {
+    err << "zpexport: " << outDir.string() << ": no folders can be made there for the reader and its shots\n";
     return false;
   }
   fs::copy_file(exe, scratch / "ZP#51.EXE", ec);
