@@ -82,6 +82,17 @@ uint16_t OpenArchiveAt(Run& run, uint32_t offset) {
   const auto handle = run.machine.DosOpen(kProgramFileName);
   if (!handle) run.ExitProgram();
   run.archive.archiveHandle = *handle;
+  // An issue rebuilt or replaced while the program runs has another archive
+  // than the tables describe: reading it would show the wrong items.
+  const auto stamp = run.machine.DosStamp(*handle);
+  if (!run.archive.programStamp) {
+    run.archive.programStamp = stamp;
+  } else if (stamp != run.archive.programStamp) {
+    run.machine.DosClose(*handle);
+    run.machine.ReportProblem(std::string(kProgramFileName) +
+                              ": the issue was replaced while the reader ran; the reader ends");
+    run.ExitProgram();
+  }
   run.machine.DosSeek(*handle, run.tables.offsets.archiveStartFromEnd, machine::SeekOrigin::End);
   // The seek distance is signed: an offset past 2 GB goes in two steps.
   constexpr uint32_t kStep = 0x7FFFFFFF;

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "implode/Decoder.h"
+#include "machine/Machine.h"
 
 namespace zp {
 
@@ -17,6 +19,9 @@ struct ArchiveState {
   std::size_t textLimit = 0;  // the most text the article being decoded may have
   bool areaOverflow = false;  // a decoded item outgrew its area and stopped the decoding
   bool outputFailed = false;  // a write to the output file failed or was cut short
+  // ZP#51.EXE as it was when the program first opened it: the tables the
+  // program carries describe that file's archive only.
+  std::optional<machine::DosFileStamp> programStamp;
 };
 
 }  // namespace zp

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 
+#include "machine/CodePage.h"
 #include "machine/MachineImpl.h"
 
 namespace zp::machine {
@@ -19,6 +21,23 @@ bool PlainName(std::string_view name) {
     if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
   }
   return true;
+}
+
+// The host's name for a DOS name: a byte above 127 is the code page 437
+// letter it shows, with the magazine's own letters in their slots (as its
+// titles show them), written in UTF-8, so every name on the disk is valid
+// UTF-8 and a title's name reads on the disk as on the screen.
+std::string HostName(std::string_view name) {
+  std::string host;
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      host += c;
+    } else {
+      AppendUtf8(host, kMagazineCodePage[byte]);
+    }
+  }
+  return host;
 }
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -72,7 +91,7 @@ OpenFile::~OpenFile() {
 std::optional<uint16_t> Machine::DosOpen(std::string_view name) {
   std::optional<uint16_t> result;
   if (PlainName(name) && impl_->files.size() < 250) {
-    if (auto path = FindFile(config_.directory, name)) {
+    if (auto path = FindFile(config_.directory, HostName(name))) {
       const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
       if (fd >= 0) {
         result = FreeHandle(impl_->files);
@@ -90,8 +109,9 @@ std::optional<uint16_t> Machine::DosCreate(std::string_view name) {
   std::optional<uint16_t> result;
   if (PlainName(name) && impl_->files.size() < 250) {
     // A file of the same name in another case is the same file to DOS.
-    auto path = FindEntry(config_.directory, name);
-    const auto target = path ? *path : config_.directory / std::string(name);
+    const std::string host = HostName(name);
+    auto path = FindEntry(config_.directory, host);
+    const auto target = path ? *path : config_.directory / host;
     const uint16_t handle = FreeHandle(impl_->files);
     OpenFile& file = impl_->files[handle];
     if (file.created.Create(target)) {
@@ -207,6 +227,24 @@ bool Machine::DosClose(uint16_t handle) {
   if (trace_) Trace("dos close " + std::to_string(handle) + (ok ? "" : " -> fail"));
   if (!written.empty() && fileClosed_) fileClosed_(written);
   return ok;
+}
+
+std::optional<DosFileStamp> Machine::DosStamp(uint16_t handle) {
+  auto it = impl_->files.find(handle);
+  struct stat info {};
+  if (it == impl_->files.end() || ::fstat(it->second.Descriptor(), &info) != 0) return std::nullopt;
+  return DosFileStamp{static_cast<uint64_t>(info.st_size),
+                      int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec,
+                      static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+void Machine::ReportProblem(std::string_view line) {
+  if (trace_) Trace("problem " + std::string(line));
+  if (problems_) {
+    problems_(line);
+  } else {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  }
 }
 
 void Machine::DosPrintString(const uint8_t* text) {

@@ -4,8 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+#include <signal.h>
+
 #include <cerrno>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 namespace zp::machine {
 namespace {
@@ -13,7 +18,43 @@ namespace {
 // Errors that mean the disk (or the process's file size limit) has no room.
 bool NoRoom(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
 
+// The process id in a temporary's name ".NAME.PID.N.part", or 0 when the name
+// is not one of ours.
+pid_t TemporaryOwner(std::string_view name) {
+  constexpr std::string_view kSuffix = ".part";
+  if (name.size() < 1 + kSuffix.size() || name[0] != '.' || !name.ends_with(kSuffix)) return 0;
+  name.remove_suffix(kSuffix.size());
+  const auto lastDot = name.rfind('.');  // before the attempt number
+  if (lastDot == std::string_view::npos || lastDot + 1 == name.size()) return 0;
+  for (char c : name.substr(lastDot + 1))
+    if (c < '0' || c > '9') return 0;
+  const auto pidDot = name.rfind('.', lastDot - 1);
+  if (pidDot == std::string_view::npos || pidDot == 0) return 0;
+  const std::string_view digits = name.substr(pidDot + 1, lastDot - pidDot - 1);
+  long pid = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0) return 0;
+  return static_cast<pid_t>(pid);
+}
+
 }  // namespace
+
+void RemoveStaleTemporaries(const std::filesystem::path& folder) {
+  const std::filesystem::path where = folder.empty() ? "." : folder;
+  DIR* dir = ::opendir(where.c_str());
+  if (!dir) return;
+  const pid_t self = ::getpid();
+  while (const dirent* entry = ::readdir(dir)) {
+    const pid_t owner = TemporaryOwner(entry->d_name);
+    // Only a process that no longer runs leaves its temporary for good.
+    if (owner == 0 || owner == self || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    struct stat status {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode))
+      ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
 
 bool FileBesideName::Create(const std::filesystem::path& target) {
   Abandon();
@@ -25,6 +66,7 @@ bool FileBesideName::Create(const std::filesystem::path& target) {
   } else if (errno != ENOENT) {
     return false;
   }
+  RemoveStaleTemporaries(target.parent_path());
   // A hidden name of its own in the same folder, so that the rename that puts
   // the file in place stays within one file system.
   const std::string stem =

@@ -1,7 +1,9 @@
 // A new file written beside its final name: the bytes go to a temporary file
 // in the same folder, which takes the final name only once every byte is
 // stored. A failure on the way (a full disk) leaves no truncated or empty
-// file behind and keeps an older file of that name whole.
+// file behind and keeps an older file of that name whole. The temporary is
+// named ".NAME.PID.N.part"; one that a killed process left behind is removed
+// when a file is next written in that folder.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +11,10 @@
 #include <optional>
 
 namespace zp::machine {
+
+// Removes the temporaries in `folder` that processes no longer running left
+// behind: regular files named as FileBesideName names them, nothing else.
+void RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 class FileBesideName {
  public:

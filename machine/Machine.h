@@ -66,6 +66,17 @@ struct MachineConfig {
 
 enum class SeekOrigin : uint8_t { Start = 0, Current = 1, End = 2 };
 
+// What tells one version of an open file from another: its size, its time of
+// last modification (DOS function 57h keeps it to two seconds; the host's
+// own is finer) and which file it is.
+struct DosFileStamp {
+  uint64_t size = 0;
+  int64_t modifiedNs = 0;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const DosFileStamp&) const = default;
+};
+
 struct MouseState {
   uint16_t buttons;  // bit 0 left, bit 1 right, bit 2 middle
   uint16_t x;        // driver units
@@ -120,6 +131,10 @@ class Machine {
   // Called with the file's path each time a file the program created is closed
   // and put in place whole (the browser front offers it as a download or keeps
   // it in the page's storage); a file dropped for a failed write is not told.
+  // A line for the person running the program, on standard error unless a
+  // sink is set: why the program ended where the screen cannot say it.
+  void ReportProblem(std::string_view line);
+  void SetProblemSink(std::function<void(std::string_view)> sink) { problems_ = std::move(sink); }
   void SetFileClosedHook(std::function<void(const std::filesystem::path&)> hook) {
     fileClosed_ = std::move(hook);
   }
@@ -143,6 +158,9 @@ class Machine {
   // stored whole (a write came up short, or storing it failed): that file is
   // dropped and the name keeps what it held before.
   bool DosClose(uint16_t handle);
+  // Size, modification time and identity of an open file; nullopt for an
+  // unknown handle.
+  std::optional<DosFileStamp> DosStamp(uint16_t handle);
   // Memory blocks in 16-byte paragraphs. Returns the block's segment.
   std::optional<uint16_t> DosAllocate(uint16_t paragraphs);
   bool DosFree(uint16_t segment);
@@ -283,6 +301,7 @@ class Machine {
   std::unique_ptr<ModulePlayer> player_;
   std::function<void(std::string_view)> trace_;
   std::function<void(const std::filesystem::path&)> fileClosed_;
+  std::function<void(std::string_view)> problems_;
   std::array<uint8_t, kDisplayMemorySize> vram_{};
   std::array<uint8_t, 768> dac_{};
   Console console_;

@@ -1,19 +1,17 @@
 // Script execution in virtual time.
 #include "front/headless/HeadlessFront.h"
 
-#include <fstream>
 #include <functional>
 
 #include "front/display/DisplayImage.h"
 #include "front/display/Png.h"
+#include "machine/WholeFile.h"
 
 namespace zp::headless {
 namespace {
 
 bool WriteBytes(const std::string& path, const uint8_t* data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  return static_cast<bool>(out);
+  return machine::ReplaceWholeFile(path, std::span(data, size));
 }
 
 }  // namespace

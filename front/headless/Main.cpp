@@ -1,27 +1,27 @@
 // zp51-headless: the reader on the virtual machine, driven by a script.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "archive/Tables.h"
 #include "frame/Program.h"
 #include "front/headless/Runner.h"
 #include "front/headless/Script.h"
 #include "front/start/IssueFolder.h"
+#include "front/start/IssueImageFile.h"
+#include "machine/WholeFile.h"
 #include "machine/OpenmptPlayer.h"
 #include "zp51/Version.h"
 
 namespace {
 
-bool ReadWhole(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  out = text.str();
-  return !in.bad();
+// A script longer than this is refused unread: no run needs one.
+constexpr std::size_t kScriptLimit = 16 << 20;
+
+bool ReadScript(const std::filesystem::path& path, std::string& out) {
+  std::vector<uint8_t> bytes;
+  if (!zp::machine::ReadWholeFile(path, bytes, kScriptLimit)) return false;
+  out.assign(bytes.begin(), bytes.end());
+  return true;
 }
 
 }  // namespace
@@ -46,8 +46,9 @@ int main(int argc, char** argv) {
   }
 
   std::string scriptText;
-  if (!ReadWhole(options->script, scriptText)) {
-    std::fprintf(stderr, "zp51-headless: cannot read %s\n", options->script.string().c_str());
+  if (!ReadScript(options->script, scriptText)) {
+    std::fprintf(stderr, "zp51-headless: cannot read %s (a regular file of at most 16 MiB)\n",
+                 options->script.string().c_str());
     return 2;
   }
   std::optional<ParseError> parseError;
@@ -71,17 +72,27 @@ int main(int argc, char** argv) {
     if (!options->programGiven) options->program = *zp::front::FindIssueProgram(*folder);
   }
 
-  std::string image;
-  if (!ReadWhole(options->program, image)) {
-    std::fprintf(stderr, "zp51-headless: cannot read %s\n", options->program.string().c_str());
+  std::vector<uint8_t> image;
+  if (!zp::front::ReadIssueImage(options->program, image, error)) {
+    std::fprintf(stderr, "zp51-headless: %s\n", error.c_str());
     return 2;
   }
-  const auto tables = zp::FindTablesInImage(
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(image.data()), image.size()));
+  const auto tables = zp::FindTablesInImage(image);
   if (!tables) {
     std::fprintf(stderr, "zp51-headless: %s carries no issue tables\n",
                  options->program.string().c_str());
     return 2;
+  }
+
+  // An output that is one of the run's inputs would replace it.
+  for (const std::filesystem::path* output : {&options->trace, &options->wav}) {
+    if (output->empty()) continue;
+    const auto issueProgram = zp::front::FindIssueProgram(options->directory);
+    if (zp::machine::SameFile(*output, options->program) || zp::machine::SameFile(*output, options->script) ||
+        (issueProgram && zp::machine::SameFile(*output, *issueProgram))) {
+      std::fprintf(stderr, "zp51-headless: %s is one of the run's inputs\n", output->string().c_str());
+      return 2;
+    }
   }
 
   std::unique_ptr<zp::machine::ModulePlayer> player =

@@ -2,11 +2,12 @@
 #include "front/headless/Runner.h"
 
 #include <charconv>
-#include <fstream>
+#include <ostream>
 
 #include "front/headless/HeadlessFront.h"
 #include "front/headless/Wav.h"
 #include "front/start/OptionReader.h"
+#include "machine/WholeFile.h"
 
 namespace zp::headless {
 namespace {
@@ -129,10 +130,12 @@ int RunScript(const HeadlessOptions& options, const std::vector<Command>& script
   machine::Machine machine(config);
   if (player) machine.SetPlayer(std::move(player));
 
-  std::ofstream trace;
+  // The trace takes its name when the run is over and all of it is stored.
+  machine::FileBesideName traceFile;
+  machine::BesideNameBuffer traceBuffer(traceFile);
+  std::ostream trace(&traceBuffer);
   if (!options.trace.empty()) {
-    trace.open(options.trace, std::ios::trunc);
-    if (!trace) {
+    if (!traceFile.Create(options.trace)) {
       errors << "zp51-headless: cannot write " << options.trace.string() << "\n";
       return 3;
     }
@@ -163,10 +166,7 @@ int RunScript(const HeadlessOptions& options, const std::vector<Command>& script
   machine.SetTrace(nullptr);
   bool ok = front.Ok();
   if (!options.wav.empty()) ok = wav.Close() && ok;
-  if (trace.is_open()) {
-    trace.close();
-    ok = !trace.fail() && ok;
-  }
+  if (traceFile.IsOpen()) ok = trace.flush() && traceFile.Commit() && ok;
   if (!ok && code == 0) code = 3;
   return code;
 }

@@ -1,71 +1,85 @@
 // WAV output of the module player.
 #include "front/headless/Wav.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace zp::headless {
 namespace {
 
-void Put32(std::ofstream& out, uint32_t v) {
-  const char bytes[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                         static_cast<char>(v >> 24)};
-  out.write(bytes, 4);
+constexpr std::size_t kHeaderSize = 44;
+
+void Put32(uint8_t* out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-void Put16(std::ofstream& out, uint16_t v) {
-  const char bytes[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
-  out.write(bytes, 2);
+void Put16(uint8_t* out, uint16_t v) {
+  out[0] = static_cast<uint8_t>(v);
+  out[1] = static_cast<uint8_t>(v >> 8);
 }
 
-void Header(std::ofstream& out, uint32_t dataBytes) {
-  out.write("RIFF", 4);
-  Put32(out, 36 + dataBytes);
-  out.write("WAVEfmt ", 8);
-  Put32(out, 16);
-  Put16(out, 1);  // PCM
-  Put16(out, 2);
-  Put32(out, machine::kAudioRate);
-  Put32(out, machine::kAudioRate * 4);
-  Put16(out, 4);
-  Put16(out, 16);
-  out.write("data", 4);
-  Put32(out, dataBytes);
+std::array<uint8_t, kHeaderSize> Header(uint32_t dataBytes) {
+  std::array<uint8_t, kHeaderSize> h{};
+  std::copy_n("RIFF", 4, h.begin());
+  Put32(&h[4], 36 + dataBytes);
+  std::copy_n("WAVEfmt ", 8, h.begin() + 8);
+  Put32(&h[16], 16);
+  Put16(&h[20], 1);  // PCM
+  Put16(&h[22], 2);
+  Put32(&h[24], machine::kAudioRate);
+  Put32(&h[28], machine::kAudioRate * 4);
+  Put16(&h[32], 4);
+  Put16(&h[34], 16);
+  std::copy_n("data", 4, h.begin() + 36);
+  Put32(&h[40], dataBytes);
+  return h;
+}
+
+bool Put(machine::FileBesideName& file, const uint8_t* bytes, std::size_t size) {
+  const auto put = file.Write(bytes, size);
+  return put && *put == size;
 }
 
 }  // namespace
 
 bool WavWriter::Open(const std::filesystem::path& path) {
-  out_.open(path, std::ios::binary | std::ios::trunc);
-  if (!out_) return false;
-  Header(out_, 0);
   frames_ = 0;
-  return static_cast<bool>(out_);
+  if (!file_.Create(path)) return false;
+  const auto header = Header(0);
+  return Put(file_, header.data(), header.size());
 }
 
 void WavWriter::CatchUp(machine::Machine& machine) {
-  if (!out_.is_open()) return;
+  if (!file_.IsOpen()) return;
   const uint64_t due = machine.NowNs() * machine::kAudioRate / 1'000'000'000ull;
   // A WAV file holds at most 4 GB of samples.
   constexpr uint64_t kMaxFrames = (0xFFFFFFFFull - 36) / 4;
   std::vector<int16_t> buffer;
+  std::vector<uint8_t> bytes;
   while (frames_ < due && frames_ < kMaxFrames) {
     const std::size_t count = static_cast<std::size_t>(std::min<uint64_t>(due - frames_, 4800));
     buffer.assign(count * 2, 0);
     machine.Player().Render(buffer.data(), count);
-    for (int16_t sample : buffer) {
-      const char bytes[2] = {static_cast<char>(sample & 0xFF), static_cast<char>((sample >> 8) & 0xFF)};
-      out_.write(bytes, 2);
+    bytes.resize(buffer.size() * 2);
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+      bytes[2 * i] = static_cast<uint8_t>(buffer[i] & 0xFF);
+      bytes[2 * i + 1] = static_cast<uint8_t>((buffer[i] >> 8) & 0xFF);
     }
+    Put(file_, bytes.data(), bytes.size());  // a failed write fails the file
     frames_ += count;
   }
 }
 
 bool WavWriter::Close() {
-  if (!out_.is_open()) return true;
-  out_.seekp(0);
-  Header(out_, static_cast<uint32_t>(frames_ * 4));
-  out_.close();
-  return !out_.fail();
+  if (!file_.IsOpen()) return true;
+  // The sizes go into the header, then the whole file takes its name.
+  const auto header = Header(static_cast<uint32_t>(frames_ * 4));
+  if (::pwrite(file_.Descriptor(), header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()))
+    file_.Fail();
+  return file_.Commit();
 }
 
 }  // namespace zp::headless

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 
+#include "machine/FileBesideName.h"
 #include "machine/Machine.h"
 
 namespace zp::headless {
@@ -15,12 +15,13 @@ class WavWriter {
   bool Open(const std::filesystem::path& path);
   // Renders the audio due up to the machine's present time.
   void CatchUp(machine::Machine& machine);
-  // Writes the header's sizes; the file is complete afterwards.
+  // Writes the header's sizes and puts the whole file in place; false when
+  // any write failed (the name then keeps an older file).
   bool Close();
   uint64_t Frames() const { return frames_; }
 
  private:
-  std::ofstream out_;
+  machine::FileBesideName file_;
   uint64_t frames_ = 0;
 };
 

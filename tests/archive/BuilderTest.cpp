@@ -15,6 +15,7 @@
 #include "implode/Decoder.h"
 #include "implode/Encoder.h"
 #include "tests/archive/TestIssue.h"
+#include "tests/common/FileSizeLimit.h"
 #include "tools/zpissue/ArticleText.h"
 #include "tools/zpissue/Commands.h"
 #include "tools/zpissue/Diagnostics.h"
@@ -518,33 +519,48 @@ fs::path FixtureWithLine(const TempDir& dir, const std::string& line) {
   return dir.Path();
 }
 
+// A file entry titled `name` (padded to 12 characters) is refused at its
+// line with a message that holds `message`.
+void ExpectFileTitleRefused(const std::string& name, const std::string& message) {
+  SCOPED_TRACE(name);
+  TempDir dir;
+  try {
+    std::string title = name;
+    title.resize(12, ' ');
+    issue::BuildIssue(FixtureWithLine(dir, "file | " + title + " a title | files/readme.txt"));
+    ADD_FAILURE() << "built";
+  } catch (const issue::IssueError& e) {
+    EXPECT_EQ(e.File(), "issue.txt");
+    EXPECT_EQ(e.Line(), 26);
+    EXPECT_NE(e.Message().find(message), std::string::npos) << e.what();
+  }
+}
+
+void ExpectFileTitleBuilds(const std::string& name) {
+  SCOPED_TRACE(name);
+  TempDir dir;
+  EXPECT_NO_THROW(issue::BuildIssue(FixtureWithLine(dir, "file | " + name + " | files/readme.txt")));
+}
+
 TEST(Builder, FileEntriesNeverNameTheReadersOwnFiles) {
   for (const char* name : {"ZP#51.EXE", "zp#51.exe", "Zp#51.Cfg", "ZP_51_1.S3M", "zp_51_2.s3m",
                            "ZP51TEXT.000", "zp51text.319", "ZP51G123.PCX", "zp51g999.pcx",
-                           "tables.bin", "TABLES.BIN"}) {
-    SCOPED_TRACE(name);
-    TempDir dir;
-    try {
-      std::string title = name;
-      title.resize(12, ' ');
-      issue::BuildIssue(FixtureWithLine(dir, "file | " + title + " a title | files/readme.txt"));
-      ADD_FAILURE() << "built";
-    } catch (const issue::IssueError& e) {
-      EXPECT_EQ(e.File(), "issue.txt");
-      EXPECT_EQ(e.Line(), 26);
-      EXPECT_NE(e.Message().find(std::string("named ") + name + " would overwrite"),
-                std::string::npos)
-          << e.what();
-    }
-  }
+                           "tables.bin", "TABLES.BIN"})
+    ExpectFileTitleRefused(name, std::string("named ") + name + " would overwrite");
   // Names that only look like them are fine.
   for (const char* name : {"ZP51TEXT.TXT", "ZP51G12.PCX", "ZP51GABC.PCX", "ZP#51.TXT", "ZP_51_3.S3M",
-                           "TABLES.TXT"}) {
-    SCOPED_TRACE(name);
-    TempDir dir;
-    EXPECT_NO_THROW(issue::BuildIssue(
-        FixtureWithLine(dir, std::string("file | ") + name + " | files/readme.txt")));
-  }
+                           "TABLES.TXT"})
+    ExpectFileTitleBuilds(name);
+}
+
+// The same rule as the reader's (the reader's table is in FrameTest): only a
+// name DOS could create, refused with the list's file and line.
+TEST(Builder, FileEntriesTakeOnlyNamesDosCouldCreate) {
+  for (const char* name : {".bashrc", "*", "?.TXT", "$(touch X)", "CON", "con.txt", "LPT1", "COM9.X",
+                           "Nul.Doc", "A+B.TXT", "[A].TXT", "ABCDEFGHI.TX", "A.B.C", "NAME."})
+    ExpectFileTitleRefused(name, "a file name DOS could create");
+  for (const char* name : {"COM0.TXT", "LPT10", "{A}`~.!@#", "\xC3\x81RV\xC3\x8DZ.TXT" /* ÁRVÍZ */})
+    ExpectFileTitleBuilds(name);
 }
 
 TEST(Builder, ReadsOnlyRegularFilesInsideTheSourceAndNoMoreThanAnItemTakes) {
@@ -635,6 +651,24 @@ int Command(const std::vector<std::string>& args, std::string* out = nullptr,
   if (out) *out = o.str();
   if (err) *err = e.str();
   return code;
+}
+
+// Building into the folder whose ZP#51.EXE is the reader given would replace
+// the blank reader with an issue.
+TEST(Builder, BuildRefusesAReaderThatIsItsOutput) {
+  TempDir dir;
+  const fs::path issueDir = dir.Path() / "issue";
+  const std::vector<uint8_t> reader = FakeReaderImage(777);
+  WriteFileBytes(issueDir / "ZP#51.EXE", reader);
+  fs::create_symlink(issueDir / "ZP#51.EXE", dir.Path() / "reader");
+  for (const fs::path& given : {issueDir / "ZP#51.EXE", dir.Path() / "reader"}) {
+    std::string err;
+    EXPECT_EQ(Command({"build", Fixture().source.Path().string(), issueDir.string(), "--reader", given.string()},
+                      nullptr, &err),
+              1);
+    EXPECT_NE(err.find("the reader would be replaced by the issue"), std::string::npos) << err;
+  }
+  EXPECT_EQ(ReadFileBytes(issueDir / "ZP#51.EXE"), reader);
 }
 
 TEST(Builder, WebCommandPutsAnIssueBesideThePage) {
@@ -1039,8 +1073,12 @@ TEST(Builder, ExplodeAndListStreamWhatTheyDecode) {
   WriteFileBytes(dir.Path() / "bomb", bomb);
   const std::string decoded = std::to_string(kMatches * 518 + 1);
 
+  // Decoded onto a disk that fills at 8 MB: memory stays flat, the decoding
+  // is reported as not written and no part of the output stays behind.
   EXPECT_LT(PeakGrowthMb([&] {
-              if (Command({"explode", (dir.Path() / "bomb").string(), "/dev/null"}) != 0) _exit(254);
+              const FileSizeLimit full(8 << 20);
+              if (Command({"explode", (dir.Path() / "bomb").string(), (dir.Path() / "big").string()}) != 1)
+                _exit(254);
             }),
             40);
   // An issue whose one article is the bomb.

@@ -181,6 +181,28 @@ TEST(Extraction, NoProgramFileInTheDirectoryTakesTheOrderlyExit) {
   }
 }
 
+// An issue rebuilt or replaced under the running program: the next item it
+// opens ends the program with a line on standard error, instead of reading
+// the new archive with the old tables.
+TEST(Extraction, AReplacedProgramFileTakesTheOrderlyExitWithAMessage) {
+  for (const bool sameSize : {true, false}) {
+    SCOPED_TRACE(sameSize ? "same size" : "other size");
+    ProgramDir dir(Fixture().built);
+    zp::Run& run = dir.GetRun();
+    std::string problems;
+    dir.Machine().SetProblemSink([&](std::string_view line) { problems += std::string(line) + "\n"; });
+    const uint32_t offset = run.tables.contents[kNineteen].offset;
+    DecodeArticleText(run, offset, false);
+    DecodeArticleText(run, offset, false);  // the same file: read on
+    std::vector<uint8_t> image = ReadFileBytes(dir.Path() / "ZP#51.EXE");
+    if (!sameSize) image.push_back(0);
+    WriteFileBytes(dir.Path() / "new", image);
+    fs::rename(dir.Path() / "new", dir.Path() / "ZP#51.EXE");
+    EXPECT_THROW(DecodeArticleText(run, offset, false), ProgramExited);
+    EXPECT_EQ(problems, "ZP#51.EXE: the issue was replaced while the reader ran; the reader ends\n");
+  }
+}
+
 TEST(Extraction, DecoderFailureTakesTheOrderlyExit) {
   ProgramDir dir(Fixture().built);
   zp::Run& run = dir.GetRun();

@@ -25,6 +25,11 @@ TEST(WholeFile, ReadsRegularFilesAndRefusesTheRest) {
     bool ok;
     std::vector<uint8_t> bytes;
   } cases[] = {
+      {"file at the limit", [](const fs::path& p) { test::WriteFileBytes(p, std::vector<uint8_t>(16, 'L')); },
+       true, std::vector<uint8_t>(16, 'L')},
+      {"file past the limit", [](const fs::path& p) { test::WriteFileBytes(p, std::vector<uint8_t>(17, 'L')); },
+       false, {}},
+      {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, false, {}},
       {"file", [&](const fs::path& p) { test::WriteFileBytes(p, content); }, true, content},
       {"empty file", [](const fs::path& p) { test::WriteFileBytes(p, {}); }, true, {}},
       {"link to a file", [&](const fs::path& p) {
@@ -41,7 +46,7 @@ TEST(WholeFile, ReadsRegularFilesAndRefusesTheRest) {
     const fs::path path = d / (std::string("case-") + c.name);
     c.make(path);
     std::vector<uint8_t> bytes{'o', 'l', 'd'};
-    EXPECT_EQ(ReadWholeFile(path, bytes), c.ok);
+    EXPECT_EQ(ReadWholeFile(path, bytes, 16), c.ok);
     if (c.ok) {
       EXPECT_EQ(bytes, c.bytes);
     }
@@ -52,16 +57,16 @@ TEST(WholeFile, WritesReplaceAndFailuresAreReported) {
   test::TempDir dir;
   const fs::path file = dir.Path() / "out.bin";
   const std::vector<uint8_t> longer(5000, 'x'), shorter{'a', 'b'};
-  ASSERT_TRUE(WriteWholeFile(file, longer));
-  ASSERT_TRUE(WriteWholeFile(file, shorter));
+  ASSERT_TRUE(ReplaceWholeFile(file, longer));
+  ASSERT_TRUE(ReplaceWholeFile(file, shorter));
   std::vector<uint8_t> back;
-  ASSERT_TRUE(ReadWholeFile(file, back));
+  ASSERT_TRUE(ReadWholeFile(file, back, shorter.size()));
   EXPECT_EQ(back, shorter);
-  EXPECT_FALSE(WriteWholeFile(dir.Path() / "no-such-folder" / "out.bin", shorter));
-  EXPECT_FALSE(WriteWholeFile(dir.Path(), shorter));
-  // A full disk: the bytes do not fit, which the write or the close reports.
+  EXPECT_FALSE(ReplaceWholeFile(dir.Path() / "no-such-folder" / "out.bin", shorter));
+  EXPECT_FALSE(ReplaceWholeFile(dir.Path(), shorter));
+  // A device is never written, also one that would take the bytes.
   if (fs::exists("/dev/full")) {
-    EXPECT_FALSE(WriteWholeFile("/dev/full", longer));
+    EXPECT_FALSE(ReplaceWholeFile("/dev/full", longer));
   }
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -117,6 +119,62 @@ TEST_F(DosFiles, CreatedFileTakesItsNameWhenClosed) {
   EXPECT_TRUE(m.DosClose(*m.DosCreate("EMPTY.TXT")));  // an empty file is a complete one
   EXPECT_TRUE(std::filesystem::exists(dir_ / "EMPTY.TXT"));
   EXPECT_EQ(Others(dir_, {"ZP#51.EXE", "sub", "SAVE.TXT", "EMPTY.TXT"}), std::vector<std::string>{});
+}
+
+// A name's bytes above 127 are their letters on the disk (code page 437 with
+// the magazine's own), in UTF-8, and the same name opens that file again.
+TEST_F(DosFiles, BytesAbove127InANameAreCodePage437LettersOnTheDisk) {
+  Machine m(Config());
+  const uint8_t data[] = {'x'};
+  const uint16_t h = *m.DosCreate("\x82T\x93.\xFF\xE1");
+  EXPECT_EQ(m.DosWrite(h, data, 1), 1);
+  EXPECT_TRUE(m.DosClose(h));
+  const std::string onDisk = "\xC3\xA9T\xC5\x91.\xC2\xA0\xC3\x9F";  // éTő. ß (0xFF: a no-break space)
+  EXPECT_EQ(Get(onDisk), "x");
+  const auto again = m.DosOpen("\x82t\x93.\xFF\xE1");
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(m.DosClose(*again));
+  EXPECT_EQ(Others(dir_, {"ZP#51.EXE", "sub", onDisk}), std::vector<std::string>{});
+}
+
+// The temporaries a killed program left behind go when a file is next written
+// there: only regular files, only of processes no longer running.
+TEST_F(DosFiles, CreatingAFileRemovesStaleTemporariesOfEndedProcesses) {
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  waitpid(ended, nullptr, 0);
+  const std::string dead = std::to_string(ended), alive = std::to_string(getppid());
+  const std::string stale = ".ZP#51.CFG." + dead + ".0.part", otherName = ".SAVE.TXT." + dead + ".3.part";
+  const std::string running = ".ZP#51.CFG." + alive + ".0.part", folder = ".X." + dead + ".1.part";
+  const std::string unlike = ".ZP#51.CFG." + dead + ".part", plain = "NOTE." + dead + ".0.part";
+  for (const std::string& name : {stale, otherName, running, unlike, plain}) Put(name, "t");
+  std::filesystem::create_directory(dir_ / folder);
+  std::filesystem::create_symlink(dir_ / "ZP#51.EXE", dir_ / (".L." + dead + ".0.part"));
+  Machine m(Config());
+  EXPECT_TRUE(m.DosClose(*m.DosCreate("NEW.TXT")));
+  EXPECT_EQ(Others(dir_, {"ZP#51.EXE", "sub", "NEW.TXT", running, unlike, plain, folder,
+                          ".L." + dead + ".0.part"}),
+            std::vector<std::string>{});
+}
+
+// The stamp tells a replaced file from the one opened before.
+TEST_F(DosFiles, StampTellsAReplacedFile) {
+  Machine m(Config());
+  const uint16_t first = *m.DosOpen("ZP#51.EXE");
+  const auto before = m.DosStamp(first);
+  ASSERT_TRUE(before);
+  EXPECT_EQ(before->size, 10u);
+  m.DosClose(first);
+  const uint16_t same = *m.DosOpen("ZP#51.EXE");
+  EXPECT_EQ(m.DosStamp(same), before);
+  m.DosClose(same);
+  Put("ZP#51.NEW", "0123456789");
+  std::filesystem::rename(dir_ / "ZP#51.NEW", dir_ / "ZP#51.EXE");
+  const uint16_t replaced = *m.DosOpen("ZP#51.EXE");
+  EXPECT_NE(m.DosStamp(replaced), before);
+  m.DosClose(replaced);
+  EXPECT_FALSE(m.DosStamp(99));
 }
 
 // A full disk cuts a write short, with the count DOS gives; the file is then

@@ -1,11 +1,12 @@
 #include "tools/demo/DemoIssue.h"
 
-#include <fstream>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tools/demo/Composer.h"
+#include "machine/WholeFile.h"
 #include "tools/demo/DemoAssets.h"
 #include "tools/demo/Material.h"
 #include "tools/demo/TextUtil.h"
@@ -20,9 +21,8 @@ using EntryLine = std::string;
 
 void WriteText(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  if (!machine::ReplaceWholeFile(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())))
+    throw std::runtime_error("cannot write " + path.string());
 }
 
 void CheckTitle(const std::string& title) {

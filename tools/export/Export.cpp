@@ -124,7 +124,7 @@ class Exporter {
   }
 
   bool WriteBytes(const fs::path& path, std::span<const uint8_t> bytes) {
-    if (issue::WriteWholeFile(path, bytes)) return true;
+    if (issue::ReplaceWholeFile(path, bytes)) return true;
     Report(path.string(), "cannot be written");
     return false;
   }
@@ -225,10 +225,11 @@ int ExportIssue(const fs::path& issueDir, const fs::path& outDir, std::ostream& 
     return 1;
   }
   for (const char* sub : {"texts", "pictures", "inline", "music", "articles", "files", "contents"}) {
+    // A folder of its own: a link there would take the files elsewhere.
     std::error_code ec;
-    fs::create_directories(outDir / sub, ec);
-    if (ec) {
-      err << "zpexport: " << (outDir / sub).string() << ": " << ec.message() << "\n";
+    fs::create_directories(outDir, ec);
+    if (!issue::MakeFolder(outDir / sub)) {
+      err << "zpexport: " << (outDir / sub).string() << ": cannot be made a folder\n";
       return 1;
     }
   }

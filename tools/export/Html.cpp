@@ -1,11 +1,11 @@
 #include "tools/export/Html.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "front/display/DisplayImage.h"
 #include "tools/export/PageShots.h"
+#include "tools/zpissue/WholeFile.h"
 #include "ui/ButtonArt.h"
 
 namespace zp::exporter {
@@ -132,9 +132,7 @@ bool HasPage(const EditionEntry& entry) {
 }
 
 bool WriteText(const fs::path& path, const std::string& text, std::ostream& err) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out.flush()) {
+  if (!issue::ReplaceWholeFile(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) {
     err << "zpexport: " << path.string() << ": cannot be written\n";
     return false;
   }

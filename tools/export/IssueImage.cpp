@@ -1,5 +1,6 @@
 #include "tools/export/IssueImage.h"
 
+#include "front/start/IssueImageFile.h"
 #include "implode/Decoder.h"
 #include "tools/zpissue/WholeFile.h"
 
@@ -11,15 +12,13 @@ using issue::ReadWholeFile;
 std::optional<IssueImage> LoadIssueImage(const fs::path& dir, std::string& error) {
   IssueImage issue;
   const fs::path exe = dir / "ZP#51.EXE";
-  if (!ReadWholeFile(exe, issue.image)) {
-    error = exe.string() + ": cannot be read";
-    return std::nullopt;
-  }
+  // tables.bin serves an executable that carries none.
+  std::optional<IssueTables> beside;
+  if (std::vector<uint8_t> bytes; ReadWholeFile(dir / "tables.bin", bytes, issue::kTableFileLimit))
+    beside = ParseTables(bytes);
+  if (!front::ReadIssueImage(exe, issue.image, error, beside ? &*beside : nullptr)) return std::nullopt;
   std::optional<IssueTables> tables = FindTablesInImage(issue.image);
-  if (!tables) {
-    std::vector<uint8_t> bytes;
-    if (ReadWholeFile(dir / "tables.bin", bytes)) tables = ParseTables(bytes);
-  }
+  if (!tables) tables = std::move(beside);
   if (!tables) {
     error = exe.string() + ": no issue tables in it and no readable tables.bin beside it";
     return std::nullopt;

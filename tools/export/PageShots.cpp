@@ -10,6 +10,8 @@
 #include "front/display/Png.h"
 #include "front/headless/HeadlessFront.h"
 #include "front/headless/Script.h"
+#include "machine/ScratchFolder.h"
+#include "machine/WholeFile.h"
 #include "tools/export/Html.h"
 #include "ui/ButtonArt.h"
 
@@ -176,12 +178,15 @@ std::string ArticleShotName(unsigned entry, unsigned page) {
 
 bool ShootPages(const fs::path& exe, const IssueTables& tables, const ArticlePages& pages,
                 const fs::path& outDir, std::ostream& err) {
-  const fs::path scratch = outDir / ".reader";
+  // The reader runs in a folder of its own, made fresh and removed after.
+  const machine::ScratchFolder folder(outDir, "reader");
+  const fs::path scratch = folder.Path();
   std::error_code ec;
-  fs::remove_all(scratch, ec);
-  fs::create_directories(scratch, ec);
-  if (!ec) fs::create_directories(outDir / "contents", ec);
-  if (!ec) fs::copy_file(exe, scratch / "ZP#51.EXE", ec);
+  if (!folder.Made() || !machine::MakeFolder(outDir / "contents")) {
+    err << "zpexport: " << outDir.string() << ": no folders can be made there for the reader and its shots\n";
+    return false;
+  }
+  fs::copy_file(exe, scratch / "ZP#51.EXE", ec);
   if (ec) {
     err << "zpexport: " << scratch.string() << ": " << ec.message() << "\n";
     return false;
@@ -219,7 +224,6 @@ bool ShootPages(const fs::path& exe, const IssueTables& tables, const ArticlePag
     }
     ok = front.Ok() && ok;
   }
-  fs::remove_all(scratch, ec);
   return ok;
 }
 

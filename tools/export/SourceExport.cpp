@@ -76,7 +76,7 @@ class SourceExporter {
   }
 
   bool Write(const fs::path& path, std::span<const uint8_t> bytes) {
-    if (issue::WriteWholeFile(path, bytes)) return true;
+    if (issue::ReplaceWholeFile(path, bytes)) return true;
     Problem(path.string(), "cannot be written");
     return false;
   }
@@ -271,7 +271,7 @@ class SourceExporter {
     std::string text =
         "What `zpissue build` will not build from this source, or not build the same:\n";
     for (const std::string& p : problems_) text += p + "\n";
-    issue::WriteWholeFile(out_ / kProblemsName, Bytes(text));
+    issue::ReplaceWholeFile(out_ / kProblemsName, Bytes(text));
   }
 
   const IssueImage& issue_;
@@ -315,10 +315,11 @@ int ExportSource(const fs::path& issueDir, const fs::path& outDir, std::ostream&
     return 1;
   }
   for (const char* sub : {"texts", "pictures", "inline", "music", "files"}) {
+    // A folder of its own: a link there would take the files elsewhere.
     std::error_code ec;
-    fs::create_directories(outDir / sub, ec);
-    if (ec) {
-      err << "zpexport: " << (outDir / sub).string() << ": " << ec.message() << "\n";
+    fs::create_directories(outDir, ec);
+    if (!issue::MakeFolder(outDir / sub)) {
+      err << "zpexport: " << (outDir / sub).string() << ": cannot be made a folder\n";
       return 1;
     }
   }

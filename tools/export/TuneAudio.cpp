@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "machine/FileBesideName.h"
 #include "machine/Machine.h"
 #include "machine/OpenmptPlayer.h"
 
@@ -82,9 +83,21 @@ bool WriteOpus(const std::vector<int16_t>& stereo, const std::string& title,
   }
   if (!title.empty()) ope_comments_add(comments.get(), "TITLE", title.c_str());
   if (!artist.empty()) ope_comments_add(comments.get(), "ARTIST", artist.c_str());
+  // Written beside its name and put in place only when the encoder is done.
+  machine::FileBesideName file;
+  if (!file.Create(path)) {
+    error = "cannot be written (only a regular file or a new name)";
+    return false;
+  }
+  OpusEncCallbacks callbacks{
+      [](void* user, const unsigned char* bytes, opus_int32 length) {
+        const auto put = static_cast<machine::FileBesideName*>(user)->Write(bytes, static_cast<std::size_t>(length));
+        return put && *put == static_cast<std::size_t>(length) ? 0 : 1;
+      },
+      [](void*) { return 0; }};
   int result = OPE_OK;
-  std::unique_ptr<OggOpusEnc, EncoderDeleter> encoder(ope_encoder_create_file(
-      path.string().c_str(), comments.get(), machine::kAudioRate, 2, 0, &result));
+  std::unique_ptr<OggOpusEnc, EncoderDeleter> encoder(ope_encoder_create_callbacks(
+      &callbacks, &file, comments.get(), machine::kAudioRate, 2, 0, &result));
   if (!encoder || result != OPE_OK) {
     error = std::string("cannot be written: ") + ope_strerror(result);
     return false;
@@ -95,6 +108,11 @@ bool WriteOpus(const std::vector<int16_t>& stereo, const std::string& title,
   if (result == OPE_OK) result = ope_encoder_drain(encoder.get());
   if (result != OPE_OK) {
     error = std::string("the Opus encoder failed: ") + ope_strerror(result);
+    return false;
+  }
+  encoder.reset();
+  if (!file.Commit()) {
+    error = "cannot be written";
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "front/start/IssueImageFile.h"
 #include "implode/Encoder.h"
 #include "machine/Machine.h"
 #include "machine/OpenmptPlayer.h"
@@ -349,7 +350,9 @@ BuiltIssue BuildIssue(const fs::path& sourceDir) {
 
 void WriteBuiltIssue(const BuiltIssue& issue, const fs::path& readerPath, const fs::path& outDir) {
   std::vector<uint8_t> image;
-  if (!ReadWholeFile(readerPath, image))
+  if (SameFile(readerPath, outDir / "ZP#51.EXE"))
+    throw std::runtime_error(readerPath.string() + ": the reader would be replaced by the issue");
+  if (!ReadWholeFile(readerPath, image, front::kReaderProgramLimit))
     throw std::runtime_error(readerPath.string() + ": the reader cannot be read");
   if (!PatchTablesInImage(image, issue.tables))
     throw std::runtime_error(readerPath.string() + ": no table block (not the reader executable?)");

@@ -1,8 +1,5 @@
 #include "tools/zpissue/Commands.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +10,7 @@
 #include "front/start/OptionReader.h"
 #include "implode/Decoder.h"
 #include "implode/Encoder.h"
+#include "front/start/IssueImageFile.h"
 #include "tools/zpissue/Builder.h"
 #include "tools/zpissue/Diagnostics.h"
 #include "tools/zpissue/Encoding.h"
@@ -81,6 +79,33 @@ bool ReadArguments(const std::vector<std::string>& args, std::size_t count,
   err << "zpissue: " << options.Error() << "\n";
   Usage(err);
   return false;
+}
+
+// Opens the two ends of implode or explode: the input a regular file (a FIFO
+// or device is refused before it is opened, so nothing waits on it), the
+// output written beside its name, never the input itself (which it would
+// replace with its own compressed form) nor through a link, FIFO or device.
+bool OpenEnds(const fs::path& in, const fs::path& out, std::ifstream& input,
+              machine::FileBesideName& output, std::ostream& err) {
+  std::error_code ec;
+  if (!fs::is_regular_file(in, ec)) {
+    err << in.string() << ": cannot be read (not a regular file)\n";
+    return false;
+  }
+  if (SameFile(in, out)) {
+    err << out.string() << ": is the input itself\n";
+    return false;
+  }
+  input.open(in, std::ios::binary);
+  if (!input) {
+    err << in.string() << ": cannot be read\n";
+    return false;
+  }
+  if (!output.Create(out)) {
+    err << out.string() << ": cannot be written (only a regular file or a new name)\n";
+    return false;
+  }
+  return true;
 }
 
 // "SRC/FILE:LINE: message", one line each, warnings marked.
@@ -165,12 +190,12 @@ int Implode(const std::vector<std::string>& args, std::ostream& err) {
   }
   // Streams through the encoder piece by piece, so memory does not grow
   // with the file.
-  std::ifstream in(positional[0], std::ios::binary);
-  if (!in || fs::is_directory(positional[0])) {
-    err << positional[0] << ": cannot be read\n";
-    return 1;
-  }
-  std::ofstream out(positional[1], std::ios::binary | std::ios::trunc);
+  const fs::path inPath = positional[0], outPath = positional[1];
+  std::ifstream in;
+  machine::FileBesideName file;
+  if (!OpenEnds(inPath, outPath, in, file, err)) return 1;
+  machine::BesideNameBuffer buffer(file);
+  std::ostream out(&buffer);
   implode::ImplodeWriter writer(mode, dict);
   std::vector<char> piece(64 * 1024);
   std::vector<uint8_t> stream;
@@ -186,95 +211,41 @@ int Implode(const std::vector<std::string>& args, std::ostream& err) {
     drain();
   }
   if (in.bad()) {
-    err << positional[0] << ": cannot be read\n";
+    err << inPath.string() << ": cannot be read\n";
     return 1;
   }
   writer.Finish(stream);
   drain();
-  if (!out.flush()) {
-    err << positional[1] << ": cannot be written\n";
+  if (!out.flush() || !file.Commit()) {
+    err << outPath.string() << ": cannot be written\n";
     return 1;
   }
   return 0;
 }
 
-// Where `explode` writes: a regular file (or a new one) gets its bytes beside
-// its name first and is replaced only by a complete output; anything else (a
-// device, a pipe) is written directly.
-class ExplodeOutput {
- public:
-  explicit ExplodeOutput(const fs::path& target) : target_(target) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(target, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-      out_.open(target, std::ios::binary);
-      return;
-    }
-    // A new name beside the target, created here and now (O_EXCL), with the
-    // permissions a new file gets or those of the file it replaces.
-    const mode_t mode = fs::exists(status) ? static_cast<mode_t>(status.permissions()) : 0666;
-    for (int attempt = 0; attempt < 100 && partial_.empty(); ++attempt) {
-      const fs::path name = target.string() + ".partial" + std::to_string(getpid()) + "-" +
-                            std::to_string(attempt);
-      const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-      if (fd < 0) {
-        if (errno == EEXIST) continue;
-        return;
-      }
-      ::close(fd);
-      partial_ = name;
-    }
-    if (!partial_.empty()) out_.open(partial_, std::ios::binary | std::ios::trunc);
-  }
-  ~ExplodeOutput() {
-    std::error_code ec;
-    if (!partial_.empty()) fs::remove(partial_, ec);
-  }
-  std::ofstream* Stream() { return out_.is_open() ? &out_ : nullptr; }
-  // Puts a complete output in place; false when that fails.
-  bool Commit() {
-    out_.close();
-    if (out_.fail()) return false;
-    if (partial_.empty()) return true;
-    std::error_code ec;
-    fs::rename(partial_, target_, ec);
-    if (ec) return false;
-    partial_.clear();
-    return true;
-  }
-
- private:
-  fs::path target_;
-  fs::path partial_;
-  std::ofstream out_;
-};
-
 int Explode(const std::vector<std::string>& args, std::ostream& err) {
   std::vector<std::string> positional;
   if (!ReadArguments(args, 2, positional, err)) return 2;
-  std::ifstream in(positional[0], std::ios::binary);
-  if (!in || fs::is_directory(positional[0])) {
-    err << positional[0] << ": cannot be read\n";
-    return 1;
-  }
-  ExplodeOutput output(positional[1]);
-  if (!output.Stream()) {
-    err << positional[1] << ": cannot be written\n";
-    return 1;
-  }
-  // The decoded bytes go to the file as they come, never all held in memory.
-  const StreamOutcome outcome = DecodeToStream(in, output.Stream());
+  const fs::path inPath = positional[0], outPath = positional[1];
+  std::ifstream in;
+  machine::FileBesideName file;
+  if (!OpenEnds(inPath, outPath, in, file, err)) return 1;
+  machine::BesideNameBuffer buffer(file);
+  std::ostream out(&buffer);
+  // The decoded bytes go to the file as they come, never all held in memory;
+  // the file takes its name only once the whole stream is decoded.
+  const StreamOutcome outcome = DecodeToStream(in, &out);
   if (outcome.inputFailed) {
-    err << positional[0] << ": cannot be read\n";
+    err << inPath.string() << ": cannot be read\n";
     return 1;
   }
   if (outcome.result != implode::Result::Ok) {
-    err << positional[0] << ": not a complete compressed stream (decoder result "
+    err << inPath.string() << ": not a complete compressed stream (decoder result "
         << static_cast<unsigned>(outcome.result) << ")\n";
     return 1;
   }
-  if (outcome.outputFailed || !output.Commit()) {
-    err << positional[1] << ": cannot be written\n";
+  if (outcome.outputFailed || !file.Commit()) {
+    err << outPath.string() << ": cannot be written\n";
     return 1;
   }
   return 0;
@@ -308,13 +279,17 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   if (!ReadArguments(args, 1, positional, err)) return 2;
   const fs::path dir = positional[0];
   std::vector<uint8_t> tableBytes, exe;
-  if (!ReadWholeFile(dir / "tables.bin", tableBytes) || !ReadWholeFile(dir / "ZP#51.EXE", exe)) {
+  if (!ReadWholeFile(dir / "tables.bin", tableBytes, kTableFileLimit)) {
     err << dir.string() << ": needs tables.bin and ZP#51.EXE\n";
     return 1;
   }
   const auto tables = ParseTables(tableBytes);
   if (!tables) {
     err << (dir / "tables.bin").string() << ": not a table file\n";
+    return 1;
+  }
+  if (std::string error; !front::ReadIssueImage(dir / "ZP#51.EXE", exe, error, &*tables)) {
+    err << "zpissue: " << error << "\n";
     return 1;
   }
   const int64_t start = static_cast<int64_t>(exe.size()) + tables->offsets.archiveStartFromEnd;
@@ -389,9 +364,13 @@ int Web(const std::vector<std::string>& args, const fs::path& self, std::ostream
     err << "zpissue: no browser edition in " << page->string() << "\n";
     return 1;
   }
+  if (SameFile(issueDir / "ZP#51.EXE", out / "ZP#51.EXE")) {
+    err << "zpissue: " << out.string() << " is the issue's own folder\n";
+    return 1;
+  }
   std::vector<uint8_t> image;
-  if (!ReadWholeFile(issueDir / "ZP#51.EXE", image)) {
-    err << "zpissue: cannot read " << (issueDir / "ZP#51.EXE").string() << "\n";
+  if (std::string error; !front::ReadIssueImage(issueDir / "ZP#51.EXE", image, error)) {
+    err << "zpissue: " << error << "\n";
     return 1;
   }
   const auto slim = ReaderlessImage(image);
@@ -405,9 +384,15 @@ int Web(const std::vector<std::string>& args, const fs::path& self, std::ostream
     for (const auto& entry : fs::recursive_directory_iterator(*page, ec)) {
       const fs::path relative = entry.path().lexically_relative(*page);
       if (relative == "ZP#51.EXE" || relative == "tables.bin") continue;
-      if (entry.is_directory()) {
-        fs::create_directories(out / relative, ec);
-      } else if (!fs::copy_file(entry.path(), out / relative, fs::copy_options::overwrite_existing, ec)) {
+      // Each page file is put in place whole, never through a link planted
+      // at its name or at a folder on its way.
+      std::vector<uint8_t> bytes;
+      const bool written =
+          entry.is_directory(ec)
+              ? MakeFolder(out / relative)
+              : ReadWholeFile(entry.path(), bytes, front::kReaderProgramLimit) &&
+                    ReplaceWholeFile(out / relative, bytes);
+      if (!written) {
         err << "zpissue: cannot write " << (out / relative).string() << "\n";
         return 1;
       }
@@ -418,7 +403,7 @@ int Web(const std::vector<std::string>& args, const fs::path& self, std::ostream
     return 1;
   }
   std::vector<uint8_t> tables;
-  if (ReadWholeFile(issueDir / "tables.bin", tables) && !ReplaceWholeFile(out / "tables.bin", tables)) {
+  if (ReadWholeFile(issueDir / "tables.bin", tables, kTableFileLimit) && !ReplaceWholeFile(out / "tables.bin", tables)) {
     err << "zpissue: cannot write " << (out / "tables.bin").string() << "\n";
     return 1;
   }

@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "archive/DosFileName.h"
 #include "archive/OwnFileNames.h"
 #include "tools/zpissue/Diagnostics.h"
 #include "tools/zpissue/Encoding.h"
@@ -33,20 +34,6 @@ std::vector<std::string> SplitFields(const std::string& line) {
     start = bar + 1;
   }
   return fields;
-}
-
-// A DOS file name: 1-8 characters, optionally a dot and 1-3 more.
-bool IsDosFileName(const std::string& name) {
-  static const std::string kAllowed =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-!#$%&'()@^~";
-  const auto dot = name.find('.');
-  const std::string base = name.substr(0, dot);
-  const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-  if (dot != std::string::npos && ext.empty()) return false;
-  for (char c : base + ext)
-    if (kAllowed.find(c) == std::string::npos) return false;
-  return true;
 }
 
 class Parser {
@@ -226,7 +213,8 @@ class Parser {
     name.erase(name.find_last_not_of(' ') + 1);
     if (!IsDosFileName(name))
       Fail(
-          "the first 12 characters of a file entry's title must be a file name (8.3, no path), "
+          "the first 12 characters of a file entry's title must be a file name DOS could create "
+          "(8.3, DOS's characters, no leading dot, no device name such as CON or LPT1, no path), "
           "followed by spaces");
     if (IsOwnFileName(name))
       Fail("a file entry named " + name +

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "tools/zpissue/Images.h"
+#include "tools/zpissue/SourceFile.h"
 #include "tools/zpissue/WholeFile.h"
 
 namespace zp::issue {
@@ -31,7 +32,7 @@ bool IsPngFile(std::span<const uint8_t> bytes) {
 
 std::optional<PngImage> ReadPng(const std::filesystem::path& path, std::string& error) {
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) {
+  if (!ReadWholeFile(path, bytes, kPictureLimit.bytes)) {
     error = "cannot be read";
     return std::nullopt;
   }

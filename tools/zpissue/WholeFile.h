@@ -1,29 +1,17 @@
 // Files a command names, such as a built issue's files, the blank reader or
-// a picture, read and written whole.
+// a picture, read and written whole by the machine layer's one writer.
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
-#include <span>
-#include <vector>
+#include "machine/WholeFile.h"
 
 namespace zp::issue {
 
-// Reads all of `path` into `bytes`. False when it is not a regular file (a
-// directory, or a FIFO that would wait for a writer), cannot be opened or
-// fails while being read.
-bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
+using machine::MakeFolder;
+using machine::ReadWholeFile;
+using machine::ReplaceWholeFile;
+using machine::SameFile;
 
-// Writes `bytes` to `path`, replacing it. False when it cannot be created or
-// a write, or the close that flushes the last of them, fails.
-bool WriteWholeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes);
-
-// Writes `bytes` beside `path` and gives them its name only once all are
-// stored: a failure, a full disk say, leaves an older file whole and no part
-// of the new one behind. A link, folder or anything else but a regular file
-// at `path` is refused, not written through. `executable` adds the execute
-// bits. False when refused or failed.
-bool ReplaceWholeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                      bool executable = false);
+// The most a command reads whole of a table file.
+inline constexpr std::size_t kTableFileLimit = 1 << 20;
 
 }  // namespace zp::issue

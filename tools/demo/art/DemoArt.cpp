@@ -1,8 +1,9 @@
 // The demo issue's pictures: contents list, start-up pictures, inline
 // pictures and the background, written into an issue source folder.
-#include <fstream>
+#include <filesystem>
 #include <stdexcept>
 
+#include "machine/WholeFile.h"
 #include "tools/demo/DemoAssets.h"
 #include "tools/demo/art/Background.h"
 #include "tools/demo/art/Formats.h"
@@ -48,9 +49,7 @@ const std::vector<PictureRecipe>& PictureRecipes() {
 
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  if (!machine::ReplaceWholeFile(path, bytes)) throw std::runtime_error("cannot write " + path.string());
 }
 
 void WritePcx(const std::filesystem::path& path, const art::RgbImage& image) {

@@ -1,7 +1,8 @@
 // The demo issue's two music modules and their menu titles.
-#include <fstream>
+#include <filesystem>
 #include <stdexcept>
 
+#include "machine/WholeFile.h"
 #include "tools/demo/DemoAssets.h"
 #include "tools/demo/music/S3mWriter.h"
 #include "tools/demo/music/Score.h"
@@ -16,9 +17,7 @@ namespace {
 void WriteModule(const std::filesystem::path& path, const char* score) {
   const std::vector<uint8_t> bytes = music::WriteS3m(music::CompileScore(score));
   std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  if (!machine::ReplaceWholeFile(path, bytes)) throw std::runtime_error("cannot write " + path.string());
 }
 
 }  // namespace
