@@ -29,6 +29,9 @@ struct PngImage {
 std::optional<PngImage> ReadPng(const std::filesystem::path& path, std::string& error);
 std::optional<PngImage> ReadPng(std::span<const uint8_t> bytes, std::string& error);
 bool IsPngFile(std::span<const uint8_t> bytes);
+// Why a file is refused that is neither `wanted` (PCX, CEL, IFF) nor a PNG:
+// names a picture format it has the signature of (GIF, JPEG, BMP, ...).
+std::string NotThisFormat(std::span<const uint8_t> bytes, const std::string& wanted);
 
 // One palette index a pixel with a palette of up to 256 8-bit colours.
 struct IndexedImage {
