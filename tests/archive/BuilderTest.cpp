@@ -600,16 +600,21 @@ TEST(Builder, WarnsOfAnInlinePictureOverText) {
 TEST(Builder, UnreadableFilesAreRefusedWithTheReason) {
   TempDir dir;
   fs::create_directories(dir.Path() / "sub");
-  WriteFileBytes(dir.Path() / "sub/locked.txt", {'x'});
-  fs::permissions(dir.Path() / "sub/locked.txt", fs::perms::none);
   std::vector<uint8_t> bytes;
   const issue::SourceLimit limit{100, "too long"};
   EXPECT_EQ(issue::ReadSourceFile(dir.Path(), "sub/none.txt", limit, bytes), "does not exist");
   EXPECT_EQ(issue::ReadSourceFile(dir.Path(), "sub", limit, bytes), "is a folder, not a file");
   EXPECT_EQ(issue::ReadSourceFile(dir.Path() / "gone", "a.txt", limit, bytes),
             "the source folder does not exist");
+}
+
+TEST(Builder, AFileWithoutReadPermissionIsRefusedSaying) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  EXPECT_EQ(issue::ReadSourceFile(dir.Path(), "sub/locked.txt", limit, bytes),
+  TempDir dir;
+  WriteFileBytes(dir.Path() / "locked.txt", {'x'});
+  fs::permissions(dir.Path() / "locked.txt", fs::perms::none);
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(issue::ReadSourceFile(dir.Path(), "locked.txt", {100, "too long"}, bytes),
             "cannot be read: no permission");
 }
 

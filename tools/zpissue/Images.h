@@ -41,9 +41,10 @@ struct IndexedImage {
   std::array<uint8_t, 768> palette{};  // 8-bit components
 };
 
-// Reduces an RGB image to at most 256 colours: exact when it has that few,
-// median cut otherwise.
-IndexedImage ReduceColours(int width, int height, const std::vector<Rgb>& rgb);
+// Reduces an RGB image to at most `colours` (up to 256): exact when it has
+// that few, median cut otherwise. The palette's first entries are used.
+IndexedImage ReduceColours(int width, int height, const std::vector<Rgb>& rgb,
+                           std::size_t colours = 256);
 // The palette index nearest to each pixel; `palette6` has 6-bit components.
 std::vector<uint8_t> MapToPalette(const std::vector<Rgb>& rgb, std::span<const uint8_t> palette6);
 
