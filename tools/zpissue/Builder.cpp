@@ -290,6 +290,7 @@ class Builder {
 
   // The reader's own colours against the background where it draws them.
   void CheckContrasts(const SourceRef& ref, std::span<const uint8_t> pixels) {
+    bool hinted = false;
     for (const ContrastFinding& f : MeasureContrasts(out_.tables.masterPalette, pixels)) {
       const double low = f.text ? kLowTextContrast : kLowShapeContrast;
       if (f.contrast >= low) continue;
@@ -305,6 +306,10 @@ class Builder {
       if (backgroundColours_ < 256)
         message += "; the background's palette has " + std::to_string(backgroundColours_) +
                    " colours, slots from there on are black";
+      if (!hinted)
+        message += " (zpissue background IN.png OUT.png makes any picture a background with "
+                   "readable colours)";
+      hinted = true;
       if (f.contrast < kUnreadableContrast)
         diagnostics_.Error(IssueError(kIssueListName, ref.line, message));
       else
