@@ -120,7 +120,8 @@ void ContentsLoop(Run& run) {
 void ExitProgram(Run& run) {
   machine::Machine& m = run.machine;
   m.MouseHide();
-  TakeMasterPalette(run);
+  // From the colours on show: a picture's own, or the contents colours.
+  ReadPalette(run);
   FadeOut(run);
   StopMusic(run);
   FreeBackgroundStore(run);

@@ -276,7 +276,7 @@ int Machine::DosReadKey() {
     impl_->pendingScan = -1;
     return scan;
   }
-  const int key = WaitForKey();
+  const int key = WaitForKey(false);
   if (key < 0) return -1;
   const int ascii = key & 0xFF;
   if (ascii == 0) impl_->pendingScan = (key >> 8) & 0xFF;

@@ -7,12 +7,12 @@ void Machine::PushKey(uint16_t ax) { impl_->keys.push_back({ax, false}); }
 
 void Machine::PushReaderKey(uint16_t ax) { impl_->keys.push_back({ax, true}); }
 
-// Lets frames pass until a key for the waiting reads is queued; -1 once the
-// window is closing.
-int Machine::WaitForKey() {
+// Lets frames pass until a key is queued (the reader's convenience keys are
+// passed over unless `readerKeysToo`); -1 once the window is closing.
+int Machine::WaitForKey(bool readerKeysToo) {
   auto& keys = impl_->keys;
   for (;;) {
-    while (!keys.empty() && keys.front().readerOnly) keys.pop_front();
+    while (!readerKeysToo && !keys.empty() && keys.front().readerOnly) keys.pop_front();
     if (!keys.empty()) break;
     if (closeRequested_) return -1;
     ++inputPolls_;
@@ -25,7 +25,7 @@ int Machine::WaitForKey() {
 
 int Machine::BiosReadKey() {
   if (trace_) Trace("int16 ax=0000");
-  return WaitForKey();
+  return WaitForKey(true);
 }
 
 int Machine::TakeKey() {

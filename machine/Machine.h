@@ -198,7 +198,7 @@ class Machine {
   uint16_t VesaCurrentMode(uint16_t& bx);
   uint16_t VesaSetWindow(uint16_t bx, uint16_t dx);
   // Interrupt 16h function 00h: waits for a key, returns AX (scan << 8 | ascii);
-  // returns -1 when the window closes. Keys queued by PushReaderKey are passed over.
+  // returns -1 when the window closes. Takes every key, PushReaderKey's too.
   int BiosReadKey();
   // Interrupt 16h function 01h, then 00h when a key is waiting: the next key
   // of any kind, or -1 at once when none is queued. Traced only when it takes one.
@@ -250,7 +250,8 @@ class Machine {
   void SetMousePixel(int x, int y);     // pointer position in screen pixels (2 units each)
   // Presses and releases of the buttons in the mask (bit 0 left, bit 1 right,
   // bit 2 middle). A press is latched: the next read reports it down even
-  // when the release came before that read.
+  // when the release came before that read, if it comes within two frames
+  // of the release. Wheel steps likewise wait two frames for a read.
   void MouseButtonDown(uint16_t buttons);
   void MouseButtonUp(uint16_t buttons);
   // The buttons held from now on: presses and releases of the difference.
@@ -258,7 +259,7 @@ class Machine {
   void TurnMouseWheel(int steps);       // towards the user positive
   void PushKey(uint16_t ax);            // scan << 8 | ascii
   // A key for the reader's conveniences (the cursor and page keys): TakeKey
-  // gives it, the waiting key reads of DOS and the BIOS never see it.
+  // and the BIOS key wait give it, the DOS key read never sees it.
   void PushReaderKey(uint16_t ax);
   void RequestClose() { closeRequested_ = true; }
   bool CloseRequested() const { return closeRequested_; }
@@ -292,7 +293,7 @@ class Machine {
   void ConsoleOut(uint8_t c);
   uint8_t ReadInputStatus();
   void ApplyMode(uint16_t biosMode, int kind, int rows);
-  int WaitForKey();
+  int WaitForKey(bool readerKeysToo);
 
   // (implementation state; see MachineImpl.h)
   struct Impl;

@@ -65,7 +65,7 @@ struct MachineState {
   // Keyboard
   struct QueuedKey {
     uint16_t ax;
-    bool readerOnly;  // a convenience key: only TakeKey gives it
+    bool readerOnly;  // a convenience key: the DOS key read passes it over
   };
   std::deque<QueuedKey> keys;
   int pendingScan = -1;  // DOS function 8 returns an extended key in two reads
@@ -111,7 +111,13 @@ struct MachineState {
   int minX = 0, maxX = 639, minY = 0, maxY = 199;
   uint16_t buttons = 0;       // held now
   uint16_t pressLatch = 0;    // pressed since the last read (function 3)
-  int wheel = 0;               // steps not yet read
+  std::array<uint64_t, 3> releasedAtFrame{};  // per button: when a latched press was let go
+  // Wheel steps not yet read, by the frame they were turned in (frame % 3).
+  struct WheelTurns {
+    uint64_t frame = 0;
+    int steps = 0;
+  };
+  std::array<WheelTurns, 3> wheel{};
   int cursorShown = -1;
 
   // XMS

@@ -6,10 +6,18 @@
 namespace zp::machine {
 namespace {
 
+// How long a latched press and turned wheel steps wait for a read, in
+// display frames after the release or the turn: long enough that a click
+// made and let go between two polls counts, too short to carry a click made
+// while nothing reads (a fade, a black screen) over to the next screen.
+constexpr uint64_t kKeptFrames = 2;
+
 void Clamp(MachineState& s) {
   s.mouseX = std::clamp(s.mouseX, s.minX, s.maxX);
   s.mouseY = std::clamp(s.mouseY, s.minY, s.maxY);
 }
+
+bool StillKept(uint64_t since, uint64_t now) { return now - since <= kKeptFrames; }
 
 }  // namespace
 
@@ -28,6 +36,7 @@ uint16_t Machine::MouseReset() {
   s.mouseY = rows / 2;
   s.cursorShown = -1;
   s.pressLatch = 0;  // presses before the reset are forgotten; held buttons stay down
+  s.wheel = {};
   return 0xFFFF;
 }
 
@@ -48,11 +57,19 @@ MouseState Machine::MouseRead() {
   auto& s = *impl_;
   if (!config_.hasMouse) return MouseState{0, 0, 0};
   // A button pressed since the last read is down for this one, even when it
-  // was released again before it: no click is lost between two reads.
-  const uint16_t buttons = s.buttons | s.pressLatch;
+  // was released again before it, if that release is recent: no click is
+  // lost between two reads, and none waits for a read that comes much later.
+  uint16_t buttons = s.buttons;
+  for (unsigned b = 0; b < s.releasedAtFrame.size(); ++b) {
+    const uint16_t bit = static_cast<uint16_t>(1u << b);
+    if ((s.pressLatch & bit) && StillKept(s.releasedAtFrame[b], frameCount_)) buttons |= bit;
+  }
   s.pressLatch = 0;
-  const auto wheel = static_cast<int16_t>(std::clamp(s.wheel, -128, 127));  // BH, as wheel drivers give it
-  s.wheel = 0;
+  int steps = 0;
+  for (const auto& turns : s.wheel)
+    if (StillKept(turns.frame, frameCount_)) steps += turns.steps;
+  s.wheel = {};
+  const auto wheel = static_cast<int16_t>(std::clamp(steps, -128, 127));  // BH, as wheel drivers give it
   return MouseState{buttons, static_cast<uint16_t>(s.mouseX), static_cast<uint16_t>(s.mouseY), wheel};
 }
 
@@ -92,7 +109,10 @@ void Machine::MouseButtonDown(uint16_t buttons) {
 }
 
 void Machine::MouseButtonUp(uint16_t buttons) {
-  impl_->buttons = static_cast<uint16_t>(impl_->buttons & ~buttons);
+  auto& s = *impl_;
+  for (unsigned b = 0; b < s.releasedAtFrame.size(); ++b)
+    if (buttons & s.buttons & (1u << b)) s.releasedAtFrame[b] = frameCount_;
+  s.buttons = static_cast<uint16_t>(s.buttons & ~buttons);
 }
 
 void Machine::SetMouseButtons(uint16_t buttons) {
@@ -101,7 +121,9 @@ void Machine::SetMouseButtons(uint16_t buttons) {
 }
 
 void Machine::TurnMouseWheel(int steps) {
-  impl_->wheel = std::clamp(impl_->wheel + std::clamp(steps, -128, 127), -128, 127);
+  auto& turns = impl_->wheel[frameCount_ % impl_->wheel.size()];
+  if (turns.frame != frameCount_) turns = {frameCount_, 0};
+  turns.steps = std::clamp(turns.steps + std::clamp(steps, -128, 127), -128, 127);
 }
 
 }  // namespace zp::machine

@@ -40,6 +40,15 @@ void ExitIfClosed(Run& run) {
   if (run.machine.CloseRequested()) run.ExitProgram();
 }
 
+// A mouse read for the input step: the wheel steps it reports are kept for
+// the key step, whichever read took them.
+machine::MouseState ReadMouse(Run& run) {
+  const machine::MouseState state = run.machine.MouseRead();
+  ExitIfClosed(run);
+  run.ui.wheelSteps = std::clamp(run.ui.wheelSteps + state.wheel, -kWheelStepsKept, kWheelStepsKept);
+  return state;
+}
+
 // The button (1-6) whose columns hold x, or 0.
 int ButtonAt(uint16_t x) {
   for (int b = 1; b <= kButtonCount; ++b) {
@@ -96,11 +105,9 @@ void MovePointerTo(Run& run, uint16_t x, uint16_t y) {
 }
 
 uint16_t PollMouse(Run& run) {
-  const machine::MouseState state = run.machine.MouseRead();
-  ExitIfClosed(run);
+  const machine::MouseState state = ReadMouse(run);
   // The driver keeps the position within the ranges set by InitMouse; the
   // clamp keeps the pointer box on the screen memory whatever it reports.
-  run.ui.wheelSteps = std::clamp(run.ui.wheelSteps + state.wheel, -kWheelStepsKept, kWheelStepsKept);
   const uint16_t x = std::min<uint16_t>(state.x / 2, kPointerXMax);
   const uint16_t y = std::min<uint16_t>(state.y / 2, kPointerYMax);
   if (x != run.ui.pointerX || y != run.ui.pointerY) MovePointerTo(run, x, y);
@@ -133,10 +140,7 @@ UiEvent ReadUiEvent(Run& run) {
 
   DrawButtonPressed(run, button);
   uint16_t state = b;
-  while (state == b) {
-    state = run.machine.MouseRead().buttons & 3;
-    ExitIfClosed(run);
-  }
+  while (state == b) state = ReadMouse(run).buttons & 3;
   // The other button's press also ends the wait; the one still held made
   // this press and is not reported again.
   if ((state & b) != 0) ui.unreleasedButton = b;

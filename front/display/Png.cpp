@@ -99,4 +99,17 @@ bool WritePalettePng(const std::filesystem::path& path, const DisplayImage& imag
   });
 }
 
+bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
+                     std::span<const uint8_t> pixels, std::span<const uint8_t> palette768) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height ||
+      palette768.size() != 768)
+    return false;
+  std::vector<png_color> palette(256);
+  for (std::size_t i = 0; i < palette.size(); ++i)
+    palette[i] = {palette768[3 * i], palette768[3 * i + 1], palette768[3 * i + 2]};
+  return WriteRows(path, width, height, PNG_COLOR_TYPE_PALETTE, palette, [&](int y) {
+    return &pixels[static_cast<std::size_t>(y) * width];
+  });
+}
+
 }  // namespace zp::front

@@ -1,7 +1,9 @@
 // PNG files of display images.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 
 #include "front/display/DisplayImage.h"
 
@@ -15,5 +17,10 @@ bool WritePng(const std::filesystem::path& path, const DisplayImage& image);
 // The same pixels as an 8-bit palette PNG when the image has at most 256
 // colours (smaller and quicker to write), else as WritePng does.
 bool WritePalettePng(const std::filesystem::path& path, const DisplayImage& image);
+
+// Palette indices (width x height, row by row) and a palette of 256 colours
+// (768 8-bit components), written as they are: an 8-bit palette PNG.
+bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
+                     std::span<const uint8_t> pixels, std::span<const uint8_t> palette768);
 
 }  // namespace zp::front

@@ -22,6 +22,7 @@
 #include "tools/zpissue/Images.h"
 #include "tools/zpissue/IssueError.h"
 #include "tools/zpissue/ReaderLocation.h"
+#include "tools/zpissue/SourceFile.h"
 
 namespace zp::test {
 namespace {
@@ -245,6 +246,8 @@ TEST(Builder, RefusesBadSourcesNamingFileAndLine) {
   std::vector<uint8_t> wide = pcx;
   wide[66] = 0x90;  // 656 bytes a scan line
   wide[67] = 0x02;
+  std::vector<uint8_t> deepPcx = pcx;
+  deepPcx[65] = 3;  // three planes of 8 bits
   std::vector<uint8_t> iff = ReadFileBytes(Fixture().source.Path() / "background.iff");
   std::vector<uint8_t> narrowIff = iff;
   narrowIff[20] = 1;  // width 320
@@ -454,7 +457,42 @@ TEST(Builder, RefusesBadSourcesNamingFileAndLine) {
        "picture | P | pictures/none.pcx",
        "issue.txt",
        26,
-       "cannot be read"},
+       "pictures/none.pcx: does not exist"},
+      {"folder named as a file",
+       {{"pictures/folder/inside.txt", "x"}},
+       "",
+       "picture | P | pictures/folder",
+       "issue.txt",
+       26,
+       "is a folder"},
+      {"24-bit PCX",
+       {{"pictures/deep.pcx", Str(deepPcx)}},
+       "",
+       "picture | P | pictures/deep.pcx",
+       "issue.txt",
+       26,
+       "a 24-bit PCX (three colour planes): save it as an 8-bit PCX or a PNG"},
+      {"GIF as an inline picture",
+       {{"inline/a.gif", "GIF89a" + std::string(900, '\0')}},
+       "",
+       "article | W | texts/pictures.txt | inline/a.gif | inline/a.cel",
+       "issue.txt",
+       26,
+       "inline/a.gif: a GIF picture, neither a CEL nor a PNG picture: save it as a PNG"},
+      {"JPEG as a picture",
+       {{"pictures/p.jpg", "\xFF\xD8\xFF\xE0" + std::string(900, '\0')}},
+       "",
+       "picture | P | pictures/p.jpg",
+       "issue.txt",
+       26,
+       "a JPEG picture, neither a PCX nor a PNG picture"},
+      {"one tune",
+       {},
+       "module2 | music/two.s3m",
+       "# one tune",
+       "issue.txt",
+       28,
+       "the setting 'module2' is missing; name the same file for module2 to use one tune"},
       {"missing setting",
        {},
        "module1 | music/one.s3m",
@@ -540,6 +578,68 @@ void ExpectFileTitleBuilds(const std::string& name) {
   SCOPED_TRACE(name);
   TempDir dir;
   EXPECT_NO_THROW(issue::BuildIssue(FixtureWithLine(dir, "file | " + name + " | files/readme.txt")));
+}
+
+// A 64x40 inline picture reaches the two text rows below its line: text
+// there that it covers gets a warning naming those lines; text beside it,
+// blanks, and lines of the next page do not.
+TEST(Builder, WarnsOfAnInlinePictureOverText) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::string warning;  // empty: none
+  } cases[] = {
+      {"on a line of its own", "[[A]]\nunder it\nand more\nfree\n",
+       "picture A (64x40, columns 5-12 of rows 6-8) covers the text of lines 2 to 3"},
+      {"one line reached", "[[A]]\n" + std::string(30, ' ') + "right of it\nunder it\n",
+       "covers the text of line 3"},
+      {"text set beside it", "Text beside [[A at 320]]\nmore text\nand more\n", ""},
+      {"blanks under it", "[[A]]\n" + std::string(12, ' ') + "\n\n", ""},
+      {"at the foot of a page", Lines(19, "x") + "[[A]]\nnext page\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    FixtureWithLine(dir, "article | W | texts/w.txt | inline/tall.cel | -");
+    WriteFileBytes(dir.Path() / "inline/tall.cel", CelOf(64, 40));
+    WriteFileBytes(dir.Path() / "texts/w.txt", std::vector<uint8_t>(c.text.begin(), c.text.end()));
+    issue::Diagnostics diagnostics(false);
+    issue::BuildIssue(dir.Path(), diagnostics);
+    std::vector<issue::Problem> found;
+    for (const issue::Problem& p : diagnostics.Problems())
+      if (p.file == "texts/w.txt") found.push_back(p);
+    EXPECT_EQ(diagnostics.Errors(), 0);
+    if (c.warning.empty()) {
+      EXPECT_TRUE(found.empty()) << found.front().message;
+      continue;
+    }
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].warning);
+    EXPECT_EQ(found[0].line, 1);
+    EXPECT_NE(found[0].message.find(c.warning), std::string::npos) << found[0].message;
+  }
+}
+
+// A file that cannot be read is refused with the reason.
+TEST(Builder, UnreadableFilesAreRefusedWithTheReason) {
+  TempDir dir;
+  fs::create_directories(dir.Path() / "sub");
+  std::vector<uint8_t> bytes;
+  const issue::SourceLimit limit{100, "too long"};
+  EXPECT_EQ(issue::ReadSourceFile(dir.Path(), "sub/none.txt", limit, bytes), "does not exist");
+  EXPECT_EQ(issue::ReadSourceFile(dir.Path(), "sub", limit, bytes), "is a folder, not a file");
+  EXPECT_EQ(issue::ReadSourceFile(dir.Path() / "gone", "a.txt", limit, bytes),
+            "the source folder does not exist");
+}
+
+TEST(Builder, AFileWithoutReadPermissionIsRefusedSaying) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  TempDir dir;
+  WriteFileBytes(dir.Path() / "locked.txt", {'x'});
+  fs::permissions(dir.Path() / "locked.txt", fs::perms::none);
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(issue::ReadSourceFile(dir.Path(), "locked.txt", {100, "too long"}, bytes),
+            "cannot be read: no permission");
 }
 
 TEST(Builder, FileEntriesNeverNameTheReadersOwnFiles) {
@@ -781,22 +881,25 @@ TEST(Builder, CheckReportsEveryProblemAtOnce) {
   TempDir dir;
   fs::copy(Fixture().source.Path(), dir.Path(), fs::copy_options::recursive);
   WriteFileBytes(dir.Path() / "music/xx.s3m", {'x', 'x'});
-  const std::string text = std::string(79, 'w') + "\nok\na\tb\n";
+  const std::string text = std::string(79, 'w') + "\nok\na\tb–c…d–\n";
   WriteFileBytes(dir.Path() / "texts/w.txt", std::vector<uint8_t>(text.begin(), text.end()));
   std::string list = Str(ReadFileBytes(dir.Path() / "issue.txt"));
   list.replace(list.find("music/two.s3m"), 13, "music/xx.s3m");
   list.insert(list.find("\npage 3"),
-              "\nheading | Idézet „így”\narticel | X\npicture | P | /etc/hostname\n"
+              "\nheading | Idézet „így” „\narticel | X\npicture | P | /etc/hostname\n"
               "article | W | texts/w.txt\narticle wrapped | V | texts/nineteen.txt");
   WriteFileBytes(dir.Path() / "issue.txt", std::vector<uint8_t>(list.begin(), list.end()));
   const std::string src = dir.Path().string();
+  // In file and line order; every character the font lacks, once, with its column.
   const std::vector<std::string> expected = {
-      src + "/issue.txt:26: title: the reader's font has no character U+201E",
-      src + "/issue.txt:27: unknown statement 'articel'",
       src + "/issue.txt:5: music/xx.s3m: not a music module",
+      src + "/issue.txt:26: title: the reader's font has no character U+201E '„' (column 8) or "
+            "U+201D '”' (column 12)",
+      src + "/issue.txt:27: unknown statement 'articel'",
       src + "/issue.txt:28: /etc/hostname: an absolute path",
       src + "/texts/w.txt:1: the line has 79 characters",
-      src + "/texts/w.txt:3: a tab character"};
+      src + "/texts/w.txt:3: the reader's font has no character U+2013 '–' (column 4) or U+2026 "
+            "'…' (column 6); a tab character (column 2): the reader draws no tabs, use spaces"};
   for (const std::string command : {"check", "build"}) {
     SCOPED_TRACE(command);
     std::string out, err;

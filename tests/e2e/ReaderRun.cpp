@@ -120,6 +120,13 @@ void SmallIssue::OnlyProgram() const {
 
 RunResult RunReaderOn(const SmallIssue& issue, RunScript& script,
                       const std::function<void(machine::MachineConfig&)>& adjust) {
+  RunResult result = RunReaderOn(issue, static_cast<machine::Front&>(script), adjust);
+  EXPECT_EQ(script.ActionsLeft(), 0u) << "the run ended before its script";
+  return result;
+}
+
+RunResult RunReaderOn(const SmallIssue& issue, machine::Front& front,
+                      const std::function<void(machine::MachineConfig&)>& adjust) {
   machine::MachineConfig config;
   config.directory = issue.Dir();
   config.echoStdout = false;
@@ -128,10 +135,9 @@ RunResult RunReaderOn(const SmallIssue& issue, RunScript& script,
   machine::Machine machine(config);
   RunResult result;
   machine.TextConsole().SetSink([&](std::string_view text) { result.console += text; });
-  machine.SetFront(&script);
+  machine.SetFront(&front);
   result.exitCode = RunReader(machine, issue.rig.tables);
   machine.SetFront(nullptr);
-  EXPECT_EQ(script.ActionsLeft(), 0u) << "the run ended before its script";
   result.videoMode = machine.VideoMode();
   result.dac = machine.Dac();
   return result;

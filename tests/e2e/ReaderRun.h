@@ -73,6 +73,9 @@ inline int EntryY(unsigned index) { return 16 * (6 + static_cast<int>(index % 20
 // Runs the reader on the issue's directory.
 RunResult RunReaderOn(const SmallIssue& issue, RunScript& script,
                       const std::function<void(machine::MachineConfig&)>& adjust = nullptr);
+// The same with any front (which must end the run itself).
+RunResult RunReaderOn(const SmallIssue& issue, machine::Front& front,
+                      const std::function<void(machine::MachineConfig&)>& adjust = nullptr);
 
 // The two page digits of the status line as the screen shows them, "??" when
 // they match no pair of digits.

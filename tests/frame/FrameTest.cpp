@@ -12,6 +12,7 @@
 #include "tests/ui/UiRig.h"
 #include "ui/Input.h"
 #include "music/Music.h"
+#include "screen/Screen.h"
 #include "ui/SaveMode.h"
 #include "ui/SaveName.h"
 
@@ -75,14 +76,26 @@ TEST(ContentsLoop, HeadingsBlankEntriesAndMenuButtonDoNothing) {
   EXPECT_EQ(rig.run->ui.contentsPageNumber, 0);
 }
 
-TEST(ExitProgram, FadesToBlackSetsTextModeAndEndsWithZero) {
-  UiRig rig;
-  rig.tables->masterPalette.fill(40);
-  InitMouse(*rig.run);
-  EXPECT_EQ(RunLoopThenExit(rig), 0);
-  EXPECT_EQ(rig.machine->VideoMode(), 3);
-  for (uint8_t v : rig.machine->Dac()) ASSERT_EQ(v, 0);
-  EXPECT_EQ(rig.run->screen.workingPalette, rig.tables->masterPalette);
+// The fade starts from the colours on show: the contents colours, or any
+// others the DAC holds (a picture's).
+TEST(ExitProgram, FadesToBlackFromTheColoursOnShowSetsTextModeAndEndsWithZero) {
+  for (const bool otherColours : {false, true}) {
+    UiRig rig;
+    rig.tables->masterPalette.fill(40);
+    InitMouse(*rig.run);
+    ShowMasterPalette(*rig.run);
+    Palette shown = rig.tables->masterPalette;
+    if (otherColours) {
+      for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = static_cast<uint8_t>(i % 64);
+      rig.run->screen.workingPalette = shown;
+      LoadPalette(*rig.run);
+      rig.run->screen.workingPalette = rig.tables->masterPalette;
+    }
+    EXPECT_EQ(RunLoopThenExit(rig), 0);
+    EXPECT_EQ(rig.machine->VideoMode(), 3);
+    for (uint8_t v : rig.machine->Dac()) ASSERT_EQ(v, 0);
+    EXPECT_EQ(rig.run->screen.workingPalette, shown) << otherColours;
+  }
 }
 
 TEST(SaveMode, ExitIgnoredPagesTurnOneAtATimeAndStayAfterwards) {

@@ -65,6 +65,34 @@ TEST(Mouse, PressesBetweenReadsAreLatched) {
   EXPECT_EQ(m.MouseRead().buttons, 0);
 }
 
+// A latched press and turned wheel steps wait two frames for a read (the
+// read itself lets one pass); a held button stays down however long.
+TEST(Mouse, LatchedPressesAndWheelStepsWaitTwoFrames) {
+  for (const int idle : {0, 1, 2, 10}) {
+    Machine m(Quiet());
+    ASSERT_EQ(m.MouseReset(), 0xFFFF);
+    m.MouseButtonDown(2);
+    m.MouseButtonUp(2);
+    m.TurnMouseWheel(3);
+    m.MouseButtonDown(1);
+    for (int i = 0; i < idle; ++i) m.AdvanceToNextFrame();
+    const bool kept = idle + 1 <= 2;
+    const MouseState s = m.MouseRead();
+    EXPECT_EQ(s.buttons, kept ? 3 : 1) << idle;
+    EXPECT_EQ(s.wheel, kept ? 3 : 0) << idle;
+  }
+  // Of steps turned over many frames, only the last two frames' count.
+  Machine m(Quiet());
+  ASSERT_EQ(m.MouseReset(), 0xFFFF);
+  for (int frame = 0; frame < 6; ++frame) {
+    m.TurnMouseWheel(frame % 2 == 0 ? 1 : 10);
+    m.AdvanceToNextFrame();
+  }
+  m.TurnMouseWheel(100);
+  EXPECT_EQ(m.MouseRead().wheel, 10 + 100);
+  EXPECT_EQ(m.MouseRead().wheel, 0);
+}
+
 TEST(Mouse, NoDriverMeansResetReturnsZero) {
   MachineConfig config = Quiet();
   config.hasMouse = false;

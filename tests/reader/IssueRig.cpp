@@ -170,6 +170,8 @@ void ScriptFront::Click(int x, int y, uint16_t button) {
   steps_.push_back({x, y, 0});
 }
 
+void ScriptFront::Move(int x, int y) { steps_.push_back({x, y, 0}); }
+
 void ScriptFront::OnFrame(machine::Machine& machine) {
   ++frames;
   if (everyFrame) everyFrame(machine);

@@ -49,6 +49,8 @@ class ScriptFront final : public machine::Front {
   // Pointer at (x, y) and the button (1 left, 2 right) pressed for one read,
   // then released.
   void Click(int x, int y, uint16_t button);
+  // The pointer at (x, y) for one read, no button down.
+  void Move(int x, int y);
   void OnFrame(machine::Machine& machine) override;
 
   std::function<void(machine::Machine&)> everyFrame;  // called at every frame

@@ -140,14 +140,48 @@ TEST(ReadUiEvent, ClosingTheWindowTakesTheOrderlyExit) {
   EXPECT_EQ(rig.machine->VideoMode(), 3);
 }
 
-TEST(InitMouse, WithoutMouseShowsMessageTakesKeyAndExits) {
-  UiRig rig(true, [](machine::MachineConfig& c) { c.hasMouse = false; });
-  rig.machine->PushKey(0x1C0D);
-  EXPECT_EQ(rig.UntilExit([&] { InitMouse(*rig.run); }), 0);
-  EXPECT_NE(rig.console.find("Nincs egér! (Lehet, hogy van, de nem találom!) "), std::string::npos)
-      << rig.console;
-  EXPECT_NE(rig.console.find("Használj MICROSOFT kompatibilis egeret!"), std::string::npos);
-  EXPECT_EQ(rig.machine->VideoMode(), 3);
+// Any key ends the wait: typed keys and the reader's cursor and page keys,
+// which the fronts queue apart.
+TEST(InitMouse, WithoutMouseShowsMessageTakesAnyKeyAndExits) {
+  const struct {
+    uint16_t key;
+    bool readerKey;
+  } cases[] = {{0x1C0D, false}, {0x2D78, false}, {0x4B00, true}, {0x5100, true}, {0x4700, true}};
+  for (const auto& c : cases) {
+    UiRig rig(true, [](machine::MachineConfig& config) {
+      config.hasMouse = false;
+      config.maxFrames = 1000;  // a wait that misses the key ends here
+    });
+    if (c.readerKey) {
+      rig.machine->PushReaderKey(c.key);
+    } else {
+      rig.machine->PushKey(c.key);
+    }
+    int code = -1;
+    EXPECT_NO_THROW(code = rig.UntilExit([&] { InitMouse(*rig.run); })) << std::hex << c.key;
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(rig.console.find("Nincs egér! (Lehet, hogy van, de nem találom!) "), std::string::npos)
+        << rig.console;
+    EXPECT_NE(rig.console.find("Használj MICROSOFT kompatibilis egeret!"), std::string::npos);
+    EXPECT_EQ(rig.machine->VideoMode(), 3);
+  }
+}
+
+// Wheel steps turned while a bar button is held are kept for the next call.
+TEST(ReadUiEvent, WheelTurnedDuringABarPressIsCounted) {
+  UiRig rig;
+  InitMouse(*rig.run);
+  rig.mouse.steps = {{150, 440, 1}, {150, 440, 1}, {150, 440, 1}, {150, 440, 0}};
+  int reads = 0;
+  rig.mouse.onPoll = [&](machine::Machine& m) {
+    if (++reads == 3) m.TurnMouseWheel(-1);  // the second read of the bar wait
+    if (reads > 5) m.RequestClose();         // so that a lost step ends the test
+  };
+  EXPECT_EQ(ReadUiEvent(*rig.run), kNextButton);
+  EXPECT_EQ(reads, 4);
+  UiEvent next = kNoEvent;
+  EXPECT_EQ(rig.UntilExit([&] { next = ReadUiEvent(*rig.run); }), -1);
+  EXPECT_EQ(next, kPreviousButton);  // the wheel step, turned away from the user
 }
 
 // Fills the screen with a pattern that differs from pixel to pixel.

@@ -85,6 +85,42 @@ TEST(PictureViewer, ShowsThePictureInItsOwnColoursAndFadesTheContentsBackIn) {
   EXPECT_EQ(rig.Pixel(10, 300), rig.background[300 * 640 + 10]);
 }
 
+// The orderly exit fades from the picture's own colours: no colour is ever
+// brighter than it was on show.
+TEST(PictureViewer, ClosingTheWindowFadesFromThePicturesColours) {
+  IssueRig rig;
+  const std::vector<uint8_t> colours = PictureColours(3);
+  rig.tables.offsets.startPicture2 =
+      rig.AddStream(MakePcx(640, 480, PicturePixels(640, 480), colours, 479, 480), false);
+  rig.Build(false);
+  const std::array<uint8_t, 768> shown = SixBit(colours);
+  const uint64_t polls = rig.machine->InputPolls();
+  bool closing = false, brighter = false;
+  int fadeFrames = 0;
+  rig.front.Move(300, 200);
+  rig.front.everyFrame = [&](machine::Machine& m) {
+    if (!closing) {
+      closing = m.InputPolls() != polls && m.Dac() == shown;
+      if (closing) m.RequestClose();
+      return;
+    }
+    ++fadeFrames;
+    for (std::size_t i = 0; i < shown.size(); ++i) brighter = brighter || m.Dac()[i] > shown[i];
+  };
+  int code = -1;
+  try {
+    ShowSecondStartPicture(*rig.run);
+  } catch (const machine::ProgramExit& exit) {
+    code = exit.code;
+  }
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(closing);
+  EXPECT_GE(fadeFrames, 55);  // the fade takes about a second
+  EXPECT_FALSE(brighter);
+  EXPECT_EQ(rig.machine->Dac(), (std::array<uint8_t, 768>{}));
+  EXPECT_EQ(rig.machine->VideoMode(), 3);
+}
+
 TEST(PictureViewer, SmallPictureUsesMode13) {
   struct Case {
     uint16_t ymax, verticalResolution;

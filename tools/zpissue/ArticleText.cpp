@@ -167,6 +167,8 @@ void ConvertLine(const SourceLine& source, const std::string& file, bool hasPict
   bool highlight = false;
   std::optional<int> leftEdge;  // from a placed picture code
   std::size_t padAt = 0;        // where the padding for it goes
+  MissingCharacters missing;
+  std::size_t column = 0;  // of the source line, in characters
   std::size_t i = 0;
   while (i < text.size()) {
     if (text.compare(i, 2, "{{") == 0) {
@@ -174,6 +176,7 @@ void ConvertLine(const SourceLine& source, const std::string& file, bool hasPict
       highlight = true;
       out.bytes.push_back(kHighlightOn);
       i += 2;
+      column += 2;
       continue;
     }
     if (text.compare(i, 2, "}}") == 0) {
@@ -181,6 +184,7 @@ void ConvertLine(const SourceLine& source, const std::string& file, bool hasPict
       highlight = false;
       out.bytes.push_back(kHighlightOff);
       i += 2;
+      column += 2;
       continue;
     }
     if (const auto picture = PictureAt(text, i)) {
@@ -198,18 +202,23 @@ void ConvertLine(const SourceLine& source, const std::string& file, bool hasPict
       out.bytes.push_back(static_cast<uint8_t>(picture->letter));
       out.codes.push_back({picture->letter - 'A', source.line, lineIndex, 0});
       i += picture->length;
+      column += picture->length;
       continue;
     }
     std::size_t at = i;
     const auto c = NextCodePoint(text, at);
     if (!c) fail("not valid UTF-8");
-    if (*c == '\t') fail("a tab character: the reader draws no tabs, use spaces");
+    ++column;
     const auto b = EncodeChar(*c);
-    if (!b || IsReservedByte(*b)) fail("the reader's font has no character " + DescribeChar(*c));
-    out.bytes.push_back(*b);
-    ++drawn;
+    if (*c == '\t' || !b || IsReservedByte(*b)) {
+      missing.Add(*c, column);
+    } else {
+      out.bytes.push_back(*b);
+      ++drawn;
+    }
     i = at;
   }
+  if (!missing.Empty()) fail(missing.Message());
   if (highlight) fail("a highlight opened with '{{' is not closed on its line");
   if (leftEdge) {
     // The reader draws the line's pictures at x = 8 * (bytes of the line + 3).
@@ -258,10 +267,30 @@ ArticleText ConvertArticle(const std::string& utf8, const std::string& file,
     out.bytes.push_back(0x0D);
     out.bytes.push_back(0x0A);
     out.lineEnds.push_back(out.bytes.size());
+    out.sourceLines.push_back(line.line);
     ++lineIndex;
   }
   out.bytes.push_back(0x1A);
   return out;
+}
+
+std::vector<std::size_t> InkColumns(const ArticleText& text, std::size_t index) {
+  std::vector<std::size_t> columns;
+  if (index >= text.lineEnds.size()) return columns;
+  const std::size_t begin = index == 0 ? 0 : text.lineEnds[index - 1];
+  const std::size_t end = text.lineEnds[index] - 2;  // before CR LF
+  std::size_t column = 2;
+  for (std::size_t i = begin; i < end; ++i) {
+    const uint8_t b = text.bytes[i];
+    if (b == kHighlightOn || b == kHighlightOff) continue;
+    if (b == kPictureCode) {
+      ++i;  // and its letter
+      continue;
+    }
+    if (b != ' ') columns.push_back(column);
+    ++column;
+  }
+  return columns;
 }
 
 ArticleText ConvertArticle(const std::string& utf8, const std::string& file, bool hasPictures) {

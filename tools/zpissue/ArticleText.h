@@ -25,7 +25,12 @@ struct ArticleText {
   std::vector<PictureCode> codes;
   // Output size after each line (line n at index n - 1), for size messages.
   std::vector<std::size_t> lineEnds;
+  std::vector<int> sourceLines;  // the source line of each line
 };
+
+// The columns of the text grid where line `index` (0-based) of `text` draws
+// a visible character: from column 2, codes take none, spaces are left out.
+std::vector<std::size_t> InkColumns(const ArticleText& text, std::size_t index);
 
 class Diagnostics;
 

@@ -208,9 +208,43 @@ class Builder {
                            std::string("picture ") + letter + " (" + std::to_string(w) + "x" +
                                std::to_string(h) + ") drawn at x " + std::to_string(x) + ", y " +
                                std::to_string(y) + " reaches past the screen's edge");
+        WarnOfCoveredText(e.file.path, text, code, letter, w, h);
       }
     }
     return pictures;
+  }
+
+  // The lines below a picture's own on its page whose characters it covers.
+  void WarnOfCoveredText(const std::string& file, const ArticleText& text, const PictureCode& code,
+                         char letter, int w, int h) {
+    constexpr std::size_t kRowsPerPage = 20;
+    const std::size_t x = 8 * (code.lineBytes + 3);
+    const std::size_t row = code.lineIndex % kRowsPerPage;
+    const std::size_t y = 16 * (6 + row);
+    const std::size_t firstColumn = x / 8, lastColumn = (x + w - 1) / 8;
+    const std::size_t rowsReached = (y % 16 + h - 1) / 16;
+    std::vector<int> covered;
+    for (std::size_t below = 1; below <= rowsReached && row + below < kRowsPerPage; ++below) {
+      const std::size_t index = code.lineIndex + below;
+      for (const std::size_t column : InkColumns(text, index))
+        if (column >= firstColumn && column <= lastColumn) {
+          if (covered.empty() || covered.back() != text.sourceLines[index])
+            covered.push_back(text.sourceLines[index]);
+          break;
+        }
+    }
+    if (covered.empty()) return;
+    const std::string lines = covered.size() == 1
+                                  ? "line " + std::to_string(covered.front())
+                                  : "lines " + std::to_string(covered.front()) + " to " +
+                                        std::to_string(covered.back());
+    diagnostics_.Warn(file, code.line,
+                      std::string("picture ") + letter + " (" + std::to_string(w) + "x" +
+                          std::to_string(h) + ", columns " + std::to_string(firstColumn) + "-" +
+                          std::to_string(lastColumn) + " of rows " + std::to_string(6 + row) +
+                          "-" + std::to_string(6 + row + rowsReached) +
+                          ") covers the text of " + lines +
+                          ": set that text beside the picture or leave those lines blank");
   }
 
   std::vector<uint8_t> InlinePicture(const SourceRef& ref) {
@@ -257,6 +291,7 @@ class Builder {
 
   // The reader's own colours against the background where it draws them.
   void CheckContrasts(const SourceRef& ref, std::span<const uint8_t> pixels) {
+    bool hinted = false;
     for (const ContrastFinding& f : MeasureContrasts(out_.tables.masterPalette, pixels)) {
       const double low = f.text ? kLowTextContrast : kLowShapeContrast;
       if (f.contrast >= low) continue;
@@ -272,6 +307,10 @@ class Builder {
       if (backgroundColours_ < 256)
         message += "; the background's palette has " + std::to_string(backgroundColours_) +
                    " colours, slots from there on are black";
+      if (!hinted)
+        message += " (zpissue background IN.png OUT.png makes any picture a background with "
+                   "readable colours)";
+      hinted = true;
       if (f.contrast < kUnreadableContrast)
         diagnostics_.Error(IssueError(kIssueListName, ref.line, message));
       else
@@ -312,7 +351,9 @@ class Builder {
         Fail(ref, "is " + std::to_string(png->width) + "x" + std::to_string(png->height) +
                       ", not 640x480");
       if (!png->indexed)
-        Fail(ref, "a background PNG must have a palette: its indices are the reader's colours");
+        Fail(ref,
+             "a background PNG must have a palette: its indices are the reader's colours "
+             "(zpissue background IN.png OUT.png makes one of any picture)");
       std::vector<uint8_t> colourMap(768, 0);
       for (std::size_t i = 0; i < png->palette.size() && i < 256; ++i)
         std::copy(png->palette[i].begin(), png->palette[i].end(), colourMap.begin() + 3 * i);

@@ -33,8 +33,8 @@ std::vector<uint8_t> EncodeCel(int width, int height, std::span<const uint8_t> p
 }
 
 std::string CheckCel(std::span<const uint8_t> cel) {
+  if (cel.size() < 2 || Get16(cel, 0) != kCelMagic) return NotThisFormat(cel, "CEL");
   if (cel.size() < kCelHeaderSize) return "too short for a CEL picture";
-  if (Get16(cel, 0) != kCelMagic) return "not a CEL picture (no 0x9119 header)";
   const auto [width, height] = CelSize(cel);
   if (width == 0 || height == 0) return "a CEL picture without pixels";
   if (width > 640 || height > 480) return "larger than the screen";

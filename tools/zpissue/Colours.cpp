@@ -92,15 +92,17 @@ std::vector<uint8_t> MapNearest(const std::vector<Rgb>& rgb, const std::vector<R
 
 }  // namespace
 
-IndexedImage ReduceColours(int width, int height, const std::vector<Rgb>& rgb) {
+IndexedImage ReduceColours(int width, int height, const std::vector<Rgb>& rgb,
+                           std::size_t colours) {
+  colours = std::clamp<std::size_t>(colours, 1, 256);
   std::map<uint32_t, uint32_t> histogram;
   for (const Rgb& c : rgb) ++histogram[Key(c)];
   std::vector<Rgb> palette;
-  if (histogram.size() <= 256) {
+  if (histogram.size() <= colours) {
     for (const auto& [key, n] : histogram)
       palette.push_back({uint8_t(key >> 16), uint8_t(key >> 8), uint8_t(key)});
   } else {
-    palette = MedianCut(histogram, 256);
+    palette = MedianCut(histogram, colours);
   }
   IndexedImage image;
   image.width = width;

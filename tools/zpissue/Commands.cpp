@@ -11,6 +11,7 @@
 #include "implode/Decoder.h"
 #include "implode/Encoder.h"
 #include "front/start/IssueImageFile.h"
+#include "tools/zpissue/Background.h"
 #include "tools/zpissue/Builder.h"
 #include "tools/zpissue/Diagnostics.h"
 #include "tools/zpissue/Encoding.h"
@@ -28,6 +29,7 @@ namespace fs = std::filesystem;
 constexpr char kUsage[] =
     "usage: zpissue build SRC OUT [--reader PATH]\n"
     "       zpissue check SRC\n"
+    "       zpissue background IN.png OUT.png\n"
     "       zpissue implode [--ascii] [--dict 1024|2048|4096] IN OUT\n"
     "       zpissue explode IN OUT\n"
     "       zpissue list DIR\n"
@@ -40,6 +42,9 @@ constexpr char kHelp[] =
     "    --reader PATH   the blank reader to build with (default: beside zpissue, in\n"
     "                    its build tree, or where it is installed)\n"
     "  check SRC         report every refusal and warning of a source, writing nothing\n"
+    "  background IN.png OUT.png\n"
+    "                    make any 640x480 picture a background the reader draws on\n"
+    "                    readably (docs/issue-source.md)\n"
     "  implode IN OUT    compress IN into the implode format\n"
     "    --ascii         with the coded literals for text\n"
     "    --dict N        a dictionary of 1024, 2048 or 4096 bytes (4096)\n"
@@ -426,6 +431,7 @@ int RunCommand(const std::vector<std::string>& args, const fs::path& self, std::
   }
   if (command == "build") return Build(args, self, err);
   if (command == "check") return Check(args, out, err);
+  if (command == "background") return BackgroundCommand(args, out, err);
   if (command == "implode") return Implode(args, err);
   if (command == "explode") return Explode(args, err);
   if (command == "list") return List(args, out, err);

@@ -98,4 +98,31 @@ std::string DescribeChar(char32_t c) {
   return out;
 }
 
+void MissingCharacters::Add(char32_t c, std::size_t column) {
+  for (const auto& [seen, at] : found_)
+    if (seen == c) return;
+  found_.push_back({c, column});
+}
+
+std::string MissingCharacters::Message() const {
+  std::vector<std::string> named;
+  std::string tab;
+  for (const auto& [c, column] : found_) {
+    const std::string at = " (column " + std::to_string(column) + ")";
+    if (c == '\t') {
+      tab = "a tab character" + at + ": the reader draws no tabs, use spaces";
+    } else {
+      named.push_back(DescribeChar(c) + at);
+    }
+  }
+  std::string message;
+  if (!named.empty()) {
+    message = "the reader's font has no character ";
+    for (std::size_t i = 0; i < named.size(); ++i)
+      message += (i == 0 ? "" : i + 1 == named.size() ? " or " : ", ") + named[i];
+  }
+  if (!tab.empty()) message += (message.empty() ? "" : "; ") + tab;
+  return message;
+}
+
 }  // namespace zp::issue

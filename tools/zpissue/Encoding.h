@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zp::issue {
 
@@ -25,5 +27,19 @@ std::string DecodeToUtf8(std::span<const uint8_t> bytes);
 
 // "U+201E „" for messages.
 std::string DescribeChar(char32_t c);
+
+// The characters of one line that the reader cannot draw, each named once
+// with the column (1-based, in characters) where it first stands.
+class MissingCharacters {
+ public:
+  void Add(char32_t c, std::size_t column);
+  bool Empty() const { return found_.empty(); }
+  // "the reader's font has no character U+201D '”' (column 5) or U+2013 '–'
+  // (column 9)", and for tabs that the reader draws none.
+  std::string Message() const;
+
+ private:
+  std::vector<std::pair<char32_t, std::size_t>> found_;
+};
 
 }  // namespace zp::issue

@@ -29,6 +29,9 @@ struct PngImage {
 std::optional<PngImage> ReadPng(const std::filesystem::path& path, std::string& error);
 std::optional<PngImage> ReadPng(std::span<const uint8_t> bytes, std::string& error);
 bool IsPngFile(std::span<const uint8_t> bytes);
+// Why a file is refused that is neither `wanted` (PCX, CEL, IFF) nor a PNG:
+// names a picture format it has the signature of (GIF, JPEG, BMP, ...).
+std::string NotThisFormat(std::span<const uint8_t> bytes, const std::string& wanted);
 
 // One palette index a pixel with a palette of up to 256 8-bit colours.
 struct IndexedImage {
@@ -38,9 +41,10 @@ struct IndexedImage {
   std::array<uint8_t, 768> palette{};  // 8-bit components
 };
 
-// Reduces an RGB image to at most 256 colours: exact when it has that few,
-// median cut otherwise.
-IndexedImage ReduceColours(int width, int height, const std::vector<Rgb>& rgb);
+// Reduces an RGB image to at most `colours` (up to 256): exact when it has
+// that few, median cut otherwise. The palette's first entries are used.
+IndexedImage ReduceColours(int width, int height, const std::vector<Rgb>& rgb,
+                           std::size_t colours = 256);
 // The palette index nearest to each pixel; `palette6` has 6-bit components.
 std::vector<uint8_t> MapToPalette(const std::vector<Rgb>& rgb, std::span<const uint8_t> palette6);
 

@@ -70,8 +70,9 @@ class Parser {
                              {&source_.start2, "start2"},
                              {&source_.background, "background"}})
       if (ref->path.empty())
-        diagnostics_.Error(
-            IssueError(kIssueListName, line_, std::string("the setting '") + name + "' is missing"));
+        diagnostics_.Error(IssueError(kIssueListName, line_,
+                                      std::string("the setting '") + name + "' is missing" +
+                                          OneTuneHint(ref)));
     FillPages(kPages);
     return std::move(source_);
   }
@@ -79,6 +80,15 @@ class Parser {
  private:
   static constexpr int kPages = 8;
   static constexpr std::size_t kPerPage = 40;
+
+  // An issue with one tune names its file for both modules.
+  std::string OneTuneHint(const SourceRef* missing) const {
+    if (missing == &source_.module2 && !source_.module1.path.empty())
+      return "; name the same file for module2 to use one tune";
+    if (missing == &source_.module1 && !source_.module2.path.empty())
+      return "; name the same file for module1 to use one tune";
+    return {};
+  }
 
   [[noreturn]] void Fail(const std::string& message) const {
     throw IssueError(kIssueListName, line_, message);
@@ -234,17 +244,21 @@ class Parser {
 std::vector<uint8_t> EncodeField(const std::string& text, std::size_t cells,
                                  const std::string& what, const std::string& file, int line) {
   std::vector<uint8_t> out;
-  std::size_t pos = 0;
+  MissingCharacters missing;
+  std::size_t pos = 0, column = 0;
   while (pos < text.size()) {
     const auto c = NextCodePoint(text, pos);
     if (!c) throw IssueError(file, line, what + ": not valid UTF-8");
+    ++column;
     const auto b = EncodeChar(*c);
     // 0x01, 0x02 and 0xFD are drawing codes, not characters.
-    if (!b || *b == 0x01 || *b == 0x02 || *b == 0xFD)
-      throw IssueError(file, line,
-                       what + ": the reader's font has no character " + DescribeChar(*c));
+    if (!b || *b == 0x01 || *b == 0x02 || *b == 0xFD) {
+      missing.Add(*c, column);
+      continue;
+    }
     out.push_back(*b);
   }
+  if (!missing.Empty()) throw IssueError(file, line, what + ": " + missing.Message());
   if (out.size() > cells)
     throw IssueError(file, line,
                      what + " is " + std::to_string(out.size()) + " characters long, more than " +

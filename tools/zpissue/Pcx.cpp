@@ -51,9 +51,13 @@ std::vector<uint8_t> EncodePcx(const IndexedImage& image) {
 }
 
 std::string CheckPcx(std::span<const uint8_t> pcx, bool allowSmall) {
+  if (pcx.empty() || pcx[0] != 0x0A) return NotThisFormat(pcx, "PCX");
   if (pcx.size() < kHeaderSize + kPaletteTail) return "too short for a PCX picture";
-  if (pcx[0] != 0x0A || pcx[1] != 5 || pcx[2] != 1) return "not a version 5 run-length PCX picture";
-  if (pcx[3] != 8 || pcx[65] != 1) return "not 8 bits per pixel in one plane";
+  if (pcx[1] != 5 || pcx[2] != 1) return "not a version 5 run-length PCX picture";
+  if (pcx[3] == 8 && pcx[65] == 3)
+    return "a 24-bit PCX (three colour planes): save it as an 8-bit PCX or a PNG";
+  if (pcx[3] != 8 || pcx[65] != 1)
+    return "not 8 bits per pixel in one plane: save it as an 8-bit PCX or a PNG";
   if (Get16(pcx, 4) != 0 || Get16(pcx, 6) != 0) return "the picture window does not start at 0,0";
   const int width = Get16(pcx, 8) + 1;
   const int height = Get16(pcx, 10) + 1;

@@ -7,10 +7,7 @@
 namespace zp::issue {
 namespace {
 
-double Linear(uint8_t v6) {
-  const double s = ((v6 << 2) | (v6 >> 4)) / 255.0;
-  return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-}
+double Linear(uint8_t v6) { return LinearLight(((v6 << 2) | (v6 >> 4)) / 255.0); }
 
 double Luminance(const uint8_t* rgb6) {
   return 0.2126 * Linear(rgb6[0] & 63) + 0.7152 * Linear(rgb6[1] & 63) +
@@ -56,6 +53,18 @@ double AreaContrast(const Palette& p, std::span<const uint8_t> pixels,
 }
 
 }  // namespace
+
+double LinearLight(double s) { return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4); }
+
+double Luminance8(const std::array<uint8_t, 3>& rgb) {
+  return 0.2126 * LinearLight(rgb[0] / 255.0) + 0.7152 * LinearLight(rgb[1] / 255.0) +
+         0.0722 * LinearLight(rgb[2] / 255.0);
+}
+
+bool UnderReaderText(int x, int y) {
+  const auto inside = [&](const Rect& r) { return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1; };
+  return inside(kTextArea) || inside(kStatusLine);
+}
 
 double ContrastRatio(const uint8_t* a, const uint8_t* b) {
   const double la = Luminance(a), lb = Luminance(b);

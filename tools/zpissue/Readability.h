@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -11,6 +12,11 @@
 #include "archive/Tables.h"
 
 namespace zp::issue {
+
+// An sRGB component (0-1) in linear light.
+double LinearLight(double srgb);
+// Relative luminance (0-1) of a colour with 8-bit sRGB components.
+double Luminance8(const std::array<uint8_t, 3>& rgb);
 
 // Contrast ratio of two colours (6-bit components) by their relative
 // luminance in sRGB: (lighter + 0.05) / (darker + 0.05), 1 to 21.
@@ -33,6 +39,10 @@ struct ContrastFinding {
   bool text = true;   // text, or a pointer or button shape
   bool area10 = true;  // measured on the worst tenth of an area (else one pair)
 };
+
+// Whether the reader draws text at screen pixel (x, y): the status line and
+// the text area of the contents, articles and the music menu.
+bool UnderReaderText(int x, int y);
 
 // Every colour the reader draws with, against the background pixels (640 x
 // 480 palette indices) where it is drawn, with `master` as the palette.

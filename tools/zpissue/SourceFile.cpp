@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
 
 #include "tools/zpissue/Numbers.h"
 
@@ -28,6 +29,13 @@ class FileDescriptor {
   int fd_;
 };
 
+// Why a file cannot be opened or looked up, for the error `code`.
+std::string Unreadable(int code) {
+  if (code == ENOENT || code == ENOTDIR) return "does not exist";
+  if (code == EACCES || code == EPERM) return "cannot be read: no permission";
+  return "cannot be read: " + std::generic_category().message(code);
+}
+
 bool IsWithin(const fs::path& root, const fs::path& path) {
   const auto [r, p] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
   return r == root.end();
@@ -44,17 +52,17 @@ std::string ReadSourceFile(const fs::path& dir, const std::string& relative, Sou
   if (normal.empty() || *normal.begin() == "..") return "leads out of the source folder";
   std::error_code ec;
   const fs::path root = fs::canonical(dir, ec);
-  if (ec) return "cannot be read";
+  if (ec) return "the source folder " + Unreadable(ec.value());
   // Links are followed, but only to files inside the folder.
   const fs::path resolved = fs::canonical(root / normal, ec);
-  if (ec) return "cannot be read";
+  if (ec) return Unreadable(ec.value());
   if (!IsWithin(root, resolved)) return "leads out of the source folder (through a link)";
 
   // O_NONBLOCK: a FIFO opens at once and is then refused as not a regular file.
   const FileDescriptor fd(::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-  if (fd.Get() < 0) return "cannot be read";
+  if (fd.Get() < 0) return Unreadable(errno);
   struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0) return "cannot be read";
+  if (::fstat(fd.Get(), &st) != 0) return Unreadable(errno);
   if (S_ISDIR(st.st_mode)) return "is a folder, not a file";
   if (!S_ISREG(st.st_mode)) return "is not a regular file (a device, FIFO or socket)";
 
@@ -68,8 +76,9 @@ std::string ReadSourceFile(const fs::path& dir, const std::string& relative, Sou
     const ssize_t n = ::read(fd.Get(), bytes.data() + got, bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      const int code = errno;
       bytes.clear();
-      return "cannot be read";
+      return Unreadable(code);
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
