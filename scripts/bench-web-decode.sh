@@ -7,6 +7,8 @@
 # without the ASYNCIFY remove list (the decoder instrumented), with it, and
 # with -O3 and -O3 -msimd128. Each runs REPS times, shuffled and
 # interleaved; the medians of MB/s are printed with their ratio to native.
+# With Chromium and the browser test's puppeteer-core in the build, the
+# page's own settings also run in a page ("page").
 # usage: scripts/bench-web-decode.sh [BUILD_DIR] [REPS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,10 +37,22 @@ build_variant o3 -O3 "${remove[@]}"
 build_variant o3simd -O3 -msimd128 "${remove[@]}"
 
 variants=(native instrumented o2 o3 o3simd)
+chromium=$(command -v chromium || command -v chromium-browser || true)
+puppeteer=$build/web-test-npm/node_modules
+if [ -n "$chromium" ] && [ -d "$puppeteer/puppeteer-core" ]; then
+  mkdir "$work/page"
+  cp "$issue" "$work/page/issue.bin"
+  NODE_PATH=/usr/share/nodejs em++ "${common[@]/-sENVIRONMENT=node/-sENVIRONMENT=web}" -O2 \
+    "${remove[@]}" -sNODERAWFS=0 -sINVOKE_RUN=0 -sEXPORTED_RUNTIME_METHODS=FS,callMain \
+    "${sources[@]}" -o "$work/page/decode_bench.js" 2>/dev/null
+  variants+=(page)
+fi
 run() {  # VARIANT: one run, its MB/s appended to $work/VARIANT.mbs
   local line
   if [ "$1" = native ]; then
     line=$("$native" "$issue" 40)
+  elif [ "$1" = page ]; then
+    line=$(NODE_PATH=$puppeteer node "$root/bench/web/page-bench.cjs" "$work/page" "$chromium")
   else
     line=$(node --no-experimental-fetch "$work/$1.js" "$issue" 40)
   fi

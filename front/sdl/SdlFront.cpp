@@ -377,7 +377,7 @@ bool AudioOutput::Open(machine::ModulePlayer* player) {
   want.freq = machine::kAudioRate;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = 1024;
+  want.samples = 2048;  // 43 ms: half the wake-ups of 1024 for the same sound
   want.userdata = player;
   want.callback = [](void* userdata, Uint8* stream, int length) {
     static_cast<machine::ModulePlayer*>(userdata)->Render(reinterpret_cast<int16_t*>(stream),
