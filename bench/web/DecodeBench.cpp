@@ -63,21 +63,20 @@ int main(int argc, char** argv) {
   std::ifstream in(argv[1], std::ios::binary);
   const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), {});
   const auto tables = zp::FindTablesInImage(image);
-  if (!tables || tables->offsets.archiveStartFromEnd > 0 ||
-      -static_cast<int64_t>(tables->offsets.archiveStartFromEnd) > static_cast<int64_t>(image.size())) {
+  const int64_t fromEnd = tables ? tables->offsets.archiveStartFromEnd : 1;
+  if (fromEnd > 0 || -fromEnd > static_cast<int64_t>(image.size())) {
     std::fprintf(stderr, "%s: no issue tables\n", argv[1]);
     return 1;
   }
-  const uint8_t* archive = image.data() + image.size() + tables->offsets.archiveStartFromEnd;
+  const uint8_t* archive = image.data() + image.size() + fromEnd;
   const uint8_t* end = image.data() + image.size();
   std::vector<uint32_t> offsets = {tables->offsets.startPicture1, tables->offsets.startPicture2,
                                    tables->offsets.musicModule1, tables->offsets.musicModule2};
   for (const auto& entry : tables->contents)
     if (entry.kind >= static_cast<uint8_t>(zp::ItemKind::Article)) offsets.push_back(entry.offset);
   for (const auto& picture : tables->inlinePictures) offsets.push_back(picture.offset);
-  offsets.erase(std::remove_if(offsets.begin(), offsets.end(),
-                               [&](uint32_t o) { return o >= static_cast<std::size_t>(end - archive); }),
-                offsets.end());
+  const auto outside = [&](uint32_t o) { return o >= static_cast<std::size_t>(end - archive); };
+  offsets.erase(std::remove_if(offsets.begin(), offsets.end(), outside), offsets.end());
 
   static zp::implode::DecoderWorkArea work;
   std::vector<double> seconds;

@@ -103,10 +103,9 @@ bool WritePalettePng(const std::filesystem::path& path, const DisplayImage& imag
     }
     pixels[i] = lastIndex;
   }
-  return WriteRows(path, image.width, image.height, PNG_COLOR_TYPE_PALETTE, palette, deflate ? &*deflate : nullptr,
-                   [&](int y) {
-    return &pixels[static_cast<std::size_t>(y) * image.width];
-  });
+  const PngDeflate* settings = deflate ? &*deflate : nullptr;
+  return WriteRows(path, image.width, image.height, PNG_COLOR_TYPE_PALETTE, palette, settings,
+                   [&](int y) { return &pixels[static_cast<std::size_t>(y) * image.width]; });
 }
 
 }  // namespace zp::front

@@ -128,7 +128,8 @@ std::vector<Command> PageWalk(const ShotRun& run, const ArticlePages& pages,
   walk.Key("1");
   walk.Idle();
   walk.Click(320, 240);
-  for (unsigned page = 0; page < run.page; ++page) walk.Click(ButtonCentre(kNextButton), kButtonRow);
+  for (unsigned page = 0; page < run.page; ++page)
+    walk.Click(ButtonCentre(kNextButton), kButtonRow);
   if (run.contents) walk.Shot(outDir / ContentsShotName(run.page + 1));
   for (const unsigned entry : run.entries) {
     const unsigned i = entry % kEntriesPerPage;
