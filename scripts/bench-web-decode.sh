@@ -6,7 +6,8 @@
 # emscripten's loader mistakes for a browser's). Variants: the page's flags
 # without the ASYNCIFY remove list (the decoder instrumented), with it, and
 # with -O3 and -O3 -msimd128. Each runs REPS times, shuffled and
-# interleaved; the medians of MB/s are printed with their ratio to native.
+# interleaved; printed are the medians of MB/s and of the ratio to native
+# within each round (which holds when the machine's speed drifts).
 # With Chromium and the browser test's puppeteer-core in the build, the
 # page's own settings also run in a page ("page").
 # usage: scripts/bench-web-decode.sh [BUILD_DIR] [REPS]
@@ -56,17 +57,18 @@ run() {  # VARIANT: one run, its MB/s appended to $work/VARIANT.mbs
   else
     line=$(node --no-experimental-fetch "$work/$1.js" "$issue" 40)
   fi
-  echo "$line" | sed 's/.*, \([0-9.]*\) MB\/s/\1/' >>"$work/$1.mbs"
+  echo "$round $(echo "$line" | sed 's/.*, \([0-9.]*\) MB\/s/\1/')" >>"$work/$1.mbs"
   echo "$line" | sed 's/.*(check \([0-9a-f]*\)).*/\1/' >>"$work/checks"
 }
-for _ in $(seq "$reps"); do
+for round in $(seq "$reps"); do
   for v in $(printf '%s\n' "${variants[@]}" | shuf); do run "$v"; done
 done
 [ "$(sort -u "$work/checks" | wc -l)" = 1 ] || { echo "the variants decode differently" >&2; exit 1; }
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-base=$(median <"$work/native.mbs")
 printf '%-14s %8s %10s\n' variant "MB/s" "x native"
 for v in "${variants[@]}"; do
-  m=$(median <"$work/$v.mbs")
-  printf '%-14s %8s %10s\n' "$v" "$m" "$(echo "scale=2; $m / $base" | bc)"
+  m=$(cut -d' ' -f2 "$work/$v.mbs" | median)
+  r=$(awk 'NR == FNR {n[$1] = $2; next} {print $2 / n[$1]}' "$work/native.mbs" "$work/$v.mbs" |
+      median)
+  printf '%-14s %8s %10.2f\n' "$v" "$m" "$r"
 done
