@@ -117,7 +117,9 @@ void Machine::RecomputeBank() {
 
 void Machine::SetBank(uint32_t bank) { bank_ = bank; }
 
+// The program may write through the window it is handed: counted as a write.
 uint8_t* Machine::Window() {
+  ++displayWrites_;
   if (bank_ < kDisplayMemorySize / kWindowSize) return vram_.data() + bank_ * kWindowSize;
   return impl_->openBus.data();
 }

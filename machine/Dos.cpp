@@ -267,7 +267,10 @@ void Machine::DosWriteChar(uint8_t c) {
   ConsoleOut(c);
 }
 
-void Machine::ConsoleOut(uint8_t c) { console_.Write(c, 0x07); }
+void Machine::ConsoleOut(uint8_t c) {
+  ++displayWrites_;
+  console_.Write(c, 0x07);
+}
 
 int Machine::DosReadKey() {
   if (trace_) Trace("dos getkey");

@@ -245,7 +245,15 @@ class Machine {
   uint16_t VideoMode() const { return videoMode_; }
   bool GraphicsMode256() const;  // a 640x480 256-colour mode is set
   bool DisplayOn() const { return displayOn_; }
-  Console& TextConsole() { return console_; }
+  // Grows with every write that may change what the display shows (display
+  // memory through the window, the DAC, the mode, display refresh, the text
+  // screen): a front that finds it unchanged since its last look knows the
+  // display is too, without comparing display memory.
+  uint64_t DisplayWrites() const { return displayWrites_; }
+  Console& TextConsole() {
+    ++displayWrites_;
+    return console_;
+  }
   const Console& TextConsole() const { return console_; }
   void SetMousePixel(int x, int y);     // pointer position in screen pixels (2 units each)
   // Presses and releases of the buttons in the mask (bit 0 left, bit 1 right,
@@ -312,6 +320,7 @@ class Machine {
   uint64_t nowNs_ = 0;
   uint64_t frameCount_ = 0;
   uint64_t inputPolls_ = 0;
+  uint64_t displayWrites_ = 0;
   bool closeRequested_ = false;
   std::unique_ptr<Impl> impl_;
 };

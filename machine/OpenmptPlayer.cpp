@@ -22,10 +22,14 @@ namespace zp::machine {
 
 namespace {
 
+// Without dither: the library's default adds noise from a randomly seeded
+// generator, so no two runs would render the same samples.
 openmpt_module* CreateModule(std::span<const uint8_t> bytes) {
-  return openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
-                                            nullptr, openmpt_error_func_ignore, nullptr, nullptr,
-                                            nullptr, nullptr);
+  openmpt_module* module = openmpt_module_create_from_memory2(
+      bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr, openmpt_error_func_ignore,
+      nullptr, nullptr, nullptr, nullptr);
+  if (module != nullptr) openmpt_module_ctl_set_integer(module, "dither", 0);
+  return module;
 }
 
 class OpenmptPlayer final : public ModulePlayer {

@@ -62,6 +62,7 @@ void Machine::WritePort(uint16_t port, uint8_t v) {
       break;
     case 0x3C9:
       dac_[s.dacWriteIndex * 3 + s.dacWriteComponent] = v & 0x3F;
+      ++displayWrites_;
       if (++s.dacWriteComponent == 3) {
         s.dacWriteComponent = 0;
         ++s.dacWriteIndex;

@@ -53,6 +53,7 @@ void Machine::ApplyMode(uint16_t biosMode, int kind, int rows) {
   ResetRegisters(s);
   bank_ = 0;
   displayOn_ = true;
+  ++displayWrites_;
   switch (s.kind) {
     case ModeKind::Text25:
       videoMode_ = 0x03;
@@ -130,6 +131,7 @@ void Machine::BiosWriteString(const uint8_t* text, uint16_t length, uint8_t attr
   if (!text) return;
   const int savedRow = console_.CursorRow();
   const int savedColumn = console_.CursorColumn();
+  ++displayWrites_;
   console_.SetCursor(row, column);
   const bool pairs = (mode & 2) != 0;  // modes 2 and 3: character, attribute pairs
   for (uint32_t i = 0; i < length; ++i) {
@@ -143,6 +145,7 @@ void Machine::BiosWriteString(const uint8_t* text, uint16_t length, uint8_t attr
 void Machine::BiosDisplayRefresh(bool on) {
   if (trace_) Trace(std::string("int10 ax=120") + (on ? "0" : "1") + " bl=36");
   displayOn_ = on;
+  ++displayWrites_;
 }
 
 uint16_t Machine::VesaModeInfo(uint16_t mode, uint8_t* info256) {

@@ -35,6 +35,9 @@ bool SameBytes(const uint8_t* a, const uint8_t* b, std::size_t size) {
 }  // namespace
 
 bool DisplayWatch::Changed(const machine::Machine& machine) {
+  if (looked_ && machine.DisplayWrites() == lookedAtWrites_) return false;
+  looked_ = true;
+  lookedAtWrites_ = machine.DisplayWrites();
   const uint16_t mode = machine.VideoMode();
   bool changed = mode != shownMode_ || machine.DisplayOn() != shownDisplayOn_;
   if (mode == 0x03 || mode == 0x12) {

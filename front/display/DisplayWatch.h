@@ -1,5 +1,6 @@
 // Tells whether what the display shows has changed since the last look: the
-// mode, display refresh, the text screen, or display memory and the DAC.
+// mode, display refresh, the text screen, or display memory and the DAC. A
+// frame with no display writes since the last look costs no comparison.
 #pragma once
 
 #include <array>
@@ -21,6 +22,8 @@ class DisplayWatch {
   uint16_t shownMode_ = 0xFFFF;
   bool shownDisplayOn_ = false;
   uint64_t shownConsole_ = 0;
+  bool looked_ = false;
+  uint64_t lookedAtWrites_ = 0;  // the machine's display writes at the last look
 };
 
 }  // namespace zp::front

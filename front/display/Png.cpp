@@ -1,6 +1,7 @@
 #include "front/display/Png.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <functional>
 #include <unordered_map>
@@ -11,6 +12,8 @@
 namespace zp::front {
 namespace {
 
+static_assert(PngDeflate::kDefaultStrategy == Z_DEFAULT_STRATEGY);
+
 void WriteToFile(png_structp png, png_bytep data, png_size_t length) {
   auto* file = static_cast<machine::FileBesideName*>(png_get_io_ptr(png));
   const auto put = file->Write(data, length);
@@ -20,12 +23,13 @@ void WriteToFile(png_structp png, png_bytep data, png_size_t length) {
 void FlushNothing(png_structp) {}
 
 // One 8-bit PNG of `colourType`, its rows made by `row(y)`; `palette` for a
-// palette image (written without row filters, which rarely help indices).
+// palette image (written without row filters, which rarely help indices);
+// `deflate` when not libpng's own choice.
 // Written beside its name and put in place only when complete: a full disk
 // leaves no truncated picture and no older one lost, and a link planted under
 // the name is refused, never written through.
 bool WriteRows(const std::filesystem::path& path, int width, int height, int colourType,
-               const std::vector<png_color>& palette,
+               const std::vector<png_color>& palette, const PngDeflate* deflate,
                const std::function<const uint8_t*(int y)>& row) {
   machine::FileBesideName file;
   if (!file.Create(path)) return false;
@@ -41,6 +45,10 @@ bool WriteRows(const std::filesystem::path& path, int width, int height, int col
     return false;
   }
   png_set_write_fn(png, &file, WriteToFile, FlushNothing);
+  if (deflate) {
+    png_set_compression_level(png, deflate->level);
+    png_set_compression_strategy(png, deflate->strategy);
+  }
   png_set_IHDR(png, info, width, height, 8, colourType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (colourType == PNG_COLOR_TYPE_PALETTE) {
@@ -59,7 +67,7 @@ bool WriteRows(const std::filesystem::path& path, int width, int height, int col
 bool WritePng(const std::filesystem::path& path, const DisplayImage& image) {
   if (image.width <= 0 || image.height <= 0) return false;
   std::vector<uint8_t> row(static_cast<std::size_t>(image.width) * 3);
-  return WriteRows(path, image.width, image.height, PNG_COLOR_TYPE_RGB, {}, [&](int y) {
+  return WriteRows(path, image.width, image.height, PNG_COLOR_TYPE_RGB, {}, nullptr, [&](int y) {
     const uint32_t* src = &image.argb[static_cast<std::size_t>(y) * image.width];
     for (int x = 0; x < image.width; ++x) {
       row[x * 3] = static_cast<uint8_t>(src[x] >> 16);
@@ -70,7 +78,8 @@ bool WritePng(const std::filesystem::path& path, const DisplayImage& image) {
   });
 }
 
-bool WritePalettePng(const std::filesystem::path& path, const DisplayImage& image) {
+bool WritePalettePng(const std::filesystem::path& path, const DisplayImage& image,
+                     const std::optional<PngDeflate>& deflate) {
   if (image.width <= 0 || image.height <= 0) return false;
   std::unordered_map<uint32_t, uint8_t> index;
   std::vector<png_color> palette;
@@ -94,9 +103,9 @@ bool WritePalettePng(const std::filesystem::path& path, const DisplayImage& imag
     }
     pixels[i] = lastIndex;
   }
-  return WriteRows(path, image.width, image.height, PNG_COLOR_TYPE_PALETTE, palette, [&](int y) {
-    return &pixels[static_cast<std::size_t>(y) * image.width];
-  });
+  const PngDeflate* settings = deflate ? &*deflate : nullptr;
+  return WriteRows(path, image.width, image.height, PNG_COLOR_TYPE_PALETTE, palette, settings,
+                   [&](int y) { return &pixels[static_cast<std::size_t>(y) * image.width]; });
 }
 
 bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
@@ -107,7 +116,7 @@ bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
   std::vector<png_color> palette(256);
   for (std::size_t i = 0; i < palette.size(); ++i)
     palette[i] = {palette768[3 * i], palette768[3 * i + 1], palette768[3 * i + 2]};
-  return WriteRows(path, width, height, PNG_COLOR_TYPE_PALETTE, palette, [&](int y) {
+  return WriteRows(path, width, height, PNG_COLOR_TYPE_PALETTE, palette, nullptr, [&](int y) {
     return &pixels[static_cast<std::size_t>(y) * width];
   });
 }

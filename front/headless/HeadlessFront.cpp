@@ -45,8 +45,17 @@ void HeadlessFront::OnFrame(machine::Machine& machine) {
   RunCommands(machine);
 }
 
+std::size_t HeadlessFront::ShownHash(const machine::Machine& machine) {
+  if (!hashed_ || machine.DisplayWrites() != hashedAtWrites_) {
+    hash_ = DisplayHash(machine);
+    hashed_ = true;
+    hashedAtWrites_ = machine.DisplayWrites();
+  }
+  return hash_;
+}
+
 bool HeadlessFront::IdleReached(machine::Machine& machine) {
-  const std::size_t hash = DisplayHash(machine);
+  const std::size_t hash = ShownHash(machine);
   const bool polled = machine.InputPolls() != lastPolls_;
   stableFrames_ = (polled && hash == lastHash_) ? stableFrames_ + 1 : 0;
   lastPolls_ = machine.InputPolls();
@@ -95,7 +104,7 @@ void HeadlessFront::RunCommands(machine::Machine& machine) {
         idleFrames_ = 0;
         stableFrames_ = 0;
         lastPolls_ = machine.InputPolls();
-        lastHash_ = DisplayHash(machine);
+        lastHash_ = ShownHash(machine);
         return;
       case CommandKind::Close:
         // What follows runs on the final state once the program has ended.

@@ -38,6 +38,8 @@ class HeadlessFront final : public machine::Front {
   void RunCommands(machine::Machine& machine);
   bool Capture(machine::Machine& machine, const Command& command);
   bool IdleReached(machine::Machine& machine);
+  // DisplayHash, worked out again only after display writes.
+  std::size_t ShownHash(const machine::Machine& machine);
 
   std::vector<Command> commands_;
   std::size_t next_ = 0;
@@ -51,6 +53,9 @@ class HeadlessFront final : public machine::Front {
   int stableFrames_ = 0;
   uint64_t lastPolls_ = 0;
   std::size_t lastHash_ = 0;
+  bool hashed_ = false;
+  uint64_t hashedAtWrites_ = 0;  // the machine's display writes when hash_ was taken
+  std::size_t hash_ = 0;
   bool closed_ = false;
   uint64_t closedAtFrame_ = 0;
 };

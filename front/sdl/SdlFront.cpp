@@ -181,10 +181,18 @@ SdlFront::~SdlFront() {
 }
 
 void SdlFront::OnFrame(machine::Machine& machine) {
-  if (watch_.Changed(machine) || needsPresent_) Present(machine);
+  const bool changed = watch_.Changed(machine) || needsPresent_;
+  if (changed) Present(machine);
   if (shotTitleUntilNs_ != 0 && WallNs() >= shotTitleUntilNs_) {
     SDL_SetWindowTitle(window_, kWindowTitle);
     shotTitleUntilNs_ = 0;
+  }
+  const bool polled = machine.InputPolls() != lastPolls_;
+  lastPolls_ = machine.InputPolls();
+  quietFrames_ = (polled && !changed) ? quietFrames_ + 1 : 0;
+  if (quietFrames_ >= kQuietFramesBeforeSleep) {
+    SleepUntilInput(machine);
+    return;
   }
 
   // Pace virtual time to the wall clock. A program that fell behind (a long
@@ -210,6 +218,22 @@ void SdlFront::OnFrame(machine::Machine& machine) {
     if (SDL_WaitEventTimeout(&event, waitMs)) HandleEvent(machine, event);
   }
   while (SDL_PollEvent(&event)) HandleEvent(machine, event);
+  if (needsPresent_) Present(machine);
+}
+
+// The program waits for input and the display stays as it is: no frame
+// until an event comes (the module plays on the audio thread meanwhile).
+// Virtual time stands still while nothing happens; the pacing takes up from
+// the wall clock again afterwards. After input the next frames run paced
+// again, so the program sees a press for the frames the mouse latches it.
+void SdlFront::SleepUntilInput(machine::Machine& machine) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, kLongestSleepMs)) {
+    HandleEvent(machine, event);
+    while (SDL_PollEvent(&event)) HandleEvent(machine, event);
+    quietFrames_ = 0;
+  }
+  anchored_ = false;
   if (needsPresent_) Present(machine);
 }
 
@@ -390,7 +414,7 @@ bool AudioOutput::Open(machine::ModulePlayer* player) {
   want.freq = machine::kAudioRate;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = 1024;
+  want.samples = 2048;  // 43 ms: half the wake-ups of 1024 for the same sound
   want.userdata = player;
   want.callback = [](void* userdata, Uint8* stream, int length) {
     static_cast<machine::ModulePlayer*>(userdata)->Render(reinterpret_cast<int16_t*>(stream),

@@ -30,6 +30,7 @@ class SdlFront final : public machine::Front {
  private:
   SdlFront() = default;
   void HandleEvent(machine::Machine& machine, const SDL_Event& event);
+  void SleepUntilInput(machine::Machine& machine);
   void Present(const machine::Machine& machine);
   SDL_Rect PictureRect() const;
   void UpdatePointer(machine::Machine& machine, int windowX, int windowY);
@@ -48,6 +49,14 @@ class SdlFront final : public machine::Front {
 
   DisplayWatch watch_;  // what was shown last
   bool needsPresent_ = true;
+
+  // Frames in a row in which the program polled for input and the display
+  // did not change; from kQuietFramesBeforeSleep on the window sleeps until
+  // input comes, waking at least every kLongestSleepMs.
+  static constexpr int kQuietFramesBeforeSleep = 3;
+  static constexpr int kLongestSleepMs = 1000;
+  int quietFrames_ = 0;
+  uint64_t lastPolls_ = 0;
   DisplayImage image_;
 
   // Pacing: virtual nanoseconds at the anchor, and the wall time of it.

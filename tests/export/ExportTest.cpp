@@ -332,6 +332,17 @@ TEST(Export, RefusesAnIssueWithoutItsExecutable) {
   EXPECT_FALSE(fs::exists(out));
 }
 
+TEST(Export, AWrongCommandLineEndsWithCode2) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {}, {"in"}, {"--jobs", "0", "in", "out"}, {"--jobs", "x", "in", "out"},
+           {"--jobs", "-1", "in", "out"}, {"--jobs", "4", "in"}, {"in", "out", "--jobs=0"},
+           {"--source", "--jobs", "2", "in", "out"}}) {
+    std::ostringstream err;
+    EXPECT_EQ(exporter::RunExport(args, err), 2) << args.size();
+    EXPECT_FALSE(err.str().empty());
+  }
+}
+
 TEST(Export, ADamagedItemIsSkippedAndTheRestWritten) {
   const Exported& e = Fixture();
   TempDir dir, out;
@@ -366,5 +377,44 @@ TEST(Export, ADamagedItemIsSkippedAndTheRestWritten) {
       << article;
 }
 
+// Every file under `root` by its path inside it, with its bytes.
+std::map<std::string, std::vector<uint8_t>> Tree(const fs::path& root) {
+  std::map<std::string, std::vector<uint8_t>> files;
+  for (const auto& item : fs::recursive_directory_iterator(root))
+    if (item.is_regular_file())
+      files[fs::relative(item.path(), root).string()] = ReadFileBytes(item.path());
+  return files;
+}
+
+// One job and many give the same files, the page shots and the sound files
+// too, and say the same in the same order.
+TEST(Export, TheSameFilesWithOneJobAndWithMany) {
+  const fs::path demo = fs::path(ZP51_BINARY_DIR_DEFAULT) / "demo";
+  if (!fs::exists(demo / "ZP#51.EXE")) GTEST_SKIP() << "no demo issue in this build";
+  TempDir one, many;
+  std::ostringstream err;
+  ASSERT_EQ(exporter::ExportIssue(demo, one.Path(), err, 1), 0) << err.str();
+  ASSERT_EQ(exporter::ExportIssue(demo, many.Path(), err, 6), 0) << err.str();
+  const auto first = Tree(one.Path());
+  EXPECT_GT(first.size(), 400u);
+  EXPECT_TRUE(first.count("music/ZP_51_1.opus") && first.count("articles/171-34.png"));
+  EXPECT_TRUE(first == Tree(many.Path()));
+
+  const Exported& e = Fixture();
+  issue::BuiltIssue damaged = e.built;
+  damaged.archive[damaged.tables.contents[4].offset] = 7;
+  damaged.archive[damaged.tables.inlinePictures[0].offset + 1] = 9;
+  damaged.archive[damaged.tables.contents[2].offset] = 7;
+  TempDir dir, out1, out2;
+  WriteIssue(damaged, dir.Path());
+  std::ostringstream said1, said2;
+  EXPECT_EQ(exporter::ExportIssue(dir.Path(), out1.Path(), said1, 1), 1);
+  EXPECT_EQ(exporter::ExportIssue(dir.Path(), out2.Path(), said2, 4), 1);
+  EXPECT_EQ(said1.str(), said2.str());
+  EXPECT_LT(said1.str().find("entry 002"), said1.str().find("entry 003 picture A"));
+  EXPECT_TRUE(Tree(out1.Path()) == Tree(out2.Path()));
+}
+
 }  // namespace
 }  // namespace zp::test
+

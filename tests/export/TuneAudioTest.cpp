@@ -52,6 +52,12 @@ TEST(TuneAudio, OneLoopThenTheReadersFade) {
   const std::string text(file.begin(), file.end());
   EXPECT_NE(text.find("OpusHead"), std::string::npos);
   EXPECT_NE(text.find("TITLE=Villanás"), std::string::npos);
+
+  // The same samples and the same file on every run: no dither, and the
+  // stream's serial number comes from its content.
+  EXPECT_TRUE(exporter::RenderTune(bytes) == sound);
+  ASSERT_TRUE(exporter::WriteOpus(sound, "Villanás", "Zephyr", dir.Path() / "u.opus", error));
+  EXPECT_TRUE(ReadFileBytes(dir.Path() / "u.opus") == file);
 }
 
 TEST(TuneAudio, ARefusedModuleGivesNoSound) {

@@ -111,4 +111,20 @@ TEST_F(Executable, FirstRunOfTheDemoIssueChoosesVesaAndReachesTheContents) {
   EXPECT_TRUE(fs::exists(dir_ / "ZP_51_1.S3M"));
 }
 
+// The music renders the same samples on every run: two first runs of the
+// demo with music on give the same WAV file byte for byte.
+TEST_F(Executable, TheMusicIsTheSameOnEveryRun) {
+  if (!fs::exists(demo_)) GTEST_SKIP() << "no demo issue in this build";
+  Write("tour.zps", "idle\nkey i\nidle\nkey 1\nidle\nclick 320 240\nidle\nwait 900\n");
+  for (const char* run : {"a", "b"}) {
+    fs::create_directories(dir_ / run);
+    fs::copy_file(demo_, dir_ / run / "ZP#51.EXE");
+    EXPECT_EQ(Run(std::string("--quiet --dir ") + run + " --wav " + run + ".wav tour.zps"), 0)
+        << Read("err.txt");
+  }
+  const std::string first = Read("a.wav");
+  EXPECT_GT(first.size(), 44u + 4u * 48000u * 12u);  // the tune for more than 12 seconds
+  EXPECT_TRUE(first == Read("b.wav"));
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 // DAC ports, the probe's view of each adapter, ROM bytes and the VESA BIOS.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "machine/Machine.h"
 
 namespace zp::machine {
@@ -77,6 +80,41 @@ bool RealtekAnswers(Machine& m) {
   const uint8_t v = m.In8(crt + 1);
   m.Out8(crt + 1, v);
   return m.In8(crt + 1) == 0x2A;
+}
+
+// Every way to change what the display shows counts as a display write; the
+// calls an idle program makes between frames do not.
+TEST(DisplayWrites, CountEveryChangeOfTheShownDisplayAndNothingElse) {
+  struct Case {
+    const char* what;
+    std::function<void(Machine&)> call;
+    bool counts;
+  };
+  const uint8_t text[] = {'H', 'i', '$'};
+  const std::vector<Case> cases = {
+      {"DAC data", [](Machine& m) { m.Out8(0x3C9, 5); }, true},
+      {"mode set", [](Machine& m) { m.BiosSetMode(0x4F02, 0x101); }, true},
+      {"refresh off", [](Machine& m) { m.BiosDisplayRefresh(false); }, true},
+      {"window", [](Machine& m) { m.Window()[7] = 1; }, true},
+      {"video segment", [](Machine& m) { m.Conventional(kVideoSegment, 0, 16)[0] = 1; }, true},
+      {"DOS output", [&text](Machine& m) { m.DosPrintString(text); }, true},
+      {"BIOS string", [&text](Machine& m) { m.BiosWriteString(text, 2, 7, 1, 1, 0); }, true},
+      {"DAC index", [](Machine& m) { m.Out8(0x3C8, 5); }, false},
+      {"DAC read", [](Machine& m) { m.Out8(0x3C7, 5), m.In8(0x3C9); }, false},
+      {"input status", [](Machine& m) { m.In8(0x3DA); }, false},
+      {"bank", [](Machine& m) { m.VesaSetWindow(0, 1); }, false},
+      {"mouse read", [](Machine& m) { m.MouseRead(); }, false},
+      {"a frame", [](Machine& m) { m.AdvanceToNextFrame(); }, false},
+      {"key poll", [](Machine& m) { m.TakeKey(); }, false},
+  };
+  for (const Case& c : cases) {
+    Machine m(With(Adapter::VesaOnly));
+    m.BiosSetMode(0x4F02, 0x101);
+    m.MouseReset();
+    const uint64_t before = m.DisplayWrites();
+    c.call(m);
+    EXPECT_EQ(m.DisplayWrites() != before, c.counts) << c.what;
+  }
 }
 
 TEST(Probe, EachAdapterAnswersOnlyItsOwnProbe) {

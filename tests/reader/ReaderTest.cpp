@@ -130,6 +130,24 @@ TEST(ArticleReader, RightPressLeavesLeftPressDoesNothing) {
   }
 }
 
+// An article at rest, the pointer still, writes nothing to the display from
+// frame to frame, so the fronts neither compare nor redraw it.
+TEST(ArticleReader, AtRestItLeavesTheDisplayUntouched) {
+  IssueRig rig;
+  const uint32_t offset = rig.AddStream(ArticleText(NumberedLines(30)), true);
+  const ContentsEntry& entry = rig.SetEntry(0, ItemKind::Article, "RESTING", offset);
+  rig.Build();
+  for (int i = 0; i < 12; ++i) rig.front.Click(200, 200, 0);
+  std::vector<uint64_t> writes;
+  rig.front.everyFrame = [&writes](machine::Machine& m) { writes.push_back(m.DisplayWrites()); };
+  EXPECT_TRUE(rig.RunUntilScriptDone([&] { rig.OpenArticle(entry); }));
+  ASSERT_GT(writes.size(), 20u);
+  // The pointer is drawn at its first move; from then on the frames are still.
+  const std::vector<uint64_t> last(writes.end() - 16, writes.end());
+  EXPECT_EQ(last.front(), last.back());
+  EXPECT_GT(last.front(), writes.front());
+}
+
 // An article whose line 23 (second page, third line: text row 8) carries
 // picture B behind 24 spaces, and whose first line carries picture A.
 void BuildPictureArticle(IssueRig& rig, const ContentsEntry*& entry,

@@ -1,6 +1,8 @@
 #include "tools/export/Export.h"
 
+#include <future>
 #include <memory>
+#include <sstream>
 
 #include "front/display/Png.h"
 #include "front/start/OptionReader.h"
@@ -11,6 +13,7 @@
 #include "tools/export/PageShots.h"
 #include "tools/export/SourceExport.h"
 #include "tools/export/TuneAudio.h"
+#include "tools/export/WorkPool.h"
 #include "tools/zpissue/WholeFile.h"
 
 namespace zp::exporter {
@@ -18,11 +21,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What one task of the export tells: its lines for standard error and its
+// count of failures. The lines are printed in the order of the items, so
+// the export says the same with one job as with many.
+struct TaskLog {
+  std::ostringstream lines;
+  int failures = 0;
+};
+
+// Where each task's log stands among the items: the entries, then the
+// start-up pictures, the two tunes and the background.
+constexpr unsigned kStartPicturesLog = kContentsEntries;
+constexpr unsigned kTuneLog = kStartPicturesLog + 1;
+constexpr unsigned kBackgroundLog = kTuneLog + 2;
+constexpr unsigned kItemLogs = kBackgroundLog + 1;
+
 // One export run: the issue, the output folder and the count of failures.
+// The items are exported as tasks on a pool, each into its own part of the
+// edition and its own log.
 class Exporter {
  public:
   Exporter(const IssueImage& issue, const fs::path& outDir, std::ostream& err)
-      : issue_(issue), out_(outDir), err_(err) {
+      : issue_(issue), out_(outDir), err_(err), logs_(kItemLogs) {
     edition_.masterPalette = issue.tables.masterPalette;
     edition_.tunes[0].title = TitleText(issue.tables.tune1Title);
     edition_.tunes[1].title = TitleText(issue.tables.tune2Title);
@@ -31,56 +51,40 @@ class Exporter {
 
   bool Failed() const { return failures_ > 0; }
 
-  void ExportEntries() {
+  // Sets every item going on `pool`, the tunes (the longest tasks) first;
+  // returns once the entries and pictures are written, the tunes may still
+  // be playing.
+  void StartItems(WorkPool& pool) {
+    const ArchiveOffsets& o = issue_.tables.offsets;
+    const uint32_t modules[2] = {o.musicModule1, o.musicModule2};
+    for (unsigned k = 0; k < 2; ++k)
+      tunes_.push_back(pool.Submit([this, k, offset = modules[k]] { ExportTune(k, offset); }));
+    std::vector<std::future<void>> items;
     for (unsigned n = 0; n < kContentsEntries; ++n) {
-      const ContentsEntry& entry = issue_.tables.contents[n];
-      EditionEntry& out = edition_.entries[n];
-      out.title = TitleRuns(entry.title);
-      switch (static_cast<ItemKind>(entry.kind)) {
-        case ItemKind::Article:
-          ExportArticle(n, entry, out);
-          break;
-        case ItemKind::Picture:
-          ExportPicture(n, entry, out);
-          break;
-        case ItemKind::File:
-          ExportFile(n, entry, out);
-          break;
-        default:  // headings and unknown kinds store nothing
-          break;
-      }
+      edition_.entries[n].title = TitleRuns(issue_.tables.contents[n].title);
+      items.push_back(pool.Submit([this, n] { ExportEntry(n); }));
     }
+    items.push_back(pool.Submit([this] { ExportStartPictures(); }));
+    items.push_back(pool.Submit([this] { ExportBackground(); }));
+    WaitAll(items);
   }
 
-  void ExportFixedItems() {
-    const ArchiveOffsets& o = issue_.tables.offsets;
-    edition_.startPicture1 = ExportPcx("start picture 1", o.startPicture1, "start1.png", nullptr);
-    edition_.startPicture2 = ExportPcx("start picture 2", o.startPicture2, "start2.png", nullptr);
-    const uint32_t modules[2] = {o.musicModule1, o.musicModule2};
-    for (int k = 0; k < 2; ++k) {
-      const std::string name = "ZP_51_" + std::to_string(k + 1) + ".S3M";
-      std::vector<uint8_t> bytes;
-      if (!Decode("music module " + std::to_string(k + 1), modules[k], bytes)) continue;
-      edition_.tunes[k].module = WriteBytes(out_ / "music" / name, bytes);
-      edition_.tunes[k].audio = WriteAudio(k, bytes);
-    }
-    std::string error;
-    const auto background =
-        DecodeBackground(issue_.Archive(), o.backgroundPicture, edition_.masterPalette, error);
-    if (!background) {
-      Report("background", error);
-    } else {
-      edition_.background = WritePicture(out_ / "pictures" / "background.png", *background);
+  // Waits for the tunes, then tells what every item task reported.
+  void FinishItems() {
+    WaitAll(tunes_);
+    for (const TaskLog& log : logs_) {
+      err_ << log.lines.str();
+      failures_ += log.failures;
     }
   }
 
   // The reader's own screens of the contents pages and of every article
   // whose items all decoded (the reader stops on one that does not).
-  void ShootReaderPages(const fs::path& exe) {
+  void ShootReaderPages(const fs::path& exe, WorkPool& pool, std::ostream& err) {
     ArticlePages pages{};
     for (unsigned n = 0; n < kContentsEntries; ++n)
       if (edition_.entries[n].intact) pages[n] = ReaderPages(edition_.entries[n]);
-    edition_.pageShots = ShootPages(exe, issue_.tables, pages, out_, err_);
+    edition_.pageShots = ShootPages(exe, issue_.tables, pages, out_, pool, err);
     if (!edition_.pageShots) {
       ++failures_;
       return;
@@ -93,54 +97,105 @@ class Exporter {
   }
 
  private:
-  void Report(const std::string& what, const std::string& error) {
-    err_ << "zpexport: " << what << ": " << error << "\n";
-    ++failures_;
+  void ExportEntry(unsigned n) {
+    const ContentsEntry& entry = issue_.tables.contents[n];
+    EditionEntry& out = edition_.entries[n];
+    TaskLog& log = logs_[n];
+    switch (static_cast<ItemKind>(entry.kind)) {
+      case ItemKind::Article:
+        ExportArticle(log, n, entry, out);
+        break;
+      case ItemKind::Picture:
+        ExportPicture(log, n, entry, out);
+        break;
+      case ItemKind::File:
+        ExportFile(log, n, entry, out);
+        break;
+      default:  // headings and unknown kinds store nothing
+        break;
+    }
   }
 
-  bool WriteAudio(unsigned k, std::span<const uint8_t> module) {
+  void ExportStartPictures() {
+    const ArchiveOffsets& o = issue_.tables.offsets;
+    TaskLog& log = logs_[kStartPicturesLog];
+    edition_.startPicture1 =
+        ExportPcx(log, "start picture 1", o.startPicture1, "start1.png", nullptr);
+    edition_.startPicture2 =
+        ExportPcx(log, "start picture 2", o.startPicture2, "start2.png", nullptr);
+  }
+
+  void ExportTune(unsigned k, uint32_t offset) {
+    TaskLog& log = logs_[kTuneLog + k];
+    const std::string name = "ZP_51_" + std::to_string(k + 1) + ".S3M";
+    std::vector<uint8_t> bytes;
+    if (!Decode(log, "music module " + std::to_string(k + 1), offset, bytes)) return;
+    edition_.tunes[k].module = WriteBytes(log, out_ / "music" / name, bytes);
+    edition_.tunes[k].audio = WriteAudio(log, k, bytes);
+  }
+
+  void ExportBackground() {
+    TaskLog& log = logs_[kBackgroundLog];
+    std::string error;
+    const auto background = DecodeBackground(
+        issue_.Archive(), issue_.tables.offsets.backgroundPicture, edition_.masterPalette, error);
+    if (!background) {
+      Report(log, "background", error);
+    } else {
+      edition_.background =
+          WritePicture(log, out_ / "pictures" / "background.png", *background);
+    }
+  }
+
+  static void Report(TaskLog& log, const std::string& what, const std::string& error) {
+    log.lines << "zpexport: " << what << ": " << error << "\n";
+    ++log.failures;
+  }
+
+  bool WriteAudio(TaskLog& log, unsigned k, std::span<const uint8_t> module) {
     const std::string what = "music module " + std::to_string(k + 1);
     const std::vector<int16_t> sound = RenderTune(module);
     if (sound.empty()) {
       // The reader plays such a module as silence: the edition offers the
       // module alone. Not a failure of the export.
-      err_ << "zpexport: " << what << ": the reader's player cannot play it; no sound file\n";
+      log.lines << "zpexport: " << what << ": the reader's player cannot play it; no sound file\n";
       return false;
     }
     std::string error;
     const fs::path path = out_ / "music" / ("ZP_51_" + std::to_string(k + 1) + ".opus");
     if (WriteOpus(sound, edition_.tunes[k].title, edition_.credit, path, error)) return true;
-    Report(path.string(), error);
+    Report(log, path.string(), error);
     return false;
   }
 
   static std::string EntryName(unsigned n) { return "entry " + EntryNumber(n); }
 
-  bool Decode(const std::string& what, uint32_t offset, std::vector<uint8_t>& bytes) {
+  bool Decode(TaskLog& log, const std::string& what, uint32_t offset,
+              std::vector<uint8_t>& bytes) {
     std::string error;
     if (DecodeItem(issue_.Archive(), offset, bytes, error)) return true;
-    Report(what, error);
+    Report(log, what, error);
     return false;
   }
 
-  bool WriteBytes(const fs::path& path, std::span<const uint8_t> bytes) {
+  static bool WriteBytes(TaskLog& log, const fs::path& path, std::span<const uint8_t> bytes) {
     if (issue::ReplaceWholeFile(path, bytes)) return true;
-    Report(path.string(), "cannot be written");
+    Report(log, path.string(), "cannot be written");
     return false;
   }
 
-  bool WritePicture(const fs::path& path, const IndexedPicture& picture) {
+  static bool WritePicture(TaskLog& log, const fs::path& path, const IndexedPicture& picture) {
     if (front::WritePalettePng(path, ToDisplayImage(picture))) return true;
-    Report(path.string(), "cannot be written");
+    Report(log, path.string(), "cannot be written");
     return false;
   }
 
-  void ExportArticle(unsigned n, const ContentsEntry& entry, EditionEntry& out) {
+  void ExportArticle(TaskLog& log, unsigned n, const ContentsEntry& entry, EditionEntry& out) {
     std::vector<uint8_t> text;
-    if (!Decode(EntryName(n), entry.offset, text)) return;
+    if (!Decode(log, EntryName(n), entry.offset, text)) return;
     out.lines = SplitArticle(text);
     const std::string plain = PlainText(out.lines);
-    if (!WriteBytes(out_ / "texts" / (EntryNumber(n) + ".txt"),
+    if (!WriteBytes(log, out_ / "texts" / (EntryNumber(n) + ".txt"),
                     std::span(reinterpret_cast<const uint8_t*>(plain.data()), plain.size())))
       return;
     out.link = EditionEntry::Link::Article;
@@ -152,24 +207,25 @@ class Exporter {
       const std::string what = EntryName(n) + " picture " + letter;
       if (record >= issue_.tables.inlinePictures.size()) {
         if (Names(out.lines, letter)) {
-          Report(what, "no such inline picture record");
+          Report(log, what, "no such inline picture record");
           out.intact = false;
         }
         continue;
       }
       std::vector<uint8_t> cel;
-      if (!Decode(what, issue_.tables.inlinePictures[record].offset, cel)) {
+      if (!Decode(log, what, issue_.tables.inlinePictures[record].offset, cel)) {
         out.intact = false;
         continue;
       }
       std::string error;
       const auto picture = DecodeCel(cel, edition_.masterPalette, error);
       if (!picture) {
-        Report(what, error);
+        Report(log, what, error);
         out.intact = false;
         continue;
       }
-      if (WritePicture(out_ / "inline" / (EntryNumber(n) + "-" + letter + ".png"), *picture))
+      if (WritePicture(log, out_ / "inline" / (EntryNumber(n) + "-" + letter + ".png"),
+                       *picture))
         out.inlines[k] = PictureSize{picture->width, picture->height};
     }
   }
@@ -181,30 +237,30 @@ class Exporter {
     return false;
   }
 
-  bool ExportPcx(const std::string& what, uint32_t offset, const std::string& name,
+  bool ExportPcx(TaskLog& log, const std::string& what, uint32_t offset, const std::string& name,
                  PictureSize* size) {
     std::vector<uint8_t> pcx;
-    if (!Decode(what, offset, pcx)) return false;
+    if (!Decode(log, what, offset, pcx)) return false;
     std::string error;
     const auto picture = DecodePcx(pcx, error);
     if (!picture) {
-      Report(what, error);
+      Report(log, what, error);
       return false;
     }
-    if (!WritePicture(out_ / "pictures" / name, *picture)) return false;
+    if (!WritePicture(log, out_ / "pictures" / name, *picture)) return false;
     if (size) *size = PictureSize{picture->width, picture->height};
     return true;
   }
 
-  void ExportPicture(unsigned n, const ContentsEntry& entry, EditionEntry& out) {
-    if (ExportPcx(EntryName(n), entry.offset, EntryNumber(n) + ".png", &out.picture))
+  void ExportPicture(TaskLog& log, unsigned n, const ContentsEntry& entry, EditionEntry& out) {
+    if (ExportPcx(log, EntryName(n), entry.offset, EntryNumber(n) + ".png", &out.picture))
       out.link = EditionEntry::Link::Picture;
   }
 
-  void ExportFile(unsigned n, const ContentsEntry& entry, EditionEntry& out) {
+  void ExportFile(TaskLog& log, unsigned n, const ContentsEntry& entry, EditionEntry& out) {
     std::vector<uint8_t> bytes;
-    if (Decode(EntryName(n), entry.offset, bytes) &&
-        WriteBytes(out_ / "files" / (EntryNumber(n) + ".bin"), bytes))
+    if (Decode(log, EntryName(n), entry.offset, bytes) &&
+        WriteBytes(log, out_ / "files" / (EntryNumber(n) + ".bin"), bytes))
       out.link = EditionEntry::Link::File;
   }
 
@@ -212,12 +268,15 @@ class Exporter {
   fs::path out_;
   std::ostream& err_;
   Edition edition_;
+  std::vector<TaskLog> logs_;
+  std::vector<std::future<void>> tunes_;
   int failures_ = 0;
 };
 
 }  // namespace
 
-int ExportIssue(const fs::path& issueDir, const fs::path& outDir, std::ostream& err) {
+int ExportIssue(const fs::path& issueDir, const fs::path& outDir, std::ostream& err,
+                unsigned jobs) {
   std::string error;
   const std::optional<IssueImage> issue = LoadIssueImage(issueDir, error);
   if (!issue) {
@@ -234,20 +293,31 @@ int ExportIssue(const fs::path& issueDir, const fs::path& outDir, std::ostream& 
     }
   }
   auto exporter = std::make_unique<Exporter>(*issue, outDir, err);
-  exporter->ExportEntries();
-  exporter->ExportFixedItems();
-  exporter->ShootReaderPages(issueDir / "ZP#51.EXE");
+  std::ostringstream shotErrors;
+  {
+    WorkPool pool(jobs);
+    exporter->StartItems(pool);
+    exporter->ShootReaderPages(issueDir / "ZP#51.EXE", pool, shotErrors);
+    exporter->FinishItems();
+  }
+  err << shotErrors.str();
   exporter->WriteHtml();
   return exporter->Failed() ? 1 : 0;
 }
 
 int RunExport(const std::vector<std::string>& args, std::ostream& err) {
   bool source = false;
+  unsigned jobs = 0;
+  std::string value;
   std::vector<std::string> folders;
   front::OptionReader options(args);
   while (options.Next()) {
     if (options.Switch("--source")) {
       source = true;
+    } else if (options.Valued("--jobs", value)) {
+      const bool digits = value.size() <= 4 && value.find_first_not_of("0123456789") == std::string::npos;
+      jobs = digits ? static_cast<unsigned>(std::stoul(value)) : 0;
+      if (jobs == 0) options.Fail("--jobs takes a number from 1 to 9999");
     } else if (options.IsOption()) {
       options.RejectUnknown();
     } else {
@@ -255,13 +325,15 @@ int RunExport(const std::vector<std::string>& args, std::ostream& err) {
     }
   }
   if (!options.Failed() && folders.size() != 2) options.Fail("needs two folders, ISSUE_DIR OUT_DIR");
+  if (!options.Failed() && source && jobs != 0) options.Fail("--jobs is for the plain export, not --source");
   if (options.Failed()) {
     err << "zpexport: " << options.Error() << "\n"
-        << "usage: zpexport ISSUE_DIR OUT_DIR\n"
+        << "usage: zpexport [--jobs N] ISSUE_DIR OUT_DIR\n"
            "       zpexport --source ISSUE_DIR OUT_DIR\n";
     return 2;
   }
-  return source ? ExportSource(folders[0], folders[1], err) : ExportIssue(folders[0], folders[1], err);
+  return source ? ExportSource(folders[0], folders[1], err)
+                : ExportIssue(folders[0], folders[1], err, jobs);
 }
 
 }  // namespace zp::exporter

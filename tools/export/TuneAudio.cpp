@@ -43,6 +43,25 @@ struct EncoderDeleter {
   void operator()(OggOpusEnc* e) const { ope_encoder_destroy(e); }
 };
 
+// The Ogg stream's serial number from what the stream holds (FNV-1a over the
+// samples, little-endian, and the tags), where the encoder would pick a
+// random one: the same tune gives the same file on every run.
+int32_t StreamSerial(const std::vector<int16_t>& stereo, const std::string& title,
+                     const std::string& artist) {
+  uint32_t hash = 2166136261u;
+  const auto add = [&hash](uint8_t byte) { hash = (hash ^ byte) * 16777619u; };
+  for (const int16_t sample : stereo) {
+    const auto bits = static_cast<uint16_t>(sample);
+    add(static_cast<uint8_t>(bits & 0xFF));
+    add(static_cast<uint8_t>(bits >> 8));
+  }
+  for (const std::string* tag : {&title, &artist}) {
+    for (const char c : *tag) add(static_cast<uint8_t>(c));
+    add(0);
+  }
+  return static_cast<int32_t>(hash);
+}
+
 }  // namespace
 
 std::vector<int16_t> RenderTune(std::span<const uint8_t> module) {
@@ -102,6 +121,7 @@ bool WriteOpus(const std::vector<int16_t>& stereo, const std::string& title,
     error = std::string("cannot be written: ") + ope_strerror(result);
     return false;
   }
+  ope_encoder_ctl(encoder.get(), OPE_SET_SERIALNO(StreamSerial(stereo, title, artist)));
   ope_encoder_ctl(encoder.get(), OPUS_SET_BITRATE(96000));
   ope_encoder_ctl(encoder.get(), OPUS_SET_COMPLEXITY(5));
   result = ope_encoder_write(encoder.get(), stereo.data(), static_cast<int>(stereo.size() / 2));

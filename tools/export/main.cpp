@@ -8,10 +8,12 @@
 namespace {
 
 constexpr char kHelp[] =
-    "usage: zpexport ISSUE_DIR OUT_DIR\n"
+    "usage: zpexport [--jobs N] ISSUE_DIR OUT_DIR\n"
     "       zpexport --source ISSUE_DIR OUT_DIR\n"
     "Writes the issue built in ISSUE_DIR out as ordinary files: the articles as UTF-8\n"
     "text, the pictures as PNG, the music modules, and a static HTML edition.\n"
+    "  --jobs N        work on N threads (1: one thread; default: one per core);\n"
+    "                  the files are the same whatever N is\n"
     "  --source        write an issue source folder instead, which zpissue build\n"
     "                  turns back into the issue\n"
     "  -h, --help      show this help\n"

@@ -1,0 +1,41 @@
+// A fixed set of worker threads taking tasks in the order they were given.
+// With one job there are no threads: each task runs at once, in the caller.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace zp::exporter {
+
+class WorkPool {
+ public:
+  // `jobs` threads (at least one); 0 for as many as the machine has cores.
+  explicit WorkPool(unsigned jobs);
+  ~WorkPool();  // runs what is queued, then joins the threads
+  WorkPool(const WorkPool&) = delete;
+  WorkPool& operator=(const WorkPool&) = delete;
+
+  unsigned Jobs() const { return jobs_; }
+  // The task's future is ready when it has run; it carries what it threw.
+  std::future<void> Submit(std::function<void()> task);
+
+ private:
+  void Work();
+
+  unsigned jobs_;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::packaged_task<void()>> queue_;  // guarded by mutex_
+  bool stopping_ = false;                         // guarded by mutex_
+  std::vector<std::thread> threads_;
+};
+
+// Waits for every future in order and rethrows the first task's exception.
+void WaitAll(std::vector<std::future<void>>& futures);
+
+}  // namespace zp::exporter
