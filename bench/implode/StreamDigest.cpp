@@ -4,15 +4,20 @@
 // modes and all three dictionary sizes, with the input's size and hash and
 // the stream's size and hash (64-bit FNV-1a).
 //
-//   implode_digest [FOLDER]                 print the digest
+//   implode_digest [--level N] [FOLDER]     print the digest (level 9 unless
+//                                           told)
 //   implode_digest --against FILE [FOLDER]  compare with a digest printed
 //                                           earlier; exit status 1 when a
 //                                           stream of an unchanged input moved
+//
+// level9-digest.txt beside this file is the digest of the encoder that
+// level 9 keeps, stream for stream.
 //
 // Lines whose input changed since FILE are counted but not compared.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -97,10 +102,13 @@ std::map<std::string, std::pair<std::string, std::string>> ReadDigest(const char
 
 int main(int argc, char** argv) {
   const char* against = nullptr;
+  unsigned level = zp::implode::kSmallestLevel;
   std::filesystem::path folder = ZP_DEMO_SRC;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--against") == 0 && i + 1 < argc) {
       against = argv[++i];
+    } else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
+      level = static_cast<unsigned>(std::atoi(argv[++i]));
     } else {
       folder = argv[i];
     }
@@ -114,7 +122,7 @@ int main(int argc, char** argv) {
   for (const auto& [name, data] : Corpus(folder)) {
     for (const auto mode : {zp::implode::LiteralMode::Binary, zp::implode::LiteralMode::Ascii}) {
       for (const unsigned dictionary : {1024u, 2048u, 4096u}) {
-        const Bytes stream = zp::implode::Implode(data, mode, dictionary);
+        const Bytes stream = zp::implode::Implode(data, mode, dictionary, level);
         total += stream.size();
         const bool ascii = mode == zp::implode::LiteralMode::Ascii;
         const std::string line = DigestLine(name, ascii, dictionary, data, stream);
