@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include "archive/Tables.h"
 #include "implode/Decoder.h"
@@ -26,9 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kUsage[] =
-    "usage: zpissue build SRC OUT [--reader PATH]\n"
+    "usage: zpissue build SRC OUT [--reader PATH] [--level 1-9] [--jobs N]\n"
     "       zpissue check SRC\n"
-    "       zpissue implode [--ascii] [--dict 1024|2048|4096] IN OUT\n"
+    "       zpissue implode [--ascii] [--dict 1024|2048|4096] [--level 1-9] IN OUT\n"
     "       zpissue explode IN OUT\n"
     "       zpissue list DIR\n"
     "       zpissue web ISSUE_DIR OUT [--page DIR]\n";
@@ -39,10 +40,14 @@ constexpr char kHelp[] =
     "                    OUT/tables.bin\n"
     "    --reader PATH   the blank reader to build with (default: beside zpissue, in\n"
     "                    its build tree, or where it is installed)\n"
+    "    --level N       compression level, 1 (fastest) to 9 (smallest; the default)\n"
+    "    --jobs N        compress on N threads (default: one per core); the files\n"
+    "                    are the same for any N\n"
     "  check SRC         report every refusal and warning of a source, writing nothing\n"
     "  implode IN OUT    compress IN into the implode format\n"
     "    --ascii         with the coded literals for text\n"
     "    --dict N        a dictionary of 1024, 2048 or 4096 bytes (4096)\n"
+    "    --level N       compression level, 1 (fastest) to 9 (smallest; the default)\n"
     "  explode IN OUT    decompress an implode stream\n"
     "  list DIR          the contents table of the issue in DIR\n"
     "  web ISSUE_DIR OUT the browser edition of a built issue (docs/zpissue.md)\n"
@@ -53,6 +58,15 @@ constexpr char kHelp[] =
 int Usage(std::ostream& err) {
   err << kUsage;
   return 2;
+}
+
+// A whole number from `lowest` to `highest` written in decimal digits.
+std::optional<unsigned> CountOption(const std::string& text, unsigned lowest, unsigned highest) {
+  if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  const unsigned value = static_cast<unsigned>(std::stoul(text));
+  if (value < lowest || value > highest) return std::nullopt;
+  return value;
 }
 
 // "SRC/FILE:LINE: message", one line each, warnings marked.
@@ -83,9 +97,18 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 int Build(const std::vector<std::string>& args, const fs::path& self, std::ostream& err) {
   std::vector<std::string> positional;
   std::optional<fs::path> reader;
+  BuildSettings settings;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--reader" && i + 1 < args.size()) {
       reader = args[++i];
+    } else if (args[i] == "--level" && i + 1 < args.size()) {
+      const auto level = CountOption(args[++i], implode::kFastestLevel, implode::kSmallestLevel);
+      if (!level) return Usage(err);
+      settings.level = *level;
+    } else if (args[i] == "--jobs" && i + 1 < args.size()) {
+      const auto jobs = CountOption(args[++i], 1, 1024);
+      if (!jobs) return Usage(err);
+      settings.jobs = *jobs;
     } else {
       positional.push_back(args[i]);
     }
@@ -102,7 +125,7 @@ int Build(const std::vector<std::string>& args, const fs::path& self, std::ostre
   const fs::path src = positional[0];
   try {
     Diagnostics diagnostics(false);
-    const BuiltIssue issue = BuildIssue(src, diagnostics);
+    const BuiltIssue issue = BuildIssue(src, diagnostics, settings);
     PrintProblems(src, diagnostics, err);
     if (diagnostics.Errors() > 0) return 1;
     WriteBuiltIssue(issue, *reader, positional[1]);
@@ -116,6 +139,7 @@ int Build(const std::vector<std::string>& args, const fs::path& self, std::ostre
 int Implode(const std::vector<std::string>& args, std::ostream& err) {
   implode::LiteralMode mode = implode::LiteralMode::Binary;
   unsigned dict = 4096;
+  unsigned level = implode::kSmallestLevel;
   std::vector<std::string> positional;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--ascii") {
@@ -124,6 +148,10 @@ int Implode(const std::vector<std::string>& args, std::ostream& err) {
       const std::string& v = args[++i];
       if (v != "1024" && v != "2048" && v != "4096") return Usage(err);
       dict = static_cast<unsigned>(std::stoul(v));
+    } else if (args[i] == "--level" && i + 1 < args.size()) {
+      const auto chosen = CountOption(args[++i], implode::kFastestLevel, implode::kSmallestLevel);
+      if (!chosen) return Usage(err);
+      level = *chosen;
     } else {
       positional.push_back(args[i]);
     }
@@ -137,7 +165,7 @@ int Implode(const std::vector<std::string>& args, std::ostream& err) {
     return 1;
   }
   std::ofstream out(positional[1], std::ios::binary | std::ios::trunc);
-  implode::ImplodeWriter writer(mode, dict);
+  implode::ImplodeWriter writer(mode, dict, level);
   std::vector<char> piece(64 * 1024);
   std::vector<uint8_t> stream;
   const auto drain = [&] {
