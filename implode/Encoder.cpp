@@ -281,25 +281,36 @@ class StreamEncoder {
   // Of the lengths the finder lists for `pos`, the one saving the most bits;
   // each candidate is weighed at its full length, which costs at most a bit
   // more than any shorter one at the same distance.
-  Choice BestAt(unsigned pos) {
+  [[gnu::always_inline]] Choice BestAt(unsigned pos) {
     std::array<MatchCandidate, Finder::kMaxCandidates> found;
     unsigned pair = 0;
     const uint8_t* data = buffer_.data();
     const unsigned count = finder_.Find(data, pos, filled_, found.data(), pair);
     seen_ = pos + 1;
-    Choice best{pos};
+    // Kept apart rather than in a Choice: the compiler would put one on the
+    // stack and read it back before the writes reached it.
+    unsigned bestLength = 0, bestDistance = 0;
+    int bestGain = 0;
     const uint8_t* here = data + pos;
     if (pair != 0) {
       const int gain = literalCost_[here[0]] + literalCost_[here[1]] - static_cast<int>(MatchCost(2, pair));
-      if (gain > 0) best = Choice{pos, 2, pair, gain};
+      if (gain > 0) {
+        bestLength = 2;
+        bestDistance = pair;
+        bestGain = gain;
+      }
     }
     for (unsigned c = 0; c < count; ++c) {
       const unsigned top = found[c].length;
       const int literals = static_cast<int>(mode_ == LiteralMode::Binary ? 9 * top : literalBits_[pos + top] - literalBits_[pos]);
       const int gain = literals - static_cast<int>(MatchCost(top, found[c].distance));
-      if (gain > best.gain) best = Choice{pos, top, found[c].distance, gain};
+      if (gain > bestGain) {
+        bestLength = top;
+        bestDistance = found[c].distance;
+        bestGain = gain;
+      }
     }
-    return best;
+    return Choice{pos, bestLength, bestDistance, bestGain};
   }
 
   // Codes kBlock positions from parsePos_ (the last block: all that is
