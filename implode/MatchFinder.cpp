@@ -241,8 +241,8 @@ unsigned TreeMatchFinder::ChainSearch(const uint8_t* data, unsigned pos, unsigne
   for (unsigned depth = depth_; node >= cutoff && depth-- > 0;
        node = child_[2 * ((static_cast<unsigned>(node) + ringOffset) & ringMask)]) {
     const uint8_t* there = data + node;
-    // A longer match has to agree at `best` first.
-    if (there[best] != here[best]) continue;
+    // A longer match has to agree at `best` and the byte before first.
+    if (Load16(there + best - 1) != Load16(here + best - 1)) continue;
     const unsigned len = MatchLength(there, here, 0, limit);
     if (len <= best) continue;
     best = len;
