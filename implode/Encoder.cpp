@@ -2,7 +2,7 @@
 // block and the longest match past it. At the smaller levels each block gets
 // a shortest-path parse over the exact bit costs of the fixed codes, then its
 // codes are written; the fastest levels take at each position the match that
-// saves the most bits, looking one position ahead at some levels.
+// saves the most bits, looking one position ahead.
 #include "implode/Encoder.h"
 
 #include <algorithm>
@@ -221,12 +221,8 @@ class StreamEncoder {
     headerDone_ = true;
   }
 
-  // Parses from parsePos_ and writes the codes. The last block runs to the
-  // end of the input. Any other parses kBlock + kOverlap positions but
-  // writes only up to the first step of the best path at or after kBlock:
-  // the overlap lets that path settle, and the next block starts where the
-  // written part ends. Then the front of the buffer that the dictionary no
-  // longer needs is dropped.
+  // Codes a block from parsePos_, the last one to the end of the input, then
+  // drops the front of the buffer that the dictionary no longer needs.
   void EncodeBlock(bool last, std::vector<uint8_t>& out) {
     if (level_.shortestPath) {
       EncodeParsedBlock(last, out);
@@ -244,6 +240,10 @@ class StreamEncoder {
     finder_.Rebase(shift);
   }
 
+  // The shortest-path parse of a block: any but the last parses kBlock +
+  // kOverlap positions but writes only up to the first step of the best
+  // path at or after kBlock: the overlap lets that path settle, and the next
+  // block starts where the written part ends.
   void EncodeParsedBlock(bool last, std::vector<uint8_t>& out) {
     const unsigned n = last ? filled_ - parsePos_ : kBlock + kOverlap;
     Parse(parsePos_, n, last ? n : kBlock);
