@@ -1,6 +1,8 @@
 // Encoder: input streams through a buffer holding the dictionary, one parse
-// block and the longest match past it. Each block gets a shortest-path parse
-// over the exact bit costs of the fixed codes, then its codes are written.
+// block and the longest match past it. At the smaller levels each block gets
+// a shortest-path parse over the exact bit costs of the fixed codes, then its
+// codes are written; the fastest levels take at each position the match that
+// saves the most bits, looking one position ahead.
 #include "implode/Encoder.h"
 
 #include <algorithm>
@@ -26,12 +28,39 @@ using namespace codes;
 constexpr unsigned kHistory = 4096;           // the largest dictionary
 constexpr unsigned kBlock = 256 * 1024;       // positions written per block
 constexpr unsigned kOverlap = 4096;           // further positions parsed with them
-constexpr unsigned kTreeDepth = 256;
-constexpr unsigned kNiceLength = 240;
-// A match this long is taken without parsing the positions it covers.
-// Runs give exact matches longer than the trees' stopping length, and taking
-// those as soon as they reach that length would cost size.
-constexpr unsigned kSkipLength = 300;
+
+// How hard one level works: the finder's search depth and stopping length,
+// and the parse.
+struct LevelSettings {
+  unsigned depth;
+  unsigned nice;
+  bool chains;  // the finder keeps hash chains, not trees
+  bool shortestPath;
+  // Shortest-path parse: a match this long is taken without parsing the
+  // positions it covers. Runs give exact matches longer than the trees'
+  // stopping length, and taking those as soon as they reach that length
+  // would cost size.
+  unsigned skip;
+};
+
+constexpr LevelSettings kLevels[] = {
+    {16, 32, true, false, 0},     // 1
+    {32, 64, true, false, 0},     // 2
+    {128, 240, true, false, 0},   // 3
+    {4, 16, false, true, 16},     // 4
+    {8, 32, false, true, 32},     // 5
+    {16, 64, false, true, 64},    // 6
+    {32, 128, false, true, 160},  // 7
+    {64, 240, false, true, 300},  // 8
+    {256, 240, false, true, 300}, // 9: the encoder's first settings, stream for stream
+};
+static_assert(std::size(kLevels) == kSmallestLevel);
+
+const LevelSettings& Level(unsigned level) {
+  if (level < kFastestLevel || level > kSmallestLevel)
+    throw std::invalid_argument("level must be 1 to 9");
+  return kLevels[level - 1];
+}
 
 constexpr auto kLengthSymbolOf = [] {
   std::array<uint8_t, kEndLength + 1> table{};
@@ -151,8 +180,8 @@ struct Reach {
 template <typename Finder>
 class StreamEncoder {
  public:
-  StreamEncoder(LiteralMode mode, unsigned dictBits, Finder finder)
-      : mode_(mode), dictBits_(dictBits), finder_(std::move(finder)),
+  StreamEncoder(LiteralMode mode, unsigned dictBits, Finder finder, const LevelSettings& level)
+      : mode_(mode), dictBits_(dictBits), finder_(std::move(finder)), level_(level),
         buffer_(kHistory) {
     // A literal goes out as its flag (0) and its code in one piece.
     for (unsigned b = 0; b < 256; ++b) {
@@ -192,13 +221,30 @@ class StreamEncoder {
     headerDone_ = true;
   }
 
-  // Parses from parsePos_ and writes the codes. The last block runs to the
-  // end of the input. Any other parses kBlock + kOverlap positions but
-  // writes only up to the first step of the best path at or after kBlock:
-  // the overlap lets that path settle, and the next block starts where the
-  // written part ends. Then the front of the buffer that the dictionary no
-  // longer needs is dropped.
+  // Codes a block from parsePos_, the last one to the end of the input, then
+  // drops the front of the buffer that the dictionary no longer needs.
   void EncodeBlock(bool last, std::vector<uint8_t>& out) {
+    if (level_.shortestPath) {
+      EncodeParsedBlock(last, out);
+    } else {
+      EncodeGreedyBlock(last, out);
+    }
+    if (last || parsePos_ <= kHistory) return;
+    const unsigned shift = parsePos_ - kHistory;
+    std::memmove(buffer_.data(), buffer_.data() + shift, filled_ - shift);
+    filled_ -= shift;
+    parsePos_ -= shift;
+    seen_ -= shift;
+    keptFrom_ -= std::min(keptFrom_, shift);
+    ahead_.at -= std::min(ahead_.at, shift);
+    finder_.Rebase(shift);
+  }
+
+  // The shortest-path parse of a block: any but the last parses kBlock +
+  // kOverlap positions but writes only up to the first step of the best
+  // path at or after kBlock: the overlap lets that path settle, and the next
+  // block starts where the written part ends.
+  void EncodeParsedBlock(bool last, std::vector<uint8_t>& out) {
     const unsigned n = last ? filled_ - parsePos_ : kBlock + kOverlap;
     Parse(parsePos_, n, last ? n : kBlock);
     // The prices are done with: they take the best path's forward links.
@@ -221,14 +267,88 @@ class StreamEncoder {
       at = to;
     }
     parsePos_ += at;
-    if (last || parsePos_ <= kHistory) return;
-    const unsigned shift = parsePos_ - kHistory;
-    std::memmove(buffer_.data(), buffer_.data() + shift, filled_ - shift);
-    filled_ -= shift;
-    parsePos_ -= shift;
-    seen_ -= shift;
-    keptFrom_ -= shift;
-    finder_.Rebase(shift);
+  }
+
+  // A match one position offers: its length (0 for none worth taking), its
+  // distance and the bits it saves against coding its bytes as literals.
+  struct Choice {
+    unsigned at = 0;
+    unsigned length = 0;
+    unsigned distance = 0;
+    int gain = 0;
+  };
+
+  // Of the lengths the finder lists for `pos`, the one saving the most bits;
+  // each candidate is weighed at its full length, which costs at most a bit
+  // more than any shorter one at the same distance.
+  [[gnu::always_inline]] Choice BestAt(unsigned pos) {
+    std::array<MatchCandidate, Finder::kMaxCandidates> found;
+    unsigned pair = 0;
+    const uint8_t* data = buffer_.data();
+    const unsigned count = finder_.Find(data, pos, filled_, found.data(), pair);
+    seen_ = pos + 1;
+    // Kept apart rather than in a Choice: the compiler would put one on the
+    // stack and read it back before the writes reached it.
+    unsigned bestLength = 0, bestDistance = 0;
+    int bestGain = 0;
+    const uint8_t* here = data + pos;
+    if (pair != 0) {
+      const int gain = literalCost_[here[0]] + literalCost_[here[1]] - static_cast<int>(MatchCost(2, pair));
+      if (gain > 0) {
+        bestLength = 2;
+        bestDistance = pair;
+        bestGain = gain;
+      }
+    }
+    for (unsigned c = 0; c < count; ++c) {
+      const unsigned top = found[c].length;
+      const int literals = static_cast<int>(mode_ == LiteralMode::Binary ? 9 * top : literalBits_[pos + top] - literalBits_[pos]);
+      const int gain = literals - static_cast<int>(MatchCost(top, found[c].distance));
+      if (gain > bestGain) {
+        bestLength = top;
+        bestDistance = found[c].distance;
+        bestGain = gain;
+      }
+    }
+    return Choice{pos, bestLength, bestDistance, bestGain};
+  }
+
+  // Codes kBlock positions from parsePos_ (the last block: all that is
+  // left), taking at each position the match that saves the most bits,
+  // unless a literal and the next position's match save more; the match
+  // found there is kept in ahead_ for the next step.
+  void EncodeGreedyBlock(bool last, std::vector<uint8_t>& out) {
+    const unsigned stop = last ? filled_ : parsePos_ + kBlock;
+    const uint8_t* data = buffer_.data();
+    unsigned pos = parsePos_;
+    if (mode_ == LiteralMode::Ascii) {
+      literalBits_.resize(filled_ + 1);
+      literalBits_[pos] = 0;
+      for (unsigned k = pos; k < filled_; ++k) literalBits_[k + 1] = literalBits_[k] + literalCost_[data[k]];
+    }
+    while (pos < stop) {
+      Choice c = pos < seen_ && ahead_.at == pos ? ahead_ : BestAt(pos);
+      if (c.length != 0 && pos + 1 < filled_) {
+        // Each way is weighed to where the later of the two matches ends,
+        // the bytes the earlier leaves to that point credited with what
+        // matches save on average.
+        ahead_ = BestAt(pos + 1);
+        const unsigned horizon = std::max(pos + c.length, pos + 1 + ahead_.length);
+        const int now = 8 * c.gain + lookAheadCredit_ * static_cast<int>(horizon - (pos + c.length));
+        const int later = 8 * ahead_.gain + lookAheadCredit_ * static_cast<int>(horizon - (pos + 1 + ahead_.length));
+        if (later > now) c.length = 0;
+      }
+      if (c.length == 0) {
+        bits_.Put(out, literalCode_[data[pos]].bits, literalCode_[data[pos]].length);
+        ++pos;
+        continue;
+      }
+      PutMatch(out, c.length, c.distance);
+      for (unsigned k = seen_; k < pos + c.length; ++k) finder_.Skip(data, k, filled_);
+      seen_ = std::max(seen_, pos + c.length);
+      pos += c.length;
+    }
+    parsePos_ = pos;
   }
 
   // What the finder said about one position, kept for positions a later
@@ -301,7 +421,7 @@ class StreamEncoder {
       }
       if (pair != 0)
         Relax(i + 2, here + MatchCost(2, pair), PackStep(i, pair));
-      if (count > 0 && cands[count - 1].length >= kSkipLength && i + cands[count - 1].length <= n) {
+      if (count > 0 && cands[count - 1].length >= level_.skip && i + cands[count - 1].length <= n) {
         // A long match is taken as it is; the positions it covers only go
         // into the finder.
         const MatchCandidate m = cands[count - 1];
@@ -477,6 +597,7 @@ class StreamEncoder {
   LiteralMode mode_;
   unsigned dictBits_;
   Finder finder_;
+  LevelSettings level_;
   static constexpr unsigned kBufferSize = kHistory + kBlock + kOverlap + kMaxMatch;
   std::vector<uint8_t> buffer_;  // grows to kBufferSize as input arrives
   unsigned filled_ = 0;
@@ -490,6 +611,13 @@ class StreamEncoder {
   std::vector<Visit> kept_, keeping_;
   std::vector<MatchCandidate> keptMatches_, keepingMatches_;
   unsigned keptFrom_ = 0;  // buffer position of kept_[0]
+  Choice ahead_;           // the look ahead's match
+  // In eighths of a bit, what a byte coded by some later match saves on
+  // average: more for binary literals, which cost more.
+  const int lookAheadCredit_ = mode_ == LiteralMode::Ascii ? 8 : 24;
+  // ASCII: the bits of the literals from the block's first position to
+  // each buffer position.
+  std::vector<uint32_t> literalBits_;
   BitWriter bits_;
   bool headerDone_ = false;
   std::array<uint8_t, 256> literalCost_{};
@@ -507,11 +635,12 @@ struct ImplodeWriter::State {
   StreamEncoder<TreeMatchFinder> encoder;
 };
 
-ImplodeWriter::ImplodeWriter(LiteralMode mode, unsigned dictionarySize) {
+ImplodeWriter::ImplodeWriter(LiteralMode mode, unsigned dictionarySize, unsigned level) {
   const unsigned dictBits = DictionaryBits(dictionarySize);
   CheckMode(mode);
+  const LevelSettings& settings = Level(level);
   state_ = std::make_unique<State>(State{StreamEncoder<TreeMatchFinder>(
-      mode, dictBits, TreeMatchFinder(64u << dictBits, kTreeDepth, kNiceLength))});
+      mode, dictBits, TreeMatchFinder(64u << dictBits, settings.depth, settings.nice, settings.chains), settings)});
 }
 
 ImplodeWriter::~ImplodeWriter() = default;
@@ -523,8 +652,8 @@ void ImplodeWriter::Write(std::span<const uint8_t> input, std::vector<uint8_t>& 
 void ImplodeWriter::Finish(std::vector<uint8_t>& out) { state_->encoder.Finish(out); }
 
 std::vector<uint8_t> Implode(std::span<const uint8_t> input, LiteralMode mode,
-                             unsigned dictionarySize) {
-  ImplodeWriter writer(mode, dictionarySize);
+                             unsigned dictionarySize, unsigned level) {
+  ImplodeWriter writer(mode, dictionarySize, level);
   std::vector<uint8_t> out;
   out.reserve(input.size() + input.size() / 8 + 16);
   writer.Write(input, out);
@@ -536,7 +665,8 @@ std::vector<uint8_t> ImplodeExhaustive(std::span<const uint8_t> input, LiteralMo
                                        unsigned dictionarySize) {
   const unsigned dictBits = DictionaryBits(dictionarySize);
   CheckMode(mode);
-  StreamEncoder<ExhaustiveMatchFinder> encoder(mode, dictBits, ExhaustiveMatchFinder(64u << dictBits));
+  StreamEncoder<ExhaustiveMatchFinder> encoder(mode, dictBits, ExhaustiveMatchFinder(64u << dictBits),
+                                               kLevels[kSmallestLevel - 1]);
   std::vector<uint8_t> out;
   encoder.Write(input, out);
   encoder.Finish(out);

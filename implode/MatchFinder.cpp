@@ -88,10 +88,11 @@ inline unsigned Hash3(uint32_t word) { return ((word & 0xFFFFFFu) * 2654435761u)
 
 }  // namespace
 
-TreeMatchFinder::TreeMatchFinder(unsigned window, unsigned depth, unsigned nice)
+TreeMatchFinder::TreeMatchFinder(unsigned window, unsigned depth, unsigned nice, bool chains)
     : window_(window),
       depth_(depth),
       nice_(nice),
+      chains_(chains),
       distanceShift_(std::max(std::bit_width(window / codes::kDistanceSymbols), 1u) - 1),
       head_(1u << kHashBits, kNone),
       ringMask_(std::bit_ceil(window + 1) - 1),
@@ -152,6 +153,7 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
     }
     return InRun<kRecord>(data, pos, end, out);
   }
+  if (chains_) return ChainSearch<kRecord>(data, pos, end, out, word);
   const unsigned limit = std::min<unsigned>(codes::kMaxMatch, end - pos);
   const unsigned nice = std::min(nice_, limit);
   const uint8_t* here = data + pos;
@@ -217,6 +219,44 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
   *smaller = kNone;
   *larger = kNone;
   return seen < kMaxCandidates ? found : Capped(out, kept);
+}
+
+// Puts `pos` at the head of its hash's chain; with kRecord first walks the
+// chain, newest first, for candidates. Distances only grow along it, so
+// the candidates of one distance cost merge into the last one found.
+template <bool kRecord>
+unsigned TreeMatchFinder::ChainSearch(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out,
+                                      uint32_t word) {
+  const unsigned h = Hash3(word);
+  int32_t node = head_[h];
+  head_[h] = static_cast<int32_t>(pos);
+  const unsigned ringOffset = ringOffset_, ringMask = ringMask_;
+  child_[2 * ((pos + ringOffset) & ringMask)] = node;
+  if (!kRecord) return 0;
+  const unsigned limit = std::min<unsigned>(codes::kMaxMatch, end - pos);
+  const unsigned nice = std::min(nice_, limit);
+  const uint8_t* here = data + pos;
+  const int32_t cutoff = static_cast<int32_t>(std::max(pos, window_) - window_);
+  unsigned found = 0, best = 2, sameCost = 0;
+  for (unsigned depth = depth_; node >= cutoff && depth-- > 0;
+       node = child_[2 * ((static_cast<unsigned>(node) + ringOffset) & ringMask)]) {
+    const uint8_t* there = data + node;
+    // A longer match has to agree at `best` and the byte before first.
+    if (Load16(there + best - 1) != Load16(here + best - 1)) continue;
+    const unsigned len = MatchLength(there, here, 0, limit);
+    if (len <= best) continue;
+    best = len;
+    const unsigned distance = pos - static_cast<unsigned>(node);
+    const MatchCandidate m{static_cast<uint16_t>(len), static_cast<uint16_t>(distance)};
+    if (distance <= sameCost) {
+      out[found - 1] = m;
+    } else {
+      out[found++] = m;
+      sameCost = SameCostEnd(distance);
+    }
+    if (len >= nice) break;
+  }
+  return found;
 }
 
 // The list had room for kMaxCandidates - 1 candidates and the last one

@@ -34,7 +34,10 @@ class TreeMatchFinder {
   // long runs they would make the trees deep): their matches can only come
   // from earlier runs of the same byte, which a list of runs gives exactly.
   // The window is the 64 distance codes' span, 64 times a power of two.
-  TreeMatchFinder(unsigned window, unsigned depth, unsigned nice);
+  // With `chains` each hash keeps a chain of its positions, newest first,
+  // in place of a tree: adding a position costs next to nothing and a
+  // search follows the chain for `depth` positions, for the fastest levels.
+  TreeMatchFinder(unsigned window, unsigned depth, unsigned nice, bool chains = false);
 
   // Also sets `pair` to the nearest distance of an earlier copy of the two
   // bytes at `pos` that a length-2 match can reach, 0 if none.
@@ -48,6 +51,8 @@ class TreeMatchFinder {
   template <bool kRecord>
   unsigned Advance(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out, unsigned& pair);
 
+  template <bool kRecord>
+  unsigned ChainSearch(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out, uint32_t word);
   template <bool kRecord>
   unsigned InRun(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out);
   unsigned RunStart(unsigned pos, unsigned end, MatchCandidate* out) const;
@@ -67,6 +72,7 @@ class TreeMatchFinder {
   unsigned window_;
   unsigned depth_;
   unsigned nice_;
+  bool chains_;
   unsigned distanceShift_;  // low distance bits below the distance code
   // The farthest distance costing the same as each distance code.
   std::array<uint16_t, codes::kDistanceSymbols> costEnd_{};

@@ -1,16 +1,16 @@
 // Codec throughput against the reference implementation. Decoding: article
 // text, a 640x480 picture and a module, MB/s of output. Encoding: per input
-// kind and dictionary size, MB/s of input and stream sizes for both
-// encoders side by side; the kinds come from the demo issue's sources when
-// they have been built (fixtures otherwise), plus random data and a 20 MiB
-// mix of everything. Before the benchmarks it prints the peak heap of a
-// streamed 20 MiB encode, after them a table of the encode runs with the
-// two encoders side by side. The repetitions of all benchmarks run in a
+// kind (BenchCorpus.h) and dictionary size, MB/s of input and stream sizes
+// of every level of ours and of libstorm's. Before the benchmarks it prints
+// the peak heap of a streamed 20 MiB encode at each level, after them a
+// table of the encode runs, one row per kind and dictionary, every level
+// and libstorm side by side. The repetitions of all benchmarks run in a
 // shuffled order, so that a slow spell of the machine does not land on one
 // encoder's runs only.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchCorpus.h"
 #include "Fixtures.h"
 #include "StormOracle.h"
 #include "implode/Decoder.h"
@@ -120,69 +121,12 @@ void DecodeStorm(benchmark::State& state, std::size_t which) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.data.size()));
 }
 
-// The encode corpus: each kind is a list of files coded one by one, as the
-// issue builder codes items.
-struct Kind {
-  std::string name;
-  LiteralMode mode;
-  std::vector<Bytes> files;
-  std::size_t Total() const {
-    std::size_t n = 0;
-    for (const auto& f : files) n += f.size();
-    return n;
-  }
-};
+using bench::Kind;
+using bench::Kinds;
 
-Bytes ReadWhole(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<Bytes> DemoFiles(const char* folder, const char* extension) {
-  std::vector<std::filesystem::path> paths;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(ZP_DEMO_SRC) / folder, ec))
-    if (e.path().extension() == extension) paths.push_back(e.path());
-  std::sort(paths.begin(), paths.end());
-  std::vector<Bytes> files;
-  for (const auto& p : paths) files.push_back(ReadWhole(p));
-  return files;
-}
-
-// About 20 MiB: every other kind's files, fixtures and random stretches in
-// turn, like an archive of mixed data.
-Bytes MixedData(const std::vector<Kind>& kinds) {
-  Bytes mix;
-  uint32_t seed = 100;
-  while (mix.size() < 20u * 1024 * 1024) {
-    for (const Kind& k : kinds)
-      for (const Bytes& f : k.files) mix.insert(mix.end(), f.begin(), f.end());
-    const Bytes noise = fixtures::RandomBytes(256 * 1024, seed++);
-    mix.insert(mix.end(), noise.begin(), noise.end());
-  }
-  mix.resize(20u * 1024 * 1024);
-  return mix;
-}
-
-const std::vector<Kind>& Kinds() {
-  static const std::vector<Kind> kinds = [] {
-    std::vector<Kind> k;
-    const auto add = [&k](const char* name, LiteralMode mode, std::vector<Bytes> files, Bytes fallback) {
-      if (files.empty()) files.push_back(std::move(fallback));
-      k.push_back(Kind{name, mode, std::move(files)});
-    };
-    add("article", LiteralMode::Ascii, DemoFiles("texts", ".txt"), fixtures::ArticleText(60000));
-    add("pcx", LiteralMode::Binary, DemoFiles("pictures", ".pcx"), fixtures::PcxPicture());
-    add("cel", LiteralMode::Binary, DemoFiles("inline", ".cel"), fixtures::PcxPicture(7));
-    add("s3m", LiteralMode::Binary, DemoFiles("music", ".s3m"), fixtures::ModuleFile());
-    add("random", LiteralMode::Binary, {fixtures::RandomBytes(1024 * 1024, 3)}, {});
-    k.push_back(Kind{"mixed_20MiB", LiteralMode::Binary, {MixedData(k)}});
-    return k;
-  }();
-  return kinds;
-}
-
-void EncodeKind(benchmark::State& state, std::size_t which, unsigned dict, bool ours) {
+// level 0: libstorm's encoder.
+void EncodeKind(benchmark::State& state, std::size_t which, unsigned dict, unsigned level) {
+  const bool ours = level != 0;
   const Kind& kind = Kinds()[which];
   std::size_t largest = 0;
   for (const auto& f : kind.files) largest = std::max(largest, f.size());
@@ -193,7 +137,7 @@ void EncodeKind(benchmark::State& state, std::size_t which, unsigned dict, bool 
     size = 0;
     for (const Bytes& f : kind.files) {
       if (ours) {
-        const Bytes s = Implode(f, kind.mode, dict);
+        const Bytes s = Implode(f, kind.mode, dict, level);
         size += s.size();
         benchmark::DoNotOptimize(s.data());
       } else {
@@ -214,7 +158,7 @@ void EncodeKind(benchmark::State& state, std::size_t which, unsigned dict, bool 
 std::atomic<std::size_t> gHeapNow{0};
 std::atomic<std::size_t> gHeapPeak{0};
 
-void ReportStreamingPeak() {
+void ReportStreamingPeak(unsigned level) {
   const Kind& mixed = Kinds().back();
   const Bytes& data = mixed.files.front();
   std::vector<uint8_t> out;
@@ -223,7 +167,7 @@ void ReportStreamingPeak() {
   const std::size_t before = gHeapNow;
   std::size_t stream = 0;
   {
-    ImplodeWriter writer(LiteralMode::Binary, 4096);
+    ImplodeWriter writer(LiteralMode::Binary, 4096, level);
     for (std::size_t at = 0; at < data.size(); at += 64 * 1024) {
       writer.Write(std::span(data).subspan(at, std::min<std::size_t>(64 * 1024, data.size() - at)), out);
       stream += out.size();
@@ -232,11 +176,12 @@ void ReportStreamingPeak() {
     writer.Finish(out);
     stream += out.size();
   }
-  std::printf("Streamed encode of %zu bytes (64 KiB pieces, 4096 dictionary): %zu bytes, peak heap %.2f MiB\n",
-              data.size(), stream, static_cast<double>(gHeapPeak - before) / (1024.0 * 1024.0));
+  std::printf("Streamed encode of %zu bytes (64 KiB pieces, 4096 dictionary) at level %u: %zu bytes, peak heap %.2f MiB\n",
+              data.size(), level, stream, static_cast<double>(gHeapPeak - before) / (1024.0 * 1024.0));
 }
 
-void Register() {
+// Encode figures are the fastest of `repetitions` runs.
+void Register(int repetitions) {
   for (std::size_t i = 0; i < Inputs().size(); ++i) {
     const std::string n = Inputs()[i].name;
     benchmark::RegisterBenchmark(("Decode/ours/" + n).c_str(), DecodeOurs, i, false);
@@ -246,13 +191,13 @@ void Register() {
   for (std::size_t i = 0; i < Kinds().size(); ++i) {
     for (unsigned dict : {1024u, 2048u, 4096u}) {
       const std::string n = Kinds()[i].name + "/" + std::to_string(dict);
-      // The fastest of five runs: the figure least disturbed by whatever
+      // The fastest of the runs: the figure least disturbed by whatever
       // else the machine is doing.
-      for (const bool ours : {true, false})
-        benchmark::RegisterBenchmark(("Encode/" + n + (ours ? "/ours" : "/libstorm")).c_str(), EncodeKind, i, dict,
-                                     ours)
+      for (unsigned level = 0; level <= kSmallestLevel; ++level)
+        benchmark::RegisterBenchmark(("Encode/" + n + "/" + (level == 0 ? "libstorm" : "level" + std::to_string(level))).c_str(),
+                                     EncodeKind, i, dict, level)
             ->Unit(benchmark::kMillisecond)
-            ->Repetitions(5)
+            ->Repetitions(repetitions)
             ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
             ->ReportAggregatesOnly(true);
     }
@@ -285,8 +230,10 @@ void Register() {
 namespace zp::implode {
 namespace {
 
-// Prints the usual console lines and, at the end, the encode runs of both
-// encoders side by side: MB/s of input, ours over libstorm's, stream sizes.
+// Prints the usual console lines and, at the end, the encode runs side by
+// side: per kind and dictionary, MB/s of input and stream bytes of every
+// level and of libstorm, then level 1 against libstorm (speed ratio, its
+// stream size in per cent of libstorm's), and a row of totals.
 class SideBySideReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -295,14 +242,14 @@ class SideBySideReporter : public benchmark::ConsoleReporter {
       if (name.rfind("Encode/", 0) != 0 || r.error_occurred) continue;
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "min") continue;
       const std::size_t slash = name.rfind('/');
-      Entry& e = entries_[name.substr(7, slash - 7)];
-      const bool ours = name.compare(slash + 1, std::string::npos, "ours") == 0;
+      const std::string encoder = name.substr(slash + 1);
+      const unsigned column = encoder == "libstorm" ? 0u : static_cast<unsigned>(std::stoul(encoder.substr(5)));
       const auto counter = [&r](const char* key) {
         const auto it = r.counters.find(key);
         return it == r.counters.end() ? 0.0 : static_cast<double>(it->second);
       };
       const double seconds = r.GetAdjustedRealTime() / 1e3;  // the encode runs report milliseconds
-      (ours ? e.ours : e.storm) = Side{counter("input") / seconds / 1e6, counter("stream")};
+      entries_[name.substr(7, slash - 7)][column] = Side{counter("input"), seconds, counter("stream")};
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -310,26 +257,41 @@ class SideBySideReporter : public benchmark::ConsoleReporter {
   // Rows in the order of `kinds`, those that ran.
   void PrintTable(const std::vector<std::string>& kinds) const {
     if (entries_.empty()) return;
-    std::printf("\n%-22s %12s %12s %7s %12s %12s\n", "encode (kind/dict)", "ours MB/s", "libstorm", "ratio",
-                "ours bytes", "libstorm");
+    std::printf("\nencode: MB/s and stream bytes (the fastest of the repetitions)\n%-19s", "kind/dict");
+    for (unsigned c = 1; c <= kSmallestLevel; ++c) std::printf(" %6s%-2u %8s", "L", c, "bytes");
+    std::printf(" %8s %8s %7s %7s\n", "libstorm", "bytes", "L1 x", "L1 %");
+    Row total{};
     for (const std::string& k : kinds) {
       const auto it = entries_.find(k);
       if (it == entries_.end()) continue;
-      const Entry& e = it->second;
-      std::printf("%-22s %12.1f %12.1f %7.2f %12.0f %12.0f\n", k.c_str(), e.ours.rate, e.storm.rate,
-                  e.storm.rate > 0 ? e.ours.rate / e.storm.rate : 0.0, e.ours.stream, e.storm.stream);
+      PrintRow(k, it->second);
+      for (unsigned c = 0; c <= kSmallestLevel; ++c) {
+        total[c].input += it->second[c].input;
+        total[c].seconds += it->second[c].seconds;
+        total[c].stream += it->second[c].stream;
+      }
     }
+    PrintRow("total", total);
   }
 
  private:
   struct Side {
-    double rate = 0;
+    double input = 0;
+    double seconds = 0;
     double stream = 0;
+    double Rate() const { return seconds > 0 ? input / seconds / 1e6 : 0.0; }
   };
-  struct Entry {
-    Side ours, storm;
-  };
-  std::map<std::string, Entry> entries_;
+  using Row = std::array<Side, kSmallestLevel + 1>;  // libstorm, then the levels
+
+  static void PrintRow(const std::string& name, const Row& row) {
+    std::printf("%-19s", name.c_str());
+    for (unsigned c = 1; c <= kSmallestLevel; ++c) std::printf(" %8.1f %8.0f", row[c].Rate(), row[c].stream);
+    std::printf(" %8.1f %8.0f %7.2f %7.2f\n", row[0].Rate(), row[0].stream,
+                row[0].Rate() > 0 ? row[1].Rate() / row[0].Rate() : 0.0,
+                row[0].stream > 0 ? 100.0 * row[1].stream / row[0].stream : 0.0);
+  }
+
+  std::map<std::string, Row> entries_;
 };
 
 // The encode rows, kind by kind and dictionary by dictionary.
@@ -344,9 +306,13 @@ std::vector<std::string> EncodeRows() {
 }  // namespace zp::implode
 
 int main(int argc, char** argv) {
-  zp::implode::ReportStreamingPeak();
-  zp::implode::Register();
-  // Shuffled repetitions unless the command line says otherwise.
+  if (!std::getenv("ZP_NO_PEAK_HEAP"))
+    for (unsigned level = zp::implode::kFastestLevel; level <= zp::implode::kSmallestLevel; ++level)
+      zp::implode::ReportStreamingPeak(level);
+  // Shuffled repetitions unless the command line says otherwise; five of
+  // each encode unless ZP_ENCODE_REPETITIONS says how many.
+  const char* repetitions = std::getenv("ZP_ENCODE_REPETITIONS");
+  zp::implode::Register(repetitions ? std::max(1, std::atoi(repetitions)) : 5);
   std::vector<char*> args(argv, argv + argc);
   std::string interleave = "--benchmark_enable_random_interleaving=true";
   if (std::none_of(args.begin(), args.end(), [](const char* a) {

@@ -1101,7 +1101,8 @@ TEST(Builder, ImplodeAndExplodeCommands) {
   for (int i = 0; i < 20000; ++i) data.push_back(static_cast<uint8_t>("Hello, zp51!\r\n"[i % 14]));
   WriteFileBytes(in, data);
   for (const auto& options : std::vector<std::vector<std::string>>{
-           {}, {"--ascii"}, {"--dict", "1024"}, {"--ascii", "--dict", "2048"}}) {
+           {}, {"--ascii"}, {"--dict", "1024"}, {"--ascii", "--dict", "2048"}, {"--level", "1"},
+           {"--ascii", "--level", "5", "--dict", "1024"}}) {
     std::vector<std::string> args = {"implode"};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back(in.string());
@@ -1116,6 +1117,8 @@ TEST(Builder, ImplodeAndExplodeCommands) {
     EXPECT_EQ(ReadFileBytes(dir.Path() / "out"), data);
   }
   EXPECT_EQ(Command({"implode", "--dict", "512", in.string(), "x"}), 2);
+  for (const char* level : {"0", "10", "x", ""})
+    EXPECT_EQ(Command({"implode", "--level", level, in.string(), "x"}), 2) << level;
   std::string err;
   EXPECT_EQ(Command({"explode", in.string(), (dir.Path() / "out").string()}, nullptr, &err), 1);
   EXPECT_EQ(Command({"frobnicate"}), 2);

@@ -89,17 +89,19 @@ void ForEachCase(F f) {
       for (unsigned dict : {1024u, 2048u, 4096u}) f(Case{&fx, mode, dict});
 }
 
-TEST(ImplodeRoundTrip, OursDecodesWithBothDecoders) {
+TEST(ImplodeRoundTrip, OursDecodesWithBothDecodersAtEveryLevel) {
   ForEachCase([](const Case& c) {
-    SCOPED_TRACE(CaseName(c));
-    const Bytes stream = Implode(c.fixture->data, c.mode, c.dictionary);
-    ASSERT_GE(stream.size(), 2u);
-    EXPECT_EQ(stream[0], static_cast<uint8_t>(c.mode));
-    Bytes ours, theirs;
-    EXPECT_EQ(Explode(stream, ours), Result::Ok);
-    EXPECT_EQ(ours, c.fixture->data);
-    EXPECT_EQ(oracle::StormExplode(stream, theirs), 0u);
-    EXPECT_EQ(theirs, c.fixture->data);
+    for (unsigned level = kFastestLevel; level <= kSmallestLevel; ++level) {
+      SCOPED_TRACE(CaseName(c) + "/level " + std::to_string(level));
+      const Bytes stream = Implode(c.fixture->data, c.mode, c.dictionary, level);
+      ASSERT_GE(stream.size(), 2u);
+      EXPECT_EQ(stream[0], static_cast<uint8_t>(c.mode));
+      Bytes ours, theirs;
+      EXPECT_EQ(Explode(stream, ours), Result::Ok);
+      EXPECT_EQ(ours, c.fixture->data);
+      EXPECT_EQ(oracle::StormExplode(stream, theirs), 0u);
+      EXPECT_EQ(theirs, c.fixture->data);
+    }
   });
 }
 

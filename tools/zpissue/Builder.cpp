@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <numeric>
 #include <stdexcept>
 
 #include "front/start/IssueImageFile.h"
@@ -17,6 +19,7 @@
 #include "tools/zpissue/Readability.h"
 #include "tools/zpissue/SourceFile.h"
 #include "tools/zpissue/WholeFile.h"
+#include "tools/zpissue/WorkerPool.h"
 
 namespace zp::issue {
 namespace {
@@ -44,8 +47,8 @@ std::vector<uint8_t> PlaceholderCel(const Palette& master) {
 
 class Builder {
  public:
-  Builder(const fs::path& dir, Diagnostics& diagnostics)
-      : diagnostics_(diagnostics), source_(ReadIssueSource(dir, diagnostics)) {}
+  Builder(const fs::path& dir, Diagnostics& diagnostics, const BuildSettings& settings)
+      : diagnostics_(diagnostics), settings_(settings), source_(ReadIssueSource(dir, diagnostics)) {}
 
   BuiltIssue Build() {
     std::vector<uint8_t> background;
@@ -63,23 +66,24 @@ class Builder {
     Step(source_.module2, [&](const SourceRef& ref) { module2 = Module(ref); });
 
     for (std::size_t i = 0; i < source_.entries.size(); ++i) {
-      ContentsEntry& entry = out_.tables.contents[i];
-      if (!diagnostics_.Try([&] { entry = StoreEntry(source_.entries[i]); })) {
-        entry = ContentsEntry{};
-        entry.offset = Here();
+      if (!diagnostics_.Try([&] { StoreEntry(source_.entries[i], i); })) {
+        Place(Here(), [this, i](uint32_t offset, uint32_t) {
+          out_.tables.contents[i] = ContentsEntry{};
+          out_.tables.contents[i].offset = offset;
+        });
       }
     }
     for (std::size_t i = kContentsEntries; i < kContentsRecords; ++i) {
-      ContentsEntry& spare = out_.tables.contents[i];
-      spare.title.fill(i + 1 == kContentsRecords ? 0x1A : ' ');
-      spare.offset = Here();
+      out_.tables.contents[i].title.fill(i + 1 == kContentsRecords ? 0x1A : ' ');
+      Place(Here(), [this, i](uint32_t offset, uint32_t) { out_.tables.contents[i].offset = offset; });
     }
     ArchiveOffsets& o = out_.tables.offsets;
-    o.startPicture2 = Store(start2, implode::LiteralMode::Binary);
-    o.musicModule1 = Store(module1, implode::LiteralMode::Binary);
-    o.musicModule2 = Store(module2, implode::LiteralMode::Binary);
-    o.startPicture1 = Store(start1, implode::LiteralMode::Binary);
-    o.backgroundPicture = Here();
+    Place(Store(std::move(start2), implode::LiteralMode::Binary), [&o](uint32_t at, uint32_t) { o.startPicture2 = at; });
+    Place(Store(std::move(module1), implode::LiteralMode::Binary), [&o](uint32_t at, uint32_t) { o.musicModule1 = at; });
+    Place(Store(std::move(module2), implode::LiteralMode::Binary), [&o](uint32_t at, uint32_t) { o.musicModule2 = at; });
+    Place(Store(std::move(start1), implode::LiteralMode::Binary), [&o](uint32_t at, uint32_t) { o.startPicture1 = at; });
+    Place(Here(), [&o](uint32_t at, uint32_t) { o.backgroundPicture = at; });
+    LayOutStreams();
     out_.archive.insert(out_.archive.end(), background.begin(), background.end());
     o.archiveStartFromEnd = -static_cast<int32_t>(out_.archive.size());
     out_.tables.tune1Title = source_.tune1Title;
@@ -116,51 +120,95 @@ class Builder {
     return png;
   }
 
-  uint32_t Here() const { return static_cast<uint32_t>(out_.archive.size()); }
+  // The archive is a row of compressed streams, coded once all of them are
+  // known (on several threads) and then laid out in the order they were
+  // stored. Until then a place in the archive is the number of the stream
+  // that starts there, and what needs its offset and length waits in
+  // placements_.
+  struct Pending {
+    std::vector<uint8_t> item;
+    implode::LiteralMode mode;
+  };
+  using Placement = std::function<void(uint32_t offset, uint32_t length)>;
 
-  // Appends one compressed stream; returns its offset.
-  uint32_t Store(std::span<const uint8_t> item, implode::LiteralMode mode, uint32_t* length = nullptr) {
-    const uint32_t at = Here();
-    const std::vector<uint8_t> stream = implode::Implode(item, mode, kDictionary);
-    out_.archive.insert(out_.archive.end(), stream.begin(), stream.end());
-    if (length) *length = static_cast<uint32_t>(stream.size());
-    return at;
+  // Where the next stream will start.
+  std::size_t Here() const { return pending_.size(); }
+
+  // Queues one stream; returns its number.
+  std::size_t Store(std::vector<uint8_t> item, implode::LiteralMode mode) {
+    pending_.push_back(Pending{std::move(item), mode});
+    return pending_.size() - 1;
   }
 
-  ContentsEntry StoreEntry(const SourceEntry& e) {
-    ContentsEntry entry;
+  // `place` gets the offset of stream `stream` and its length (0 for the
+  // end of the streams).
+  void Place(std::size_t stream, Placement place) { placements_.emplace_back(stream, std::move(place)); }
+
+  // Codes every queued stream, the largest first, and appends them in order.
+  void LayOutStreams() {
+    std::vector<std::vector<uint8_t>> streams(pending_.size());
+    std::vector<std::size_t> largestFirst(pending_.size());
+    std::iota(largestFirst.begin(), largestFirst.end(), std::size_t{0});
+    std::stable_sort(largestFirst.begin(), largestFirst.end(), [this](std::size_t a, std::size_t b) {
+      return pending_[a].item.size() > pending_[b].item.size();
+    });
+    RunTasks(
+        pending_.size(), settings_.jobs == 0 ? MachineJobs() : settings_.jobs,
+        [&](std::size_t i) {
+          streams[i] = implode::Implode(pending_[i].item, pending_[i].mode, kDictionary, settings_.level);
+          pending_[i].item = {};
+        },
+        largestFirst);
+    std::vector<uint32_t> offsets;
+    for (const std::vector<uint8_t>& stream : streams) {
+      offsets.push_back(static_cast<uint32_t>(out_.archive.size()));
+      out_.archive.insert(out_.archive.end(), stream.begin(), stream.end());
+    }
+    offsets.push_back(static_cast<uint32_t>(out_.archive.size()));
+    for (const auto& [stream, place] : placements_)
+      place(offsets[stream], stream < streams.size() ? static_cast<uint32_t>(streams[stream].size()) : 0);
+    pending_.clear();
+    placements_.clear();
+  }
+
+  void StoreEntry(const SourceEntry& e, std::size_t index) {
+    ContentsEntry& entry = out_.tables.contents[index];
     entry.title = e.title;
     entry.kind = e.kind;
+    const auto placeEntry = [this, index](uint32_t offset, uint32_t length) {
+      out_.tables.contents[index].offset = offset;
+      out_.tables.contents[index].storedLength = length;
+    };
     switch (e.type) {
       case EntryType::Article: {
-        const ArticleText text = Article(e);
+        ArticleText text = Article(e);
         std::vector<std::vector<uint8_t>> pictures;
         if (e.hasPictures) pictures = InlinePictures(e, text);
-        entry.offset = Store(text.bytes, implode::LiteralMode::Ascii, &entry.storedLength);
+        Place(Store(std::move(text.bytes), implode::LiteralMode::Ascii), placeEntry);
         if (e.hasPictures) {
           entry.pictureRef = static_cast<uint16_t>(out_.tables.inlinePictures.size() + 1);
-          for (const auto& picture : pictures) {
-            InlinePictureRecord record;
-            record.offset = Store(picture, implode::LiteralMode::Binary, &record.storedLength);
-            out_.tables.inlinePictures.push_back(record);
+          for (auto& picture : pictures) {
+            const std::size_t r = out_.tables.inlinePictures.size();
+            out_.tables.inlinePictures.emplace_back();
+            Place(Store(std::move(picture), implode::LiteralMode::Binary), [this, r](uint32_t offset, uint32_t length) {
+              out_.tables.inlinePictures[r].offset = offset;
+              out_.tables.inlinePictures[r].storedLength = length;
+            });
           }
         }
         break;
       }
       case EntryType::Picture:
-        entry.offset =
-            Store(FullPicture(e.file, true), implode::LiteralMode::Binary, &entry.storedLength);
+        Place(Store(FullPicture(e.file, true), implode::LiteralMode::Binary), placeEntry);
         break;
       case EntryType::File:
-        entry.offset = Store(Read(e.file, kFileEntryLimit),
-                             implode::LiteralMode::Binary, &entry.storedLength);
+        Place(Store(Read(e.file, kFileEntryLimit), implode::LiteralMode::Binary), placeEntry);
         break;
       case EntryType::Heading:
       case EntryType::OtherKind:
-        entry.offset = Here();
+        Place(Here(), [this, index](uint32_t offset, uint32_t) { out_.tables.contents[index].offset = offset; });
         break;
     }
-    return entry;
   }
 
   ArticleText Article(const SourceEntry& e) {
@@ -373,15 +421,18 @@ class Builder {
   }
 
   Diagnostics& diagnostics_;
+  BuildSettings settings_;
   IssueSource source_;
   BuiltIssue out_;
+  std::vector<Pending> pending_;
+  std::vector<std::pair<std::size_t, Placement>> placements_;
   std::size_t backgroundColours_ = 256;  // entries of the background's colour map
 };
 
 }  // namespace
 
-BuiltIssue BuildIssue(const fs::path& sourceDir, Diagnostics& diagnostics) {
-  return Builder(sourceDir, diagnostics).Build();
+BuiltIssue BuildIssue(const fs::path& sourceDir, Diagnostics& diagnostics, const BuildSettings& settings) {
+  return Builder(sourceDir, diagnostics, settings).Build();
 }
 
 BuiltIssue BuildIssue(const fs::path& sourceDir) {

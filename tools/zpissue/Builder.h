@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/Tables.h"
+#include "implode/Encoder.h"
 
 namespace zp::issue {
 
@@ -17,9 +18,17 @@ struct BuiltIssue {
 
 class Diagnostics;
 
+// How the items are compressed: the encoder's level, and on how many
+// threads (0: one per core). The archive is the same whatever the threads.
+struct BuildSettings {
+  unsigned level = implode::kSmallestLevel;
+  unsigned jobs = 0;
+};
+
 // Reads, checks and converts the source folder, reporting every refusal and
 // warning to `diagnostics`; the result is whole only when it holds no refusal.
-BuiltIssue BuildIssue(const std::filesystem::path& sourceDir, Diagnostics& diagnostics);
+BuiltIssue BuildIssue(const std::filesystem::path& sourceDir, Diagnostics& diagnostics,
+                      const BuildSettings& settings = {});
 // The same, throwing the first refusal (IssueError, naming file and line).
 BuiltIssue BuildIssue(const std::filesystem::path& sourceDir);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "archive/Tables.h"
 #include "front/start/OptionReader.h"
@@ -27,10 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kUsage[] =
-    "usage: zpissue build SRC OUT [--reader PATH]\n"
+    "usage: zpissue build SRC OUT [--reader PATH] [--level 1-9] [--jobs N]\n"
     "       zpissue check SRC\n"
     "       zpissue background IN.png OUT.png\n"
-    "       zpissue implode [--ascii] [--dict 1024|2048|4096] IN OUT\n"
+    "       zpissue implode [--ascii] [--dict 1024|2048|4096] [--level 1-9] IN OUT\n"
     "       zpissue explode IN OUT\n"
     "       zpissue list DIR\n"
     "       zpissue web ISSUE_DIR OUT [--page DIR]\n";
@@ -41,6 +42,9 @@ constexpr char kHelp[] =
     "                    OUT/tables.bin\n"
     "    --reader PATH   the blank reader to build with (default: beside zpissue, in\n"
     "                    its build tree, or where it is installed)\n"
+    "    --level N       compression level, 1 (fastest) to 9 (smallest; the default)\n"
+    "    --jobs N        compress on N threads (default: one per core); the files\n"
+    "                    are the same for any N\n"
     "  check SRC         report every refusal and warning of a source, writing nothing\n"
     "  background IN.png OUT.png\n"
     "                    make any 640x480 picture a background the reader draws on\n"
@@ -48,6 +52,7 @@ constexpr char kHelp[] =
     "  implode IN OUT    compress IN into the implode format\n"
     "    --ascii         with the coded literals for text\n"
     "    --dict N        a dictionary of 1024, 2048 or 4096 bytes (4096)\n"
+    "    --level N       compression level, 1 (fastest) to 9 (smallest; the default)\n"
     "  explode IN OUT    decompress an implode stream\n"
     "  list DIR          the contents table of the issue in DIR\n"
     "  web ISSUE_DIR OUT the browser edition of a built issue (docs/zpissue.md)\n"
@@ -113,6 +118,15 @@ bool OpenEnds(const fs::path& in, const fs::path& out, std::ifstream& input,
   return true;
 }
 
+// A whole number from `lowest` to `highest` written in decimal digits.
+std::optional<unsigned> CountOption(const std::string& text, unsigned lowest, unsigned highest) {
+  if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  const unsigned value = static_cast<unsigned>(std::stoul(text));
+  if (value < lowest || value > highest) return std::nullopt;
+  return value;
+}
+
 // "SRC/FILE:LINE: message", one line each, warnings marked.
 void PrintProblems(const fs::path& src, const Diagnostics& diagnostics, std::ostream& err) {
   for (const Problem& p : diagnostics.Problems())
@@ -142,10 +156,22 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 int Build(const std::vector<std::string>& args, const fs::path& self, std::ostream& err) {
   std::vector<std::string> positional;
   std::optional<fs::path> reader;
+  BuildSettings settings;
   std::string value;
   if (!ReadArguments(args, 2, positional, err, [&](front::OptionReader& options) {
-        if (!options.Valued("--reader", value)) return false;
-        reader = value;
+        if (options.Valued("--reader", value)) {
+          reader = value;
+        } else if (options.Valued("--level", value)) {
+          const auto level = CountOption(value, implode::kFastestLevel, implode::kSmallestLevel);
+          if (level) settings.level = *level;
+          else options.Fail("bad value for --level: '" + value + "' (1 to 9)");
+        } else if (options.Valued("--jobs", value)) {
+          const auto jobs = CountOption(value, 1, 1024);
+          if (jobs) settings.jobs = *jobs;
+          else options.Fail("bad value for --jobs: '" + value + "' (1 to 1024)");
+        } else {
+          return false;
+        }
         return true;
       })) {
     return 2;
@@ -161,7 +187,7 @@ int Build(const std::vector<std::string>& args, const fs::path& self, std::ostre
   const fs::path src = positional[0];
   try {
     Diagnostics diagnostics(false);
-    const BuiltIssue issue = BuildIssue(src, diagnostics);
+    const BuiltIssue issue = BuildIssue(src, diagnostics, settings);
     PrintProblems(src, diagnostics, err);
     if (diagnostics.Errors() > 0) return 1;
     WriteBuiltIssue(issue, *reader, positional[1]);
@@ -175,6 +201,7 @@ int Build(const std::vector<std::string>& args, const fs::path& self, std::ostre
 int Implode(const std::vector<std::string>& args, std::ostream& err) {
   implode::LiteralMode mode = implode::LiteralMode::Binary;
   unsigned dict = 4096;
+  unsigned level = implode::kSmallestLevel;
   std::vector<std::string> positional;
   std::string value;
   if (!ReadArguments(args, 2, positional, err, [&](front::OptionReader& options) {
@@ -186,6 +213,10 @@ int Implode(const std::vector<std::string>& args, std::ostream& err) {
           } else {
             options.Fail("bad value for --dict: '" + value + "' (1024, 2048 or 4096)");
           }
+        } else if (options.Valued("--level", value)) {
+          const auto chosen = CountOption(value, implode::kFastestLevel, implode::kSmallestLevel);
+          if (chosen) level = *chosen;
+          else options.Fail("bad value for --level: '" + value + "' (1 to 9)");
         } else {
           return false;
         }
@@ -201,7 +232,7 @@ int Implode(const std::vector<std::string>& args, std::ostream& err) {
   if (!OpenEnds(inPath, outPath, in, file, err)) return 1;
   machine::BesideNameBuffer buffer(file);
   std::ostream out(&buffer);
-  implode::ImplodeWriter writer(mode, dict);
+  implode::ImplodeWriter writer(mode, dict, level);
   std::vector<char> piece(64 * 1024);
   std::vector<uint8_t> stream;
   const auto drain = [&] {
