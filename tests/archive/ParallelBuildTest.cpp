@@ -12,7 +12,7 @@
 #include "tools/demo/DemoIssue.h"
 #include "tools/zpissue/Builder.h"
 #include "tools/zpissue/Commands.h"
-#include "tools/zpissue/WorkerPool.h"
+#include "tools/zpissue/WorkPool.h"
 
 namespace zp::test {
 namespace {

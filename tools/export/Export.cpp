@@ -13,13 +13,15 @@
 #include "tools/export/PageShots.h"
 #include "tools/export/SourceExport.h"
 #include "tools/export/TuneAudio.h"
-#include "tools/export/WorkPool.h"
+#include "tools/zpissue/WorkPool.h"
 #include "tools/zpissue/WholeFile.h"
 
 namespace zp::exporter {
 namespace {
 
 namespace fs = std::filesystem;
+using issue::WorkPool;
+using issue::WaitAll;
 
 // What one task of the export tells: its lines for standard error and its
 // count of failures. The lines are printed in the order of the items, so

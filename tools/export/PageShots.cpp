@@ -14,13 +14,15 @@
 #include "machine/ScratchFolder.h"
 #include "machine/WholeFile.h"
 #include "tools/export/Html.h"
-#include "tools/export/WorkPool.h"
+#include "tools/zpissue/WorkPool.h"
 #include "ui/ButtonArt.h"
 
 namespace zp::exporter {
 namespace {
 
 namespace fs = std::filesystem;
+using issue::WorkPool;
+using issue::WaitAll;
 using headless::Command;
 using headless::CommandKind;
 

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "archive/Tables.h"
+#include "tools/zpissue/WorkPool.h"
 
 namespace zp::exporter {
 
@@ -19,15 +20,13 @@ using ArticlePages = std::array<unsigned, kContentsEntries>;
 std::string ContentsShotName(unsigned page);                  // "contents/1.png"
 std::string ArticleShotName(unsigned entry, unsigned page);   // "articles/007-1.png"
 
-class WorkPool;
-
 // Runs the reader of `exe` (its tables `tables`) in a scratch folder inside
-// `outDir` with no sound and VESA, several runs at once on `pool`, and writes contents/P.png for the eight
-// contents pages and articles/NNN-P.png for the pages in `pages`. False
-// after a line on `err` when the program ends or stalls before the last
-// shot, or a shot cannot be written.
+// `outDir` with no sound and VESA, several runs at once on `pool`, and
+// writes contents/P.png for the eight contents pages and articles/NNN-P.png
+// for the pages in `pages`. False after a line on `err` when the program
+// ends or stalls before the last shot, or a shot cannot be written.
 bool ShootPages(const std::filesystem::path& exe, const IssueTables& tables,
-                const ArticlePages& pages, const std::filesystem::path& outDir, WorkPool& pool,
-                std::ostream& err);
+                const ArticlePages& pages, const std::filesystem::path& outDir,
+                issue::WorkPool& pool, std::ostream& err);
 
 }  // namespace zp::exporter

@@ -19,7 +19,7 @@
 #include "tools/zpissue/Readability.h"
 #include "tools/zpissue/SourceFile.h"
 #include "tools/zpissue/WholeFile.h"
-#include "tools/zpissue/WorkerPool.h"
+#include "tools/zpissue/WorkPool.h"
 
 namespace zp::issue {
 namespace {

@@ -1,10 +1,13 @@
-#include "tools/export/WorkPool.h"
+#include "tools/zpissue/WorkPool.h"
 
-namespace zp::exporter {
+#include <algorithm>
+
+namespace zp::issue {
+
+unsigned MachineJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 WorkPool::WorkPool(unsigned jobs) {
-  if (jobs == 0) jobs = std::thread::hardware_concurrency();
-  jobs_ = jobs == 0 ? 1 : jobs;
+  jobs_ = jobs == 0 ? MachineJobs() : jobs;
   if (jobs_ == 1) return;
   threads_.reserve(jobs_);
   for (unsigned i = 0; i < jobs_; ++i) threads_.emplace_back([this] { Work(); });
@@ -53,4 +56,17 @@ void WaitAll(std::vector<std::future<void>>& futures) {
   for (std::future<void>& f : futures) f.get();
 }
 
-}  // namespace zp::exporter
+void RunTasks(std::size_t count, unsigned jobs, const std::function<void(std::size_t)>& task,
+              const std::vector<std::size_t>& order) {
+  std::vector<std::future<void>> done(count);
+  {
+    WorkPool pool(static_cast<unsigned>(std::min<std::size_t>(std::max(jobs, 1u), std::max<std::size_t>(count, 1))));
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t i = order.empty() ? k : order[k];
+      done[i] = pool.Submit([&task, i] { task(i); });
+    }
+  }
+  WaitAll(done);
+}
+
+}  // namespace zp::issue

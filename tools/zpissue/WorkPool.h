@@ -1,8 +1,10 @@
-// A fixed set of worker threads taking tasks in the order they were given.
-// With one job there are no threads: each task runs at once, in the caller.
+// A fixed set of worker threads taking tasks in the order they were given,
+// for the builder's and the exporter's work on every core. With one job there
+// are no threads: each task runs at once, in the caller.
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <future>
@@ -10,7 +12,10 @@
 #include <thread>
 #include <vector>
 
-namespace zp::exporter {
+namespace zp::issue {
+
+// One job per core the machine reports, at least one.
+unsigned MachineJobs();
 
 class WorkPool {
  public:
@@ -38,4 +43,12 @@ class WorkPool {
 // Waits for every future in order and rethrows the first task's exception.
 void WaitAll(std::vector<std::future<void>>& futures);
 
-}  // namespace zp::exporter
+// Calls task(i) for every i below `count` on a pool of `jobs` threads (1 runs
+// everything in the caller, in order), taking the indices in the order
+// `order` gives them (all of 0..count-1) or in increasing order when it is
+// empty. Returns when every task has ended; an exception from a task is
+// rethrown then, the first one by index.
+void RunTasks(std::size_t count, unsigned jobs, const std::function<void(std::size_t)>& task,
+              const std::vector<std::size_t>& order = {});
+
+}  // namespace zp::issue
