@@ -427,6 +427,8 @@ async function latency(page) {
     const [bx, by] = await canvasPoint(page, i % 2 ? 60 : 164, 448)
     await page.mouse.move(bx, by)
     await measure('button', async () => { await page.mouse.down(); await page.mouse.up() })
+    const [wx, wy] = await canvasPoint(page, 320 + 10 * i, 240)
+    await page.mouse.move(wx, wy)
     await measure('wheel', () => page.mouse.wheel({ deltaY: i % 2 ? -100 : 100 }))
   }
   const frame = await page.evaluate(() => new Promise(resolve => {

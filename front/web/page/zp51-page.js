@@ -142,7 +142,10 @@ let screenColours = null // the ink of each cell
 function showText(text, colours) {
   screenText = text.split('\n').slice(0, 30).map(line => Array.from(line))
   screenColours = colours
-  const lines = screenText.map(line => line.join('').trimEnd())
+  let lines = screenText.map(line => line.join('').trimEnd())
+  // A contents page reads column by column, as its titles run.
+  const titles = contentsTitles()
+  if (titles.length) lines = [lines[4].trim(), '', ...titles.map(([text]) => text)]
   while (lines.length && !lines[lines.length - 1]) lines.pop()
   while (lines.length && !lines[0]) lines.shift()
   const mirrored = lines.join('\n')
@@ -182,7 +185,9 @@ function screenKeys() {
       found.push([m[1] === 'ESC' ? 'Esc' : m[1], m[2], m[1] === 'ESC' ? kEscape : m[1].charCodeAt(0)])
     }
   }
-  return found.length >= 2 ? found : []
+  // In the order of the keys: digits, letters, then Esc.
+  const rank = ([label]) => label === 'Esc' ? 99 : parseInt(label, 36)
+  return found.length >= 2 ? found.sort((a, b) => rank(a) - rank(b)) : []
 }
 
 const keys = { offered: [], shown: false, rendered: '' }
@@ -270,7 +275,10 @@ function offer(name, data) {
   link.download = name
   link.textContent = name
   const box = $('downloads')
-  box.hidden = false
+  if (box.hidden) {
+    box.hidden = false
+    view.layout()
+  }
   box.append(link)
   link.click()
   state.offered.push(name)

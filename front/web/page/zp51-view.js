@@ -35,7 +35,10 @@ export function createView({ screen, view, stage, onLayout }) {
       const top = stage.getBoundingClientRect().top + window.scrollY
       const style = getComputedStyle(document.body)
       areaWidth = document.body.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight)
-      areaHeight = Math.max(120, window.innerHeight - top - parseFloat(style.paddingBottom))
+      // Key buttons a text screen offers stay in sight below it.
+      const keys = document.getElementById('keys')
+      const below = keys && !keys.hidden ? keys.getBoundingClientRect().height : 0
+      areaHeight = Math.max(120, window.innerHeight - top - below - parseFloat(style.paddingBottom))
     }
     const [w, h] = pictureBox(Math.floor(areaWidth * ratio), Math.floor(areaHeight * ratio))
     size.cssWidth = w / ratio
