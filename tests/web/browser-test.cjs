@@ -666,7 +666,28 @@ function printSizes(web) {
   console.log(`figure: size, all: ${plain} plain, ${gz} gzip, ${br} brotli`)
 }
 
-// Load to set-up screen, and the page's CPU while a contents page is idle.
+// The CPU time of the browser's whole process tree, in clock ticks.
+function treeTicks(rootPid) {
+  const all = []
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue
+    try {
+      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8')
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ')
+      all.push({ pid: Number(d), ppid: Number(f[1]), ticks: Number(f[11]) + Number(f[12]) })
+    } catch (e) { /* gone meanwhile */ }
+  }
+  const tree = new Set([rootPid])
+  for (let grew = true; grew;) {
+    grew = false
+    for (const p of all) if (!tree.has(p.pid) && tree.has(p.ppid)) { tree.add(p.pid); grew = true }
+  }
+  return all.filter(p => tree.has(p.pid)).reduce((sum, p) => sum + p.ticks, 0)
+}
+
+// Load to set-up screen; the page's main thread on an idle contents page;
+// what music adds to the whole browser over 30 s on the contents page,
+// against music off with a silent AudioContext running.
 async function perf(browser, url, setupAt) {
   console.log(`perf: set-up screen ${setupAt.toFixed(0)} ms after navigation`)
   const page = await browser.newPage()
@@ -684,6 +705,37 @@ async function perf(browser, url, setupAt) {
   await new Promise(r => setTimeout(r, 10000))
   const t1 = Date.now(), b1 = await busy()
   console.log(`perf: idle contents page, main thread busy ${(100 * (b1 - b0) / ((t1 - t0) / 1000)).toFixed(2)}% of a core`)
+  const pid = browser.process().pid
+  const cpu = async () => {
+    await new Promise(r => setTimeout(r, 3000))
+    const w0 = Date.now(), c0 = treeTicks(pid)
+    await new Promise(r => setTimeout(r, 30000))
+    return 100 * (treeTicks(pid) - c0) / 100 / ((Date.now() - w0) / 1000)
+  }
+  const on = await cpu()
+  const level = await page.evaluate(() => zp51.audioLevel())
+  await click(page, 476, 448)
+  await idle(page)
+  await click(page, 300, 248)
+  await idle(page)
+  await new Promise(r => setTimeout(r, 1500))
+  await click(page, 476, 448)
+  await idle(page)
+  const results = [`music on ${on.toFixed(2)}% (level ${level.toFixed(3)})`]
+  for (const hint of ['interactive', 'playback']) {
+    await page.evaluate(hint => {
+      if (window.silentContext) window.silentContext.close()
+      const c = window.silentContext = new AudioContext({ latencyHint: hint })
+      const tone = c.createOscillator(), gain = c.createGain()
+      gain.gain.value = 0
+      tone.connect(gain).connect(c.destination)
+      tone.start()
+      return c.resume()
+    }, hint)
+    const off = await cpu()
+    results.push(`off with a silent ${hint} context ${off.toFixed(2)}% (music adds ${(on - off).toFixed(2)}%)`)
+  }
+  console.log(`perf: browser process tree, % of a core over 30 s on the contents page: ${results.join('; ')}`)
   await page.close()
 }
 

@@ -21,7 +21,9 @@ export function createMusic() {
     // At a click or key: the context, which then may run at any later time.
     gesture() {
       if (this.context || !this.available()) return
-      this.context = new AudioContext()
+      // Music needs no short output latency: larger buffers wake the audio
+      // thread less often. The fade still takes its steps, one per frame.
+      this.context = new AudioContext({ latencyHint: 'playback' })
       this.gainNode = this.context.createGain()
       this.gainNode.gain.value = this.gain
       this.gainNode.connect(this.context.destination)
