@@ -297,7 +297,7 @@ async function main() {
     await sizes(page, check)
     await wheelSteps(page, shots, same)
     await latency(page)
-    await offline(page, shots, same, check)
+    await offline(page, o, shots, overrides, same, check)
     await page.close()
 
     await phone(browser, url, phoneShots, same, check)
@@ -446,7 +446,7 @@ async function latency(page) {
 
 // Once the offline copy is complete, a reload with the network off reaches
 // the contents page, and the music plays.
-async function offline(page, shots, same, check) {
+async function offline(page, o, shots, overrides, same, check) {
   const complete = () => page.evaluate(async () => {
     for (const name of await caches.keys()) {
       if (await (await caches.open(name)).match('__zp51-complete')) return name
@@ -475,6 +475,24 @@ async function offline(page, shots, same, check) {
     await idle(page)
   } finally {
     await page.setOfflineMode(false)
+  }
+  // A new upload: the next visit stores it whole and offers a reload.
+  const css = fs.readFileSync(path.join(o.web, 'zp51.css'))
+  overrides.set('/zp51.css', Buffer.concat([css, Buffer.from('\n/* a new build */\n')]))
+  try {
+    await page.reload()
+    await page.waitForFunction(() => /new version/.test(document.getElementById('notice').textContent),
+      { timeout: 20000 }).catch(() => {})
+    const said = await page.$eval('#notice', n => (n.hidden ? '' : n.textContent))
+    let renewed = null
+    for (let i = 0; i < 50 && (!renewed || renewed === copy); i++) {
+      renewed = await complete()
+      await new Promise(r => setTimeout(r, 100))
+    }
+    check(/new version/.test(said) && renewed && renewed !== copy,
+      `a changed file on the server: "${said}", the copy now ${renewed}`)
+  } finally {
+    overrides.delete('/zp51.css')
   }
 }
 

@@ -494,7 +494,7 @@ function registerOffline() {
   navigator.serviceWorker.addEventListener('message', e => {
     if (e.data && e.data.zp51 === 'updated') {
       const text = document.createElement('span')
-      text.textContent = 'A new version of this issue is here.'
+      text.textContent = 'A new version of this page is here: reload to read it.'
       const b = document.createElement('button')
       b.type = 'button'
       b.textContent = 'Reload'
