@@ -83,6 +83,7 @@ const phoneTour = [
   { click: [164, 448] }, { click: [44, 152] }, { shot: 'article' },
   { key: 'RIGHT' }, { shot: 'article-next' },
   { click: [320, 240, 'right'] }, { shot: 'left' },
+  { click: [44, 152] }, { key: 'ESC' }, { shot: 'back' },
 ]
 
 // A static server like any host: gzip or brotli when the browser takes it,
@@ -558,6 +559,13 @@ async function phone(browser, url, shots, same, check) {
     await page.touchscreen.touchEnd()
     await idle(page)
     await same(page, shots, 'left', 'phone: a long press is the right button and leaves the article')
+    await page.tap('#target-titles button[data-cell="4,9"]')
+    await idle(page)
+    await page.goBack()
+    await idle(page)
+    const still = await page.evaluate(() => location.href)
+    await same(page, shots, 'back', 'phone: the back gesture goes back as Esc does, and the page stays')
+    check(still === page.url() && still.startsWith('http'), `phone: still on the page (${still})`)
     await page.screenshot({ path: path.join(path.dirname(shots), 'phone.png') })
   } finally {
     await context.close()

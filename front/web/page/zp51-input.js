@@ -126,7 +126,7 @@ export function attachInput({ view, toPicture, send, onGesture, shortcuts, backL
     // Enter and Space work the page's own buttons and links where they have the focus.
     const control = e.target.closest && e.target.closest('button, a, input, dialog, summary, select, textarea')
     if (control && (e.key === 'Enter' || e.key === ' ' || e.key === 'Escape' || e.key === 'Tab')) return
-    if (e.key === 'Tab') return
+    if (e.key === 'Tab' || document.querySelector('dialog[open]')) return
     onGesture()
     if (shortcuts(e)) {
       e.preventDefault()
@@ -139,8 +139,11 @@ export function attachInput({ view, toPicture, send, onGesture, shortcuts, backL
   })
 
   // ---- The back gesture (and the back button) goes back as Esc does ----
-  history.replaceState({ zp51: 'base' }, '')
-  history.pushState({ zp51: 'reading' }, '')
+  // (A reload finds its entries in place.)
+  if (!history.state || history.state.zp51 !== 'reading') {
+    history.replaceState({ zp51: 'base' }, '')
+    history.pushState({ zp51: 'reading' }, '')
+  }
   // On the contents page, where Esc does nothing, back leaves the page.
   window.addEventListener('popstate', e => {
     if (!e.state || e.state.zp51 !== 'base') return
