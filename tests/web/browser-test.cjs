@@ -373,6 +373,11 @@ async function sizes(page, check) {
   console.log(`figure: 1366x768 laptop, picture ${laptop.w.toFixed(1)}x${laptop.h.toFixed(1)} CSS px (frame ${laptop.frame})`)
   check(Math.abs(laptop.h - (laptop.vh - laptop.top)) < 1.01 && Math.abs(laptop.w / laptop.h - 4 / 3) < 0.01,
     `on a 1366x768 laptop the picture fills the height below the bar at 4:3`)
+  await page.click('#whole')
+  const whole = await box()
+  const kept = await page.evaluate(() => localStorage.getItem('zp51.wholeMultiples'))
+  check(whole.w === 640 && whole.h === 480 && kept === '1', `the whole-multiples setting shows 640x480 here and is kept (${whole.w}x${whole.h})`)
+  await page.click('#whole')
   await page.click('#fullscreen')
   await page.waitForFunction(() => document.fullscreenElement, { timeout: 5000 }).catch(() => {})
   await new Promise(r => setTimeout(r, 300))
