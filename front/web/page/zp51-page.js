@@ -159,15 +159,17 @@ function showText(text, colours) {
   renderTargets()
 }
 
-// The contents titles on show: [text, column, row] of each non-blank title.
+// The contents titles on show: [text, column, row, heading] of each non-blank
+// title; a heading is the one underlined by a row of '-'.
 function contentsTitles() {
   if (!screenColours) return []
   const titles = []
+  const titleAt = (column, row) => row < 26 && screenColours[row * kTextColumns + column] === kTitleColour
+    ? screenText[row].slice(column, column + 31).join('').trim() : ''
   for (const column of [4, 44]) {
     for (let row = 6; row < 26; row++) {
-      if (screenColours[row * kTextColumns + column] !== kTitleColour) continue
-      const text = screenText[row].slice(column, column + 31).join('').trim()
-      if (text && !/^-+$/.test(text)) titles.push([text, column, row])
+      const text = titleAt(column, row)
+      if (text && !/^-+$/.test(text)) titles.push([text, column, row, /^-+$/.test(titleAt(column, row + 1))])
     }
   }
   return titles
@@ -257,8 +259,13 @@ function renderTargets() {
   targets.rendered = signature
   $('targets').hidden = !on
   $('target-buttons').replaceChildren(...(on ? kBarButtons.map(([label, x]) => target(label, x, kBarY)) : []))
-  $('target-titles').replaceChildren(...titles.map(([text, column, row]) => {
+  $('target-titles').replaceChildren(...titles.map(([text, column, row, heading]) => {
     const item = document.createElement('li')
+    if (heading) {
+      item.className = 'heading'
+      item.textContent = text
+      return item
+    }
     const button = target(text, 8 * column + 12, 16 * row + 8)
     button.dataset.cell = `${column},${row}`
     item.append(button)
