@@ -48,7 +48,8 @@ ExternalProject_Add(zp51_wasm
 set(chiptune ${web_node_modules}/chiptune3)
 
 set(web_files)
-foreach(name index.html zp51.css zp51-page.js)
+foreach(name index.html zp51.css zp51-page.js zp51-view.js zp51-input.js zp51-music.js
+             zp51-worklet.js zp51-sw.js zp51.webmanifest)
   add_custom_command(OUTPUT ${ZP51_WEB_DIR}/${name}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/front/web/page/${name} ${ZP51_WEB_DIR}/${name}
     DEPENDS ${CMAKE_SOURCE_DIR}/front/web/page/${name} VERBATIM)
@@ -65,6 +66,16 @@ add_custom_command(OUTPUT ${ZP51_WEB_DIR}/chiptune3/LICENSE-libopenmpt.txt
           ${ZP51_WEB_DIR}/chiptune3/LICENSE-libopenmpt.txt
   DEPENDS ${CMAKE_SOURCE_DIR}/front/web/npm/LICENSE-libopenmpt.txt VERBATIM)
 list(APPEND web_files ${ZP51_WEB_DIR}/chiptune3/LICENSE-libopenmpt.txt)
+# The page's icons (favicon, manifest), painted as the desktop icon is.
+if(TARGET zp51-icon)
+  foreach(size 48 192 512)
+    add_custom_command(OUTPUT ${ZP51_WEB_DIR}/zp51-icon-${size}.png
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${ZP51_WEB_DIR}
+      COMMAND zp51-icon ${ZP51_WEB_DIR}/zp51-icon-${size}.png ${size}
+      DEPENDS zp51-icon VERBATIM)
+    list(APPEND web_files ${ZP51_WEB_DIR}/zp51-icon-${size}.png)
+  endforeach()
+endif()
 add_custom_target(zp51_web_page ALL DEPENDS ${web_files})
 add_dependencies(zp51_web_page zp51_wasm)
 
@@ -90,7 +101,8 @@ if(ZP51_CHROMIUM AND ZP51_NODE AND web_test_node_modules AND TARGET zp51-headles
   add_test(NAME web_browser
     COMMAND ${ZP51_NODE} ${CMAKE_SOURCE_DIR}/tests/web/browser-test.cjs
             --web ${ZP51_WEB_DIR} --issue ${ZP51_WEB_DIR}
-            --headless $<TARGET_FILE:zp51-headless> --chromium ${ZP51_CHROMIUM})
+            --headless $<TARGET_FILE:zp51-headless> --chromium ${ZP51_CHROMIUM}
+            --zpissue $<TARGET_FILE:zpissue> --zpexport $<TARGET_FILE:zpexport>)
   set_tests_properties(web_browser PROPERTIES
     ENVIRONMENT NODE_PATH=${web_test_node_modules}
     TIMEOUT 300)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "machine/Console.h"
+#include "machine/DrawnText.h"
 #include "machine/ModulePlayer.h"
 
 namespace zp::machine {
@@ -109,6 +110,8 @@ class Front {
   // real window, sleep until the frame is due. Machine calls made from here
   // that let time pass do not call OnFrame again.
   virtual void OnFrame(class Machine& machine) = 0;
+  // The program drew these glyphs (in this order, later cells over earlier).
+  virtual void OnTextDrawn(std::span<const DrawnCell> cells) { (void)cells; }
 };
 
 inline constexpr uint32_t kDisplayMemorySize = 327680;
@@ -274,6 +277,11 @@ class Machine {
   // Incremented on every mouse read or key wait: tells fronts the program waits for input.
   uint64_t InputPolls() const { return inputPolls_; }
   uint32_t CurrentBank() const { return bank_; }
+
+  // ---- The text channel: glyphs the program drew, passed on to the front ----
+  void ReportDrawnText(std::span<const DrawnCell> cells) {
+    if (front_) front_->OnTextDrawn(cells);
+  }
 
   // Tells the adapter which chipset's bank registers the program drives
   // (0-21, the chipset codes of the set-up menu). The window then follows

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <span>
 
 #include "base/Run.h"
 #include "screen/Screen.h"
@@ -41,6 +42,30 @@ inline void WriteInk(uint8_t* pixels, uint8_t bits, uint64_t ink) {
   std::memcpy(pixels, &row, 8);
 }
 
+// Collects the glyphs one DrawString call draws and tells the machine, which
+// passes them to the front (the browser mirrors the text on show).
+class DrawnTextReport {
+ public:
+  explicit DrawnTextReport(machine::Machine& machine) : machine_(machine) {}
+  ~DrawnTextReport() { Flush(); }
+  DrawnTextReport(const DrawnTextReport&) = delete;
+  DrawnTextReport& operator=(const DrawnTextReport&) = delete;
+
+  void Add(unsigned column, unsigned row, uint8_t code, uint8_t colour) {
+    if (count_ == cells_.size()) Flush();
+    cells_[count_++] = {uint8_t(column), uint8_t(row), code, colour};
+  }
+
+ private:
+  void Flush() {
+    if (count_) machine_.ReportDrawnText(std::span(cells_.data(), count_));
+    count_ = 0;
+  }
+  machine::Machine& machine_;
+  std::array<machine::DrawnCell, 128> cells_{};
+  std::size_t count_ = 0;
+};
+
 }  // namespace
 
 void DrawGlyph(Run& run, uint16_t x, uint16_t y, uint8_t code, uint8_t colour) {
@@ -78,6 +103,7 @@ void DrawGlyph(Run& run, uint16_t x, uint16_t y, uint8_t code, uint8_t colour) {
 void DrawString(Run& run, const uint8_t* text, uint8_t column, uint8_t row, uint8_t colour) {
   unsigned col = column;
   unsigned line = row;
+  DrawnTextReport report(run.machine);
   for (const uint8_t* p = text;; ++p) {
     const uint8_t byte = *p;
     if (byte == kEndOfText) return;
@@ -99,7 +125,10 @@ void DrawString(Run& run, const uint8_t* text, uint8_t column, uint8_t row, uint
     }
     // Rows far below the screen cannot be drawn (DrawGlyph drops them); keep
     // the pixel position inside 16 bits.
-    if (line < 4096 / 16) DrawGlyph(run, uint16_t(8 * col), uint16_t(16 * line), byte, colour);
+    if (line < 4096 / 16) {
+      DrawGlyph(run, uint16_t(8 * col), uint16_t(16 * line), byte, colour);
+      report.Add(col, line, byte, colour);
+    }
     if (++col == kColumns) {
       col = 0;
       ++line;

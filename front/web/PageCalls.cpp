@@ -24,6 +24,9 @@ EM_JS(void, zp_wait, (double ms), {
 EM_JS(void, zp_file_closed, (const char* path, const char* name, int own), {
   Module.zpPage.fileClosed(UTF8ToString(path), UTF8ToString(name), own != 0);
 });
+EM_JS(void, zp_show_text, (const char* utf8, const uint8_t* colours, int cells), {
+  Module.zpPage.showText(UTF8ToString(utf8), HEAPU8.slice(colours, colours + cells));
+});
 EM_JS(void, zp_ended, (int code), { Module.zpPage.ended(code); });
 EM_JS(int, zp_audio_available, (), { return Module.zpPage.audioAvailable() ? 1 : 0; });
 EM_JS(void, zp_music_play, (const uint8_t* bytes, int size), {
@@ -55,6 +58,10 @@ void Wait(double ms) { zp_wait(ms); }
 
 void FileClosed(const char* path, const char* name, bool own) {
   zp_file_closed(path, name, own ? 1 : 0);
+}
+
+void ShowText(const char* utf8, const uint8_t* colours, int cells) {
+  zp_show_text(utf8, colours, cells);
 }
 
 void Ended(int code) { zp_ended(code); }

@@ -30,6 +30,9 @@ void Wait(double ms);
 // A created file was closed: `own` files (configuration, music modules) are
 // kept in the page's storage for the next visit, others offered as downloads.
 void FileClosed(const char* path, const char* name, bool own);
+// The text on show changed: `utf8` holds 30 lines of 80 characters, and
+// `colours` the ink of each of those cells (0: no glyph of the program's).
+void ShowText(const char* utf8, const uint8_t* colours, int cells);
 // The program ended with `code`.
 void Ended(int code);
 

@@ -17,6 +17,8 @@ constexpr int kIdleBatchFrames = 4;
 void WebFront::OnFrame(machine::Machine& machine) {
   const bool changed = watch_.Changed(machine);
   if (changed) Present(machine);
+  if (changed && mirror_.Update(machine, pointerX_, pointerY_))
+    page::ShowText(mirror_.Text().c_str(), mirror_.Colours().data(), TextMirror::kColumns * TextMirror::kRows);
   inputTaken_ = false;
   TakeInput(machine);
   TrackIdle(machine, changed);
@@ -41,12 +43,16 @@ void WebFront::TakeInput(machine::Machine& machine) {
     switch (event.kind) {
       case page::InputKind::Move:
         machine.SetMousePixel(event.a, event.b);
+        pointerX_ = event.a;
+        pointerY_ = event.b;
         break;
       case page::InputKind::Buttons:
         // Presses and releases of the difference: the mouse latches a press,
         // so a click that begins and ends within one frame is still seen.
         machine.SetMousePixel(event.b, event.c);
         machine.SetMouseButtons(static_cast<uint16_t>(event.a));
+        pointerX_ = event.b;
+        pointerY_ = event.c;
         break;
       case page::InputKind::Key:
         // The cursor and page keys (ASCII 0) are the reader's conveniences.
@@ -83,7 +89,9 @@ void WebFront::YieldUntilDue(const machine::Machine& machine) {
     anchored_ = true;
   }
   double due = anchorWallMs_ + static_cast<double>(machine.NowNs() - anchorVirtualNs_) / 1e6;
-  if (now > due + frameMs) {
+  // Input ends any run-ahead: what it changes is paced from now, so it shows
+  // in the next frames rather than after the ones computed ahead.
+  if (now > due + frameMs || inputTaken_) {
     anchorVirtualNs_ = machine.NowNs();
     anchorWallMs_ = now;
     due = now;

@@ -8,6 +8,7 @@
 
 #include "front/display/DisplayImage.h"
 #include "front/display/DisplayWatch.h"
+#include "front/web/TextMirror.h"
 #include "machine/Machine.h"
 
 namespace zp::web {
@@ -15,6 +16,7 @@ namespace zp::web {
 class WebFront final : public machine::Front {
  public:
   void OnFrame(machine::Machine& machine) override;
+  void OnTextDrawn(std::span<const machine::DrawnCell> cells) override { mirror_.Drawn(cells); }
 
  private:
   void Present(const machine::Machine& machine);
@@ -26,6 +28,8 @@ class WebFront final : public machine::Front {
   front::DisplayWatch watch_;
   front::DisplayImage image_;
   std::vector<uint32_t> rgba_;  // the image in the canvas's byte order
+  TextMirror mirror_;
+  int pointerX_ = 0, pointerY_ = 0;  // where the page last put the pointer
 
   bool inputTaken_ = false;
   uint64_t lastPolls_ = 0;

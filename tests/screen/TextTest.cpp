@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,36 @@ TEST(DrawString, TextBelowTheDisplayMemoryIsDropped) {
   Stamp(rig.expected, 632, 496, 0xDB, 0x24);
   rig.Draw("\xDB", 0, 200, 0x24);
   EXPECT_TRUE(rig.Matches());
+}
+
+// The text channel: each drawn glyph is reported with its cell and ink (codes
+// act and are not reported), over 128 glyphs too, and the pixels are those
+// drawn without anyone listening.
+struct TextRecorder final : machine::Front {
+  void OnFrame(machine::Machine&) override {}
+  void OnTextDrawn(std::span<const machine::DrawnCell> drawn) override {
+    cells.insert(cells.end(), drawn.begin(), drawn.end());
+  }
+  std::vector<machine::DrawnCell> cells;
+};
+
+TEST(DrawString, ReportsEachGlyphItDrawsToTheFront) {
+  TextRig quiet, heard;
+  TextRecorder recorder;
+  heard.machine->SetFront(&recorder);
+  const std::string text = "\x02" "Hi\x01" " \x82" + std::string(200, 'x');
+  for (TextRig* rig : {&quiet, &heard}) rig->Draw(text, 78, 3, 0x24);
+  EXPECT_EQ(quiet.machine->DisplayMemory(), heard.machine->DisplayMemory());
+  ASSERT_EQ(recorder.cells.size(), 4u + 200u);
+  const auto at = [&](std::size_t i) {
+    const machine::DrawnCell& c = recorder.cells[i];
+    return std::array<int, 4>{c.column, c.row, c.code, c.colour};
+  };
+  EXPECT_EQ(at(0), (std::array<int, 4>{78, 3, 'H', 0xFA}));
+  EXPECT_EQ(at(1), (std::array<int, 4>{79, 3, 'i', 0xFA}));
+  EXPECT_EQ(at(2), (std::array<int, 4>{0, 4, ' ', 0x24}));
+  EXPECT_EQ(at(3), (std::array<int, 4>{1, 4, 0x82, 0x24}));
+  EXPECT_EQ(at(203), (std::array<int, 4>{41, 6, 'x', 0x24}));
 }
 
 std::vector<std::pair<uint8_t, uint8_t>>* placed = nullptr;  // (letter, column at the call)

@@ -1,24 +1,21 @@
-// The reader's page: the canvas, pointer and keys into the program's input
-// queue, the music (libopenmpt as an AudioWorklet, from chiptune3), the
-// reader's own files in the browser's storage, and saved files as downloads.
-// The program itself is zp51.js / zp51.wasm; it calls Module.zpPage.
-import { ChiptuneJsPlayer } from './chiptune3/chiptune3.js'
+// The reader's page: the program (zp51.js / zp51.wasm, which calls
+// Module.zpPage) with its frame on a canvas, input from the mouse, touch and
+// keys, the music, the reader's own files in the browser's storage, saved
+// files as downloads, the text on show as real text, and the page's own
+// furniture (loading, endings, help, offline).
+import { createView, kPictureWidth, kPictureHeight } from './zp51-view.js'
+import { attachInput, kMove, kButtons, kKey, kLeft, kRight, kEscape } from './zp51-input.js'
+import { createMusic } from './zp51-music.js'
 
-const canvas = document.getElementById('screen')
-const stage = document.getElementById('stage')
-const statusLine = document.getElementById('status')
-const context2d = canvas.getContext('2d', { alpha: false })
+const $ = id => document.getElementById(id)
+const statusLine = $('status')
+const kTitleColour = 0xFE
+const kTextColumns = 80
+const kKeptDownloads = 5
+const kLongPressMs = 500
 
-const kPictureWidth = 640  // pointer positions and the layout box: the 640x480 picture
-const kPictureHeight = 480
-const kMove = 1, kButtons = 2, kKey = 3, kWheel = 4
-const kNamedKeys = { Escape: 0x011B, Enter: 0x1C0D, Backspace: 0x0E08 }
-// The cursor and page keys as the BIOS queues them (scan code, ASCII 0): the
-// program turns them into the events of the matching clicks.
-const kReaderKeys = {
-  ArrowLeft: 0x4B00, ArrowRight: 0x4D00, ArrowUp: 0x4800, ArrowDown: 0x5000,
-  PageUp: 0x4900, PageDown: 0x5100, Home: 0x4700, End: 0x4F00,
-}
+const music = createMusic()
+const view = createView({ screen: $('screen'), view: $('view'), stage: $('stage'), onLayout: sized })
 
 // What the page's tests read (and a person debugging, from the console).
 const state = window.zp51 = {
@@ -28,161 +25,294 @@ const state = window.zp51 = {
   stableFrames: 0,    // frames in a row the program has waited with nothing changing
   width: 0, height: 0,
   setupAt: null,      // ms after navigation when the program first waited for input
+  firstFrameAt: null, // ms after navigation when the first frame was shown
   ended: null,        // the program's exit code once it has ended
   offered: [],        // names of files offered as downloads
   kept: [],           // names of files kept in the browser's storage
+  loaded: [],         // names of files found in the storage at the start
+  storageKey: '',     // what the kept files of this page and issue are filed under
+  latency: [],        // [kind, ms] from an input event to the frame after the change it made
+  text: '',           // the text on show, as the page mirrors it
+  musicFetched: () => music.fetched,
+  view: view.size,
   audioLevel: () => music.level(),
-  volumes: () => music.volumes,  // [ms, gain] the program set since the last tune started
+  volumes: () => music.volumes,
   pixels: () => {
-    const data = context2d.getImageData(0, 0, canvas.width, canvas.height).data
+    const screen = $('screen')
+    const data = view.screenContext.getImageData(0, 0, screen.width, screen.height).data
     let text = ''
     for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000))
-    return { width: canvas.width, height: canvas.height, rgba: btoa(text) }
+    return { width: screen.width, height: screen.height, rgba: btoa(text) }
   },
 }
 
 // ---- Input ----
 const queue = []
 let wake = null  // ends the program's wait early
-function push(event) {
-  if (wake) wake()
+let pendingInputs = []  // inputs of each kind whose change is not shown yet
+const kKindNames = { [kMove]: 'move', [kButtons]: 'button', [kKey]: 'key', 4: 'wheel' }
+function send(event, timeStamp = performance.now()) {
+  if (state.ended !== null) return
+  const kind = kKindNames[event[0]]
+  if (!pendingInputs.some(p => p.kind === kind)) pendingInputs.push({ kind, at: timeStamp })
   // Consecutive pointer moves need only the last position.
   if (event[0] === kMove && queue.length && queue[queue.length - 1][0] === kMove) {
     queue[queue.length - 1] = event
-    return
-  }
-  queue.push(event)
-  state.sent++
-}
-
-function toPicture(e) {
-  const r = canvas.getBoundingClientRect()
-  const x = Math.floor((e.clientX - r.left) * kPictureWidth / r.width)
-  const y = Math.floor((e.clientY - r.top) * kPictureHeight / r.height)
-  return [Math.min(Math.max(x, 0), kPictureWidth - 1), Math.min(Math.max(y, 0), kPictureHeight - 1)]
-}
-
-// DOM's button bits are the mouse driver's: 1 left, 2 right, 4 middle.
-let buttons = 0
-function pointer(e) {
-  const [x, y] = toPicture(e)
-  const now = e.buttons & 7
-  if (now !== buttons) {
-    buttons = now
-    push([kButtons, now, x, y])
   } else {
-    push([kMove, x, y])
+    queue.push(event)
+    state.sent++
+  }
+  // Then the program's wait ends (it resumes at once and takes the queue).
+  if (wake) wake()
+}
+
+function click(x, y, button) {
+  send([kMove, x, y])
+  send([kButtons, button, x, y])
+  send([kButtons, 0, x, y])
+}
+
+let musicHintShown = false
+function gesture() {
+  music.gesture()
+  if (musicHintShown) {
+    musicHintShown = false
+    statusLine.textContent = kTitle
   }
 }
-canvas.addEventListener('pointermove', pointer)
-canvas.addEventListener('pointerdown', e => {
-  canvas.setPointerCapture(e.pointerId)
-  canvas.focus()
-  startAudio()
-  pointer(e)
-  e.preventDefault()
-})
-canvas.addEventListener('pointerup', pointer)
-canvas.addEventListener('pointercancel', pointer)
-canvas.addEventListener('contextmenu', e => e.preventDefault())
-// The wheel turns pages: one step per notch, towards the user positive.
-canvas.addEventListener('wheel', e => {
-  if (e.deltaY !== 0) push([kWheel, e.deltaY > 0 ? 1 : -1])
-  e.preventDefault()
-}, { passive: false })
 
-window.addEventListener('keydown', e => {
-  startAudio()
+function shortcuts(e) {
   if (e.key === 'F11' || (e.altKey && e.key === 'Enter')) {
     if (!e.repeat) toggleFullscreen()
-  } else if (e.key === 'F12') {
-    if (!e.repeat) screenshot()
-  } else if (kNamedKeys[e.key] !== undefined) {
-    push([kKey, kNamedKeys[e.key]])
-  } else if (kReaderKeys[e.key] !== undefined) {
-    push([kKey, kReaderKeys[e.key]])
-  } else if (e.key.length === 1 && !e.ctrlKey && !e.metaKey && !e.altKey) {
-    // Printable ASCII reaches the keyboard services as typed.
-    const c = e.key.charCodeAt(0)
-    if (c < 0x20 || c >= 0x7F) return
-    push([kKey, c])
-  } else {
-    return
+    return true
   }
-  e.preventDefault()
-})
+  if (e.key === 'F12') {
+    if (!e.repeat) screenshot()
+    return true
+  }
+  return false
+}
+
+attachInput({ view: $('view'), toPicture: view.toPicture, send, onGesture: gesture, shortcuts,
+  backLeaves: () => contentsTitles().length > 0 })
 
 // ---- The picture ----
-let image = null
-let stretchedMode = true
-function layout() {
-  // The 640x480 box at the largest whole multiple that fits, else fitted;
-  // 320x200 and 640x400 fill it at 4:3 as on a monitor.
-  const box = stage.getBoundingClientRect()
-  const ratio = window.devicePixelRatio || 1
-  const w = box.width * ratio, h = box.height * ratio
-  const scale = Math.floor(Math.min(w / kPictureWidth, h / kPictureHeight))
-  let outW, outH
-  if (scale >= 1) {
-    outW = kPictureWidth * scale
-    outH = kPictureHeight * scale
-  } else {
-    outW = Math.min(w, h * kPictureWidth / kPictureHeight)
-    outH = outW * kPictureHeight / kPictureWidth
+function present(pixels, width, height) {
+  view.present(pixels, width, height)
+  state.width = width
+  state.height = height
+  if (state.firstFrameAt === null) {
+    state.firstFrameAt = performance.now()
+    afterFirstFrame()
   }
-  canvas.style.width = `${outW / ratio}px`
-  canvas.style.height = `${outH / ratio}px`
-}
-window.addEventListener('resize', layout)
-document.addEventListener('fullscreenchange', layout)
-
-function present(view, width, height, stretched) {
-  if (!image || image.width !== width || image.height !== height) {
-    canvas.width = width
-    canvas.height = height
-    image = context2d.createImageData(width, height)
-    state.width = width
-    state.height = height
+  if (pendingInputs.length) {
+    const inputs = pendingInputs
+    pendingInputs = []
+    requestAnimationFrame(() => {
+      for (const input of inputs) state.latency.push([input.kind, performance.now() - input.at])
+    })
   }
-  if (stretched !== stretchedMode) stretchedMode = stretched
-  image.data.set(view)
-  context2d.putImageData(image, 0, 0)
 }
 
 function toggleFullscreen() {
   if (document.fullscreenElement) document.exitFullscreen().catch(() => {})
-  else stage.requestFullscreen().catch(() => {})
+  else $('stage').requestFullscreen().catch(() => {})
+}
+
+// Row height of the picture in CSS pixels decides whether the titles and
+// buttons are offered as a list of large targets below it.
+function sized(size) {
+  const rowHeight = size.cssHeight / 30
+  const coarsePortrait = matchMedia('(pointer: coarse)').matches && innerHeight > innerWidth
+  targets.wanted = rowHeight < 10 || coarsePortrait
+  renderTargets()
+}
+
+$('whole').checked = view.wholeOnly()
+$('whole').addEventListener('change', e => view.setWholeOnly(e.target.checked))
+$('fullscreen').addEventListener('click', toggleFullscreen)
+$('screenshot').addEventListener('click', () => screenshot())
+for (const [button, dialog] of [['help-button', 'help'], ['about-button', 'about']]) {
+  $(button).addEventListener('click', () => $(dialog).showModal())
+}
+
+// ---- The text on show: a live region, keys and targets from it ----
+let screenText = []      // 30 lines of 80 characters
+let screenColours = null // the ink of each cell
+function showText(text, colours) {
+  screenText = text.split('\n').slice(0, 30).map(line => Array.from(line))
+  screenColours = colours
+  let lines = screenText.map(line => line.join('').trimEnd())
+  // A contents page reads column by column, as its titles run.
+  const titles = contentsTitles()
+  if (titles.length) lines = [lines[4].trim(), '', ...titles.map(([text]) => text)]
+  while (lines.length && !lines[lines.length - 1]) lines.pop()
+  while (lines.length && !lines[0]) lines.shift()
+  const mirrored = lines.join('\n')
+  if (mirrored !== state.text) {
+    state.text = mirrored
+    $('text').textContent = mirrored
+  }
+  keys.offered = screenKeys()
+  keys.shown = false
+  renderKeys()
+  renderTargets()
+}
+
+// The contents titles on show: [text, column, row, heading] of each non-blank
+// title; a heading is the one underlined by a row of '-'.
+function contentsTitles() {
+  if (!screenColours) return []
+  const titles = []
+  const titleAt = (column, row) => row < 26 && screenColours[row * kTextColumns + column] === kTitleColour
+    ? screenText[row].slice(column, column + 31).join('').trim() : ''
+  for (const column of [4, 44]) {
+    for (let row = 6; row < 26; row++) {
+      const text = titleAt(column, row)
+      if (text && !/^-+$/.test(text)) titles.push([text, column, row, /^-+$/.test(titleAt(column, row + 1))])
+    }
+  }
+  return titles
+}
+
+// Keys a text screen asks for: "(I/N)" style choices and "K. NAME" menu entries.
+function screenKeys() {
+  if (screenColours && screenColours.some(c => c !== 0)) return []
+  const text = screenText.map(line => line.join('')).join('\n')
+  const choice = /\(([A-Z0-9])\/([A-Z0-9])\)/.exec(text)
+  if (choice) return [[choice[1], '', choice[1].charCodeAt(0)], [choice[2], '', choice[2].charCodeAt(0)]]
+  const found = []
+  for (const line of text.split('\n')) {
+    for (const m of line.matchAll(/(?:^|\s)(ESC|[0-9A-Z])\. (\S+(?: \S+)*)/g)) {
+      found.push([m[1] === 'ESC' ? 'Esc' : m[1], m[2], m[1] === 'ESC' ? kEscape : m[1].charCodeAt(0)])
+    }
+  }
+  // In the order of the keys: digits, letters, then Esc.
+  const rank = ([label]) => label === 'Esc' ? 99 : parseInt(label, 36)
+  return found.length >= 2 ? found.sort((a, b) => rank(a) - rank(b)) : []
+}
+
+const keys = { offered: [], shown: false, rendered: '' }
+function renderKeys() {
+  const box = $('keys')
+  const wanted = keys.shown && state.ended === null ? keys.offered : []
+  const signature = JSON.stringify(wanted)
+  if (signature === keys.rendered) return
+  keys.rendered = signature
+  box.replaceChildren(...wanted.map(([label, name, code]) => {
+    const b = document.createElement('button')
+    b.type = 'button'
+    b.className = 'key'
+    b.dataset.key = label
+    b.append(label)
+    if (name) {
+      const span = document.createElement('span')
+      span.className = 'name'
+      span.textContent = name
+      b.append(span)
+    }
+    b.setAttribute('aria-label', name ? `${label}: ${name}` : `Key ${label}`)
+    b.addEventListener('click', () => { gesture(); send([kKey, code]) })
+    return b
+  }))
+  box.hidden = wanted.length === 0
+  view.layout()
+}
+
+// The bar's six buttons: what each is, and the middle of its picture.
+const kBarButtons = [
+  ['◄ Previous', 60], ['► Next', 164], ['Contents', 268], ['Save (disk)', 372], ['Music (ZENE)', 476], ['Exit', 580],
+]
+const kBarY = 448
+const targets = { wanted: false, rendered: '' }
+
+// A large target: a tap or Enter is a left click at its point, a long press the right button.
+function target(label, x, y) {
+  const b = document.createElement('button')
+  b.type = 'button'
+  b.textContent = label
+  let timer = 0, long = false
+  b.addEventListener('pointerdown', e => {
+    if (e.pointerType === 'mouse' && e.button !== 0) return
+    long = false
+    timer = setTimeout(() => { long = true; gesture(); click(x, y, kRight) }, kLongPressMs)
+  })
+  const cancel = () => clearTimeout(timer)
+  b.addEventListener('pointerup', cancel)
+  b.addEventListener('pointerleave', cancel)
+  b.addEventListener('pointercancel', cancel)
+  b.addEventListener('contextmenu', e => e.preventDefault())
+  b.addEventListener('click', () => {
+    if (long) { long = false; return }
+    gesture()
+    click(x, y, kLeft)
+  })
+  return b
+}
+
+function renderTargets() {
+  const graphics = screenColours && screenColours.some(c => c !== 0)
+  const on = targets.wanted && graphics && state.ended === null
+  const titles = on ? contentsTitles() : []
+  const signature = JSON.stringify([on, titles])
+  if (signature === targets.rendered) return
+  targets.rendered = signature
+  $('targets').hidden = !on
+  $('target-buttons').replaceChildren(...(on ? kBarButtons.map(([label, x]) => target(label, x, kBarY)) : []))
+  $('target-titles').replaceChildren(...titles.map(([text, column, row, heading]) => {
+    const item = document.createElement('li')
+    if (heading) {
+      item.className = 'heading'
+      item.textContent = text
+      return item
+    }
+    const button = target(text, 8 * column + 12, 16 * row + 8)
+    button.dataset.cell = `${column},${row}`
+    item.append(button)
+    return item
+  }))
 }
 
 // ---- Files: downloads and the browser's storage ----
+const downloadLinks = []
 function offer(name, data) {
   const url = URL.createObjectURL(new Blob([data], { type: 'application/octet-stream' }))
   const link = document.createElement('a')
   link.href = url
   link.download = name
   link.textContent = name
-  link.style.color = '#8cf'
-  statusLine.append(' ', link)
+  const box = $('downloads')
+  if (box.hidden) {
+    box.hidden = false
+    view.layout()
+  }
+  box.append(link)
   link.click()
   state.offered.push(name)
+  downloadLinks.push(link)
+  // The latest few stay to click again; the others go, and their data with them.
+  while (downloadLinks.length > kKeptDownloads) {
+    const old = downloadLinks.shift()
+    old.remove()
+    URL.revokeObjectURL(old.href)
+  }
 }
 
 let screenshotNumber = 0
 function screenshot() {
   // As the window's screenshot: 320x200 at 4:3 as 640x480, pixels kept sharp.
+  const screen = $('screen')
   const shot = document.createElement('canvas')
-  shot.width = canvas.width === 320 ? 640 : canvas.width
-  shot.height = canvas.width === 320 ? 480 : canvas.height
+  shot.width = screen.width === 320 ? 640 : screen.width
+  shot.height = screen.width === 320 ? 480 : screen.height
   const c = shot.getContext('2d')
   c.imageSmoothingEnabled = false
-  c.drawImage(canvas, 0, 0, shot.width, shot.height)
+  c.drawImage(screen, 0, 0, shot.width, shot.height)
   shot.toBlob(blob => {
     if (!blob) return
     blob.arrayBuffer().then(data => offer(`zp51-shot-${String(screenshotNumber++).padStart(3, '0')}.png`, data))
   }, 'image/png')
 }
-document.getElementById('fullscreen').addEventListener('click', toggleFullscreen)
-document.getElementById('screenshot').addEventListener('click', screenshot)
 
 // The reader's own files (configuration, unpacked modules) are kept per page
 // folder and issue, so a second visit of the same issue asks nothing.
@@ -219,62 +349,43 @@ const storage = {
   },
 }
 
-function issueFingerprint(bytes) {
-  let hash = 0x811c9dc5
-  for (let i = Math.max(0, bytes.length - 4096); i < bytes.length; i++) hash = Math.imul(hash ^ bytes[i], 0x01000193) >>> 0
-  return `${bytes.length}-${hash.toString(16)}`
+// A 64-bit hash of the whole issue file (two multiplicative lanes), so two
+// issues that differ in any byte keep their files apart. Plain arithmetic:
+// plain HTTP has no crypto.subtle.
+export function issueKey(bytes) {
+  let a = 0xdeadbeef ^ bytes.length, b = 0x41c6ce57 ^ bytes.length
+  for (let i = 0; i < bytes.length; i++) {
+    a = Math.imul(a ^ bytes[i], 2654435761)
+    b = Math.imul(b ^ bytes[i], 1597334677)
+  }
+  a = Math.imul(a ^ (a >>> 16), 2246822507) ^ Math.imul(b ^ (b >>> 13), 3266489909)
+  b = Math.imul(b ^ (b >>> 16), 2246822507) ^ Math.imul(a ^ (a >>> 13), 3266489909)
+  const hex = v => (v >>> 0).toString(16).padStart(8, '0')
+  return `${bytes.length}-${hex(b)}${hex(a)}`
 }
 
-// ---- Music ----
-const music = {
-  player: null,
-  ready: false,
-  module: null,   // the bytes last started, until the player is ready
-  context: null,
-  gain: 1,
-  volumes: [],
-  analyser: null,
-  level() {
-    // A suspended context sends nothing out (its analyser keeps the last block).
-    if (!this.analyser || this.context.state !== 'running') return 0
-    const samples = new Float32Array(this.analyser.fftSize)
-    this.analyser.getFloatTimeDomainData(samples)
-    let peak = 0
-    for (const v of samples) peak = Math.max(peak, Math.abs(v))
-    return peak
-  },
+// ---- Endings ----
+const programSaid = []  // what the program wrote to its standard error
+function notice(parts) {
+  const box = $('notice')
+  box.replaceChildren(...parts)
+  box.hidden = false
+  view.layout()
 }
-
-function audioAvailable() {
-  return typeof AudioContext !== 'undefined' && typeof AudioWorkletNode !== 'undefined'
+function readAgainButton() {
+  const b = document.createElement('button')
+  b.type = 'button'
+  b.textContent = 'Read again'
+  b.addEventListener('click', () => location.reload())
+  return b
 }
-
-// Browsers let audio start only from a click or a key.
-function startAudio() {
-  if (music.player || !audioAvailable()) return
-  const context = music.context = new AudioContext()
-  music.player = new ChiptuneJsPlayer({ context, repeatCount: -1 })
-  music.player.onInitialized(() => {
-    music.player.gain.connect(context.destination)
-    music.analyser = context.createAnalyser()
-    music.player.gain.connect(music.analyser)
-    music.ready = true
-    // The worklet reports its position after every 128 samples; nothing here
-    // needs it, and handling it would cost the page's thread for nothing.
-    music.player.processNode.port.onmessage = null
-    music.player.setVol(music.gain)
-    if (music.module) music.player.play(music.module)
-    else context.suspend().catch(() => {})
-  })
-  context.resume().catch(() => {})
-}
-
-// Without a tune the audio thread rests; after the first click or key the
-// page may start it again at any time.
-function audioRunning(on) {
-  if (!music.context) return
-  if (on) music.context.resume().catch(() => {})
-  else music.context.suspend().catch(() => {})
+function fail(message) {
+  statusLine.textContent = 'The reader could not start'
+  hideProgress()
+  const text = document.createElement('span')
+  text.textContent = message
+  notice([text, readAgainButton()])
+  console.error(message)
 }
 
 // ---- The program's calls ----
@@ -284,7 +395,7 @@ const page = {
     state.taken++
     return queue.shift()
   },
-  present,
+  present(pixels, width, height) { present(pixels, width, height) },
   wait(ms, wakeUp) {
     let timer = 0
     const done = () => {
@@ -299,7 +410,12 @@ const page = {
     state.frames++
     state.stableFrames = stable
     if (stable > 0 && state.setupAt === null) state.setupAt = performance.now()
+    if (stable > 0 && !keys.shown && keys.offered.length) {
+      keys.shown = true
+      renderKeys()
+    }
   },
+  showText,
   fileClosed(path, name, own) {
     const data = Module.FS.readFile(path)
     if (own) storage.keep(name, data)
@@ -307,59 +423,135 @@ const page = {
   },
   ended(code) {
     state.ended = code
-    statusLine.textContent = 'The reader has ended. Reload the page to read again.'
+    renderKeys()
+    renderTargets()
+    const said = programSaid.join(' ').trim()
+    statusLine.textContent = 'The reader has ended.'
+    const text = document.createElement('span')
+    text.textContent = said ? `The reader has ended: ${said}` : 'The reader has ended.'
+    notice([text, readAgainButton()])
+    $('view').style.cursor = 'default'
   },
-  audioAvailable,
-  musicPlay(bytes) {
-    music.volumes = []
-    music.module = bytes.buffer
-    if (music.ready) {
-      audioRunning(true)
-      music.player.play(music.module)
-    }
-  },
-  musicVolume(gain) {
-    music.gain = gain
-    music.volumes.push([performance.now(), gain])
-    if (music.ready) music.player.setVol(gain)
-  },
-  musicStop() {
-    music.module = null
-    if (music.ready) {
-      music.player.stop()
-      audioRunning(false)
-    }
-  },
+  audioAvailable: () => music.available(),
+  musicPlay(bytes) { music.play(bytes) },
+  musicVolume(gain) { music.volume(gain) },
+  musicStop() { music.stop() },
 }
 
-function fail(message) {
-  statusLine.textContent = message
-  console.error(message)
+// ---- Loading, with the bytes and the step in sight ----
+const kTitle = 'ZEPHYRILLON #51'
+const progress = { files: new Map() }
+function showProgress(step) {
+  let received = 0, total = 0, known = true
+  for (const f of progress.files.values()) {
+    received += f.received
+    if (f.total) total += f.total
+    else known = false
+  }
+  const kb = Math.round(received / 1024)
+  $('progress-step').textContent = known && total
+    ? `${step}: ${kb} of ${Math.round(total / 1024)} KB` : `${step}: ${kb} KB`
+  const bar = $('progress-bar')
+  if (known && total) bar.value = Math.min(1, received / total)
+  else bar.removeAttribute('value')
+}
+function hideProgress() {
+  $('progress').hidden = true
+  view.layout()
+}
+
+// Fetches a file of the page, counting its bytes as they come.
+async function fetchCounted(name, step) {
+  const response = await fetch(new URL(name, location.href))
+  if (!response.ok) throw new Error(`${decodeURIComponent(name)}: ${response.status} ${response.statusText}`)
+  // A compressed answer's length is not the length of what it gives.
+  const length = response.headers.get('Content-Encoding') ? 0 : Number(response.headers.get('Content-Length')) || 0
+  const entry = { received: 0, total: length }
+  progress.files.set(name, entry)
+  if (!response.body) return new Uint8Array(await response.arrayBuffer())
+  const reader = response.body.getReader()
+  const chunks = []
+  for (;;) {
+    const { done, value } = await reader.read()
+    if (done) break
+    chunks.push(value)
+    entry.received += value.length
+    showProgress(step)
+  }
+  const bytes = new Uint8Array(entry.received)
+  let at = 0
+  for (const c of chunks) { bytes.set(c, at); at += c.length }
+  return bytes
+}
+
+function afterFirstFrame() {
+  hideProgress()
+  statusLine.textContent = kTitle
+  if (music.available() && !music.context) {
+    statusLine.textContent = `${kTitle} · music starts with your first click, tap or key`
+    musicHintShown = true
+  }
+  registerOffline()
+}
+
+// ---- Offline: the service worker keeps the page, the program, the issue
+// and the music player, and says when a new version has come ----
+function registerOffline() {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return
+  navigator.serviceWorker.addEventListener('message', e => {
+    if (e.data && e.data.zp51 === 'updated') {
+      const text = document.createElement('span')
+      text.textContent = 'A new version of this page is here: reload to read it.'
+      const b = document.createElement('button')
+      b.type = 'button'
+      b.textContent = 'Reload'
+      b.addEventListener('click', () => location.reload())
+      notice([text, b])
+    }
+  })
+  navigator.serviceWorker.register('zp51-sw.js').then(() => navigator.serviceWorker.ready).then(registration => {
+    if (registration.active) registration.active.postMessage({ zp51: 'check' })
+  }).catch(e => console.warn(`offline copy not available: ${e}`))
 }
 
 // ---- Start: the issue and the kept files into /issue, then the program ----
-layout()
-const issueBytes = fetch(new URL('ZP%2351.EXE', location.href)).then(response => {
-  if (!response.ok) throw new Error(`ZP#51.EXE: ${response.status} ${response.statusText}`)
-  return response.arrayBuffer()
-})
+view.layout()
+showProgress('Fetching the reader and the issue')
+const programBytes = fetchCounted('zp51.wasm', 'Fetching the reader and the issue')
+const issueBytes = fetchCounted('ZP%2351.EXE', 'Fetching the reader and the issue')
 const database = storage.open()
 let Module = null
-createZp51({
-  zpPage: page,
-  preRun: [m => {
-    Module = m
-    m.addRunDependency('issue')
-    Promise.all([issueBytes, database]).then(async ([exe, db]) => {
-      const bytes = new Uint8Array(exe)
-      storage.db = db
-      storage.prefix = `${location.pathname.replace(/[^/]*$/, '')}|${issueFingerprint(bytes)}|`
-      const kept = await storage.load()
-      m.FS.mkdir('/issue')
-      m.FS.writeFile('/issue/ZP#51.EXE', bytes)
-      for (const file of kept) m.FS.writeFile(`/issue/${file.name}`, file.data)
-      statusLine.textContent = 'ZEPHYRILLON #51'
-      m.removeRunDependency('issue')
-    }).catch(e => fail(`The issue could not be loaded: ${e.message}`))
-  }],
-}).catch(e => fail(`The reader could not start: ${e}`))
+
+function start() {
+  if (typeof createZp51 !== 'function') {
+    fail('The reader could not start: zp51.js did not load.')
+    return
+  }
+  programBytes.then(wasm => {
+    $('progress-step').textContent = 'Starting the reader'
+    return createZp51({
+      zpPage: page,
+      wasmBinary: wasm,
+      printErr: line => { programSaid.push(line); console.warn(line) },
+      preRun: [m => {
+        Module = m
+        m.addRunDependency('issue')
+        Promise.all([issueBytes, database]).then(async ([bytes, db]) => {
+          storage.db = db
+          state.storageKey = issueKey(bytes)
+          storage.prefix = `${location.pathname.replace(/[^/]*$/, '')}|${state.storageKey}|`
+          const kept = await storage.load()
+          m.FS.mkdir('/issue')
+          m.FS.writeFile('/issue/ZP#51.EXE', bytes)
+          for (const file of kept) {
+            m.FS.writeFile(`/issue/${file.name}`, file.data)
+            state.loaded.push(file.name)
+          }
+          m.removeRunDependency('issue')
+        }).catch(e => fail(`The issue could not be loaded: ${e.message}`))
+      }],
+    })
+  }).catch(e => fail(`The reader could not start: ${e.message || e}`))
+}
+if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start)
+else start()
