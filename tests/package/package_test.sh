@@ -57,6 +57,14 @@ for page in zp51-demo zp51-headless zpissue zpexport; do
   grep -q "^ *$page — " <<<"$text" || fail "man $page: NAME does not name $page"
   grep -F -e "$build" -e "$source" -e "$work" <<<"$text" && fail "man $page names a build path"
   grep -q '/usr/share/doc/zp51' <<<"$text" || fail "man $page does not name the installed documentation"
+  # Every option and subcommand the program's usage lists is in its man page.
+  usage=$("$usr/bin/$page" --help)
+  for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$usage" | sort -u); do
+    grep -q -- "$option" <<<"$text" || fail "man $page does not describe $option"
+  done
+  for command in $(sed -n "s/^\(usage:\)\{0,1\} *$page \([a-z][a-z]*\).*/\2/p" <<<"$usage" | sort -u); do
+    grep -q "^ *$page $command" <<<"$text" || fail "man $page does not describe $page $command"
+  done
 done
 
 # No path of the build or the source tree in an installed program.
