@@ -88,6 +88,11 @@ if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$ent
 export HOME=$work/home XDG_DATA_HOME=$work/home/data
 mkdir -p "$HOME"
 [[ "$("$usr/bin/zp51-demo" --help)" == "usage: zp51-demo "* ]] || fail "zp51-demo --help"
+# Its --dir is the launcher's own; the reader's default does not apply.
+usage=$("$usr/bin/zp51-demo" --help)
+grep -q -- '--dir DIR .*instead of the demo' <<<"$usage" || fail "zp51-demo --help: --dir"
+grep -q 'folder of this program' <<<"$usage" && fail "zp51-demo --help names the reader's default"
+grep -q -- '--fullscreen' <<<"$usage" || fail "zp51-demo --help lost the reader's options"
 [ "$("$usr/bin/zp51-demo" --version)" = "zp51-demo (zp51) $("$usr/bin/zpissue" --version | cut -d' ' -f3)" ] ||
   fail "zp51-demo --version: $("$usr/bin/zp51-demo" --version)"
 [ -z "$(ls -A "$HOME")" ] || fail "zp51-demo --help or --version wrote $(ls -A "$HOME")"
