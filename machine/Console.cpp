@@ -25,11 +25,18 @@ void Console::Scroll() {
   std::fill(cells_.end() - columns_, cells_.end(), Blank(0x07));
 }
 
+void Console::EndSinkLine() {
+  if (!sinkLineOpen_) return;
+  sinkLineOpen_ = false;
+  if (sink_) sink_("\n");
+}
+
 void Console::Write(uint8_t c, uint8_t attribute) {
   switch (c) {
     case '\r':
       cursorColumn_ = 0;
       if (sink_) sink_("\r");
+      sinkLineOpen_ = true;
       return;
     case '\n':
       if (++cursorRow_ >= rows_) {
@@ -37,10 +44,12 @@ void Console::Write(uint8_t c, uint8_t attribute) {
         cursorRow_ = rows_ - 1;
       }
       if (sink_) sink_("\n");
+      sinkLineOpen_ = false;
       return;
     case 0x08:
       if (cursorColumn_ > 0) --cursorColumn_;
       if (sink_) sink_("\b");
+      sinkLineOpen_ = true;
       return;
     case 0x07:
       return;
@@ -49,6 +58,7 @@ void Console::Write(uint8_t c, uint8_t attribute) {
   }
   PutAt(cursorRow_, cursorColumn_, c, attribute);
   if (sink_) sink_(Cp437ToUtf8(c));
+  sinkLineOpen_ = true;
   if (++cursorColumn_ >= columns_) {
     cursorColumn_ = 0;
     if (++cursorRow_ >= rows_) {

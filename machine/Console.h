@@ -34,6 +34,10 @@ class Console {
   // The screen as UTF-8, one line per row, trailing spaces kept.
   std::string ToUtf8() const;
   void SetSink(std::function<void(std::string_view)> sink) { sink_ = std::move(sink); }
+  // Ends the sink's last line when text was left on it, so that what a
+  // terminal prints next (an error, the shell's prompt) starts on a line of
+  // its own; the text screen is unchanged.
+  void EndSinkLine();
 
  private:
   void Scroll();
@@ -43,6 +47,7 @@ class Console {
   int cursorColumn_ = 0;
   std::vector<uint16_t> cells_;  // char | attribute << 8
   std::function<void(std::string_view)> sink_;
+  bool sinkLineOpen_ = false;  // the sink's last byte was not a line feed
 };
 
 }  // namespace zp::machine

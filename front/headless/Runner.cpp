@@ -157,6 +157,9 @@ int RunScript(const HeadlessOptions& options, const std::vector<Command>& script
   } catch (const machine::MachineHalt& halt) {
     code = halt.code;
   }
+  // What follows on the terminal (a message, the shell's prompt) starts on a
+  // line of its own.
+  machine.TextConsole().EndSinkLine();
   if (code == machine::kExitFrameLimit && config.maxFrames != 0 &&
       machine.FrameCount() > config.maxFrames) {
     errors << "zp51-headless: stopped after " << config.maxFrames << " frames\n";

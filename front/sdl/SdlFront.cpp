@@ -382,7 +382,9 @@ void SdlFront::ToggleFullscreen() {
   needsPresent_ = true;
 }
 
-void SdlFront::SaveScreenshot(const machine::Machine& machine) {
+void SdlFront::SaveScreenshot(machine::Machine& machine) {
+  // The message goes on a line of its own, not behind "XMS filling: ".
+  machine.TextConsole().EndSinkLine();
   DisplayImage image;
   ComposeDisplay(machine, image);
   image = ScaleForCapture(image);

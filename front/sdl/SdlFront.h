@@ -34,7 +34,7 @@ class SdlFront final : public machine::Front {
   void Present(const machine::Machine& machine);
   SDL_Rect PictureRect() const;
   void UpdatePointer(machine::Machine& machine, int windowX, int windowY);
-  void SaveScreenshot(const machine::Machine& machine);
+  void SaveScreenshot(machine::Machine& machine);
   void ToggleFullscreen();
   SDL_Texture* TextureFor(int width, int height);
 

@@ -79,6 +79,8 @@ int main(int argc, char** argv) {
     } catch (const zp::machine::MachineHalt& halt) {
       code = halt.code;
     }
+    // The shell's prompt then starts on a line of its own.
+    machine.TextConsole().EndSinkLine();
     audio.Close();  // before the player goes with the machine
   }
   return code;

@@ -124,6 +124,22 @@ TEST(Background, AFewColourPictureGetsTheReadersSlots) {
   EXPECT_TRUE(problems.empty()) << problems.front().message;
 }
 
+// The message names the background as issue.txt must: by its path inside
+// the source folder it was written into, wherever zpissue was run.
+TEST(Background, SaysHowIssueTxtNamesIt) {
+  TempDir dir;
+  fs::create_directories(dir.Path() / "src" / "art");
+  WriteFileBytes(dir.Path() / "src" / "issue.txt", {});
+  WriteRgbPng(dir.Path() / "in.png", 640, 480, Picture([](int x, int) { return Rgb{uint8_t(x / 3), 40, 90}; }));
+  std::string out;
+  ASSERT_EQ(Command({"background", (dir.Path() / "in.png").string(),
+                     (dir.Path() / "src" / "art" / "bg.png").string()}, &out), 0);
+  EXPECT_NE(out.find("name it with 'background | art/bg.png' in issue.txt"), std::string::npos) << out;
+  ASSERT_EQ(Command({"background", (dir.Path() / "in.png").string(), (dir.Path() / "bg.png").string()},
+                    &out), 0);
+  EXPECT_EQ(out.find("'background | " + (dir.Path() / "bg.png").string()), std::string::npos) << out;
+}
+
 TEST(Background, RefusesWhatItCannotUse) {
   TempDir dir;
   WriteRgbPng(dir.Path() / "small.png", 320, 200, std::vector<Rgb>(320 * 200, Rgb{1, 2, 3}));

@@ -67,5 +67,23 @@ TEST(Console, DosAndBiosOutputReachTheScreenAndTheEcho) {
   EXPECT_EQ(m.TextConsole().ToUtf8().substr(0, 11), "Hová éŐ ");
 }
 
+TEST(Console, EndSinkLineClosesOnlyAnOpenLineAndLeavesTheScreen) {
+  Console console;
+  console.Reset(80, 25);
+  std::string echo;
+  console.SetSink([&](std::string_view text) { echo += text; });
+  console.EndSinkLine();  // nothing written yet
+  EXPECT_EQ(echo, "");
+  for (char c : std::string("XMS filling: \xE9\xE9")) console.Write(static_cast<uint8_t>(c));
+  console.EndSinkLine();
+  console.EndSinkLine();  // once only
+  EXPECT_EQ(echo, "XMS filling: ŐŐ\n");
+  EXPECT_EQ(console.CursorRow(), 0);  // the text screen is as the program left it
+  EXPECT_EQ(console.CursorColumn(), 15);
+  for (char c : std::string("ok\r\n")) console.Write(static_cast<uint8_t>(c));
+  console.EndSinkLine();
+  EXPECT_EQ(echo, "XMS filling: ŐŐ\nok\r\n");
+}
+
 }  // namespace
 }  // namespace zp::machine

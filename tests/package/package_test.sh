@@ -57,6 +57,14 @@ for page in zp51-demo zp51-headless zpissue zpexport; do
   grep -q "^ *$page — " <<<"$text" || fail "man $page: NAME does not name $page"
   grep -F -e "$build" -e "$source" -e "$work" <<<"$text" && fail "man $page names a build path"
   grep -q '/usr/share/doc/zp51' <<<"$text" || fail "man $page does not name the installed documentation"
+  # Every option and subcommand the program's usage lists is in its man page.
+  usage=$("$usr/bin/$page" --help)
+  for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$usage" | sort -u); do
+    grep -q -- "$option" <<<"$text" || fail "man $page does not describe $option"
+  done
+  for command in $(sed -n "s/^\(usage:\)\{0,1\} *$page \([a-z][a-z]*\).*/\2/p" <<<"$usage" | sort -u); do
+    grep -q "^ *$page $command" <<<"$text" || fail "man $page does not describe $page $command"
+  done
 done
 
 # No path of the build or the source tree in an installed program.
@@ -80,6 +88,11 @@ if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$ent
 export HOME=$work/home XDG_DATA_HOME=$work/home/data
 mkdir -p "$HOME"
 [[ "$("$usr/bin/zp51-demo" --help)" == "usage: zp51-demo "* ]] || fail "zp51-demo --help"
+# Its --dir is the launcher's own; the reader's default does not apply.
+usage=$("$usr/bin/zp51-demo" --help)
+grep -q -- '--dir DIR .*instead of the demo' <<<"$usage" || fail "zp51-demo --help: --dir"
+grep -q 'folder of this program' <<<"$usage" && fail "zp51-demo --help names the reader's default"
+grep -q -- '--fullscreen' <<<"$usage" || fail "zp51-demo --help lost the reader's options"
 [ "$("$usr/bin/zp51-demo" --version)" = "zp51-demo (zp51) $("$usr/bin/zpissue" --version | cut -d' ' -f3)" ] ||
   fail "zp51-demo --version: $("$usr/bin/zp51-demo" --version)"
 [ -z "$(ls -A "$HOME")" ] || fail "zp51-demo --help or --version wrote $(ls -A "$HOME")"

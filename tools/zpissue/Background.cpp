@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "front/display/Png.h"
 #include "tools/zpissue/Builder.h"
@@ -169,6 +171,20 @@ std::optional<ReaderBackground> Attempt(const PngImage& picture, double cap) {
   return out;
 }
 
+// How issue.txt names the written background: its path inside the nearest
+// folder above it that holds an issue.txt (the source folder it was made for).
+std::optional<std::string> NameInIssueList(const std::string& written) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path file = fs::absolute(written, ec).lexically_normal();
+  if (ec) return std::nullopt;
+  for (fs::path folder = file.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+    if (fs::is_regular_file(folder / "issue.txt", ec)) return file.lexically_relative(folder).generic_string();
+    if (folder == folder.root_path()) break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ReaderBackground> MakeReaderBackground(const PngImage& picture, std::string& error) {
@@ -209,8 +225,12 @@ int BackgroundCommand(const std::vector<std::string>& args, std::ostream& out, s
                 "%zu colours in the slots the reader leaves free, %.0f%% of the pixels darkened "
                 "under the reader's text",
                 background->colours, 100 * background->darkened);
-  out << args[2] << ": " << figures << "; name it with 'background | " << args[2]
-      << "' in issue.txt\n";
+  out << args[2] << ": " << figures << "; ";
+  if (const auto name = NameInIssueList(args[2])) {
+    out << "name it with 'background | " << *name << "' in issue.txt\n";
+  } else {
+    out << "name it in issue.txt with 'background | PATH', PATH inside the source folder\n";
+  }
   return 0;
 }
 
