@@ -154,6 +154,9 @@ function showText(text, colours) {
     $('text').textContent = mirrored
   }
   keys.offered = screenKeys()
+  // A text-mode screen is laid out in columns and boxes: its lines stay whole
+  // and scroll sideways rather than wrap into each other.
+  $('text').classList.toggle('laid-out', !(screenColours && screenColours.some(c => c !== 0)))
   keys.shown = false
   renderKeys()
   renderTargets()
