@@ -66,6 +66,17 @@ add_custom_command(OUTPUT ${ZP51_WEB_DIR}/chiptune3/LICENSE-libopenmpt.txt
           ${ZP51_WEB_DIR}/chiptune3/LICENSE-libopenmpt.txt
   DEPENDS ${CMAKE_SOURCE_DIR}/front/web/npm/LICENSE-libopenmpt.txt VERBATIM)
 list(APPEND web_files ${ZP51_WEB_DIR}/chiptune3/LICENSE-libopenmpt.txt)
+# The project's own licence and the notices of what ships with it, linked
+# from the page's About dialog.
+foreach(pair "LICENSE|LICENSE.txt" "THIRD-PARTY.md|THIRD-PARTY.md")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  add_custom_command(OUTPUT ${ZP51_WEB_DIR}/${to}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/${from} ${ZP51_WEB_DIR}/${to}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${from} VERBATIM)
+  list(APPEND web_files ${ZP51_WEB_DIR}/${to})
+endforeach()
 # The page's icons (favicon, manifest), painted as the desktop icon is.
 if(TARGET zp51-icon)
   foreach(size 48 192 512)

@@ -9,6 +9,7 @@ const kFiles = [
   'zp51-worklet.js', 'zp51.js', 'zp51.wasm', 'ZP%2351.EXE', 'zp51.webmanifest',
   'zp51-icon-48.png', 'zp51-icon-192.png', 'zp51-icon-512.png',
   'chiptune3/libopenmpt.worklet.js', 'chiptune3/LICENSE', 'chiptune3/LICENSE-libopenmpt.txt',
+  'LICENSE.txt', 'THIRD-PARTY.md',
 ]
 const kPrefix = `zp51|${new URL('./', self.location).pathname}|`
 const kComplete = '__zp51-complete'
