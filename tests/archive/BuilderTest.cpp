@@ -877,6 +877,15 @@ TEST(Builder, ParagraphsAreWrappedAt78Cells) {
   EXPECT_EQ(cut[3], "ee");
 }
 
+// A problem of no one line (a missing source folder) is named without a line.
+TEST(Builder, AProblemOfAWholeFileCarriesNoLineNumber) {
+  TempDir dir;
+  const std::string src = (dir.Path() / "missing").string();
+  std::string out, err;
+  EXPECT_EQ(Command({"check", src}, &out, &err), 1);
+  EXPECT_EQ(err, src + "/issue.txt: the source folder does not exist\n");
+}
+
 TEST(Builder, CheckReportsEveryProblemAtOnce) {
   TempDir dir;
   fs::copy(Fixture().source.Path(), dir.Path(), fs::copy_options::recursive);

@@ -127,11 +127,14 @@ std::optional<unsigned> CountOption(const std::string& text, unsigned lowest, un
   return value;
 }
 
-// "SRC/FILE:LINE: message", one line each, warnings marked.
+// "SRC/FILE:LINE: message", one line each, warnings marked; a problem of a
+// file as a whole (line 0) is "SRC/FILE: message".
 void PrintProblems(const fs::path& src, const Diagnostics& diagnostics, std::ostream& err) {
-  for (const Problem& p : diagnostics.Problems())
-    err << (src / p.file).string() << ":" << p.line << ": " << (p.warning ? "warning: " : "")
-        << p.message << "\n";
+  for (const Problem& p : diagnostics.Problems()) {
+    err << (src / p.file).string();
+    if (p.line > 0) err << ":" << p.line;
+    err << ": " << (p.warning ? "warning: " : "") << p.message << "\n";
+  }
 }
 
 // Every problem of a source at once, without writing anything.
