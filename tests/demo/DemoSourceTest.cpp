@@ -239,28 +239,33 @@ TEST_F(DemoSource, TextsKeepTheReadersLimits) {
   EXPECT_EQ(accents.size(), 18u);
 }
 
-// Articles of one issue share paragraphs only now and then: a reader who
-// opens several articles of a section should not meet the same text again.
-TEST_F(DemoSource, ParagraphsRarelyRepeatAcrossTheIssue) {
-  std::map<std::string, int> uses;
+// No paragraph appears twice in the issue: a reader who opens several
+// articles should never meet the same text again, nor the same answer of the
+// editors in a second letter.
+TEST_F(DemoSource, EveryParagraphAppearsOnce) {
+  std::map<std::string, std::string> shownIn;
   for (const Entry& e : entries_) {
     if (e.f[0] != "article") continue;
     std::string paragraph;
     auto end = [&] {
-      if (paragraph.size() > 80) ++uses[paragraph];
+      if (paragraph.size() > 40) {
+        auto [it, fresh] = shownIn.emplace(paragraph, e.f[1]);
+        EXPECT_TRUE(fresh) << "in " << e.f[1] << " and " << it->second << ": " << paragraph;
+      }
       paragraph.clear();
     };
     const std::vector<std::string> lines = Text(e);
     for (size_t i = 3; i < lines.size(); ++i) {  // below the title block
-      const size_t start = lines[i].find_first_not_of(' ');
+      std::string line = lines[i];
+      if (const size_t code = line.find("[["); code != std::string::npos) line.erase(code, 5);
+      const size_t start = line.find_first_not_of(' ');
       if (start == std::string::npos) { end(); continue; }
       if (!paragraph.empty()) paragraph += ' ';
-      paragraph += lines[i].substr(start);
+      paragraph += line.substr(start, line.find_last_not_of(' ') + 1 - start);
     }
     end();
   }
-  ASSERT_GT(uses.size(), 900u);
-  for (const auto& [text, n] : uses) EXPECT_LE(n, 4) << text;
+  ASSERT_GT(shownIn.size(), 600u);
 }
 
 // Width and height of a CEL file, from its header.

@@ -35,6 +35,11 @@ class Deck {
     if (uses_ && pool_ && uses_->size() < pool_->size()) uses_->resize(pool_->size(), 0);
   }
   bool Empty() const { return pool_ == nullptr; }
+  // How many units of the pool the issue has not shown yet.
+  int FreshCount() const {
+    if (!pool_ || !uses_) return 0;
+    return static_cast<int>(std::count(uses_->begin(), uses_->begin() + static_cast<long>(pool_->size()), 0));
+  }
   // Every unit has been drawn once.
   bool Exhausted() const { return pool_ && !order_.empty() && next_ == order_.size(); }
   // How often the issue has used the unit to be drawn next.
@@ -43,7 +48,12 @@ class Deck {
     if (order_.empty()) Reshuffle();
     return (*uses_)[order_[next_]];
   }
-  bool NextIsReused() { return NextUses() > 0; }
+  // Whether the unit to be drawn next is one neither this article nor an
+  // earlier one has shown; false once every unit has been drawn here.
+  bool NextIsFresh() {
+    if (!pool_ || Exhausted()) return false;
+    return NextUses() == 0;
+  }
   const Unit& Draw() { return (*pool_)[DrawIndex()]; }
   size_t DrawIndex() {
     if (order_.empty() || next_ == order_.size()) Reshuffle();
@@ -108,11 +118,15 @@ class Writer {
     for (int k = 0; k < 2; ++k) {
       if (slots[k].used) pictures.push_back(k);
     }
+    // Taken before an article of fixed length returns, so that the topic's
+    // later articles see what is left to share.
+    const int share = ShareOfBody(pictures.empty() ? 1 : 3);
     if (article_.exactLines > 0) {
       if (!pictures.empty()) throw std::runtime_error("an article of fixed length has no pictures");
       return ComposeExact();
     }
     const int target = TargetBytes();
+    const int freshAtStart = FreshBody();
     // The first picture stands at the top, beside the opening; the second a
     // few paragraphs further.
     const int secondPictureBlock = 3 + static_cast<int>(prng_.Below(3));
@@ -122,12 +136,18 @@ class Writer {
       const bool morePictures = placed < pictures.size();
       if (!morePictures && CurrentSize() + 40 >= target && blockCount > 0) break;
       if (!morePictures && article_.units > 0 && blockCount >= article_.units) break;
-      // Rather a somewhat shorter article than paragraphs the issue has shown.
-      if (!morePictures && blockCount > 1 && NextBodyIsReused()) break;
+      // Rather a shorter article than a paragraph the issue has shown.
+      if (!morePictures && freshAtStart - FreshBody() >= share && blockCount > 0) break;
       Unit block = NextBlock(blockCount);
-      if (block.empty() && !morePictures) break;  // the corpus is used up
+      if (block.empty()) {
+        if (blockCount == 0) throw std::runtime_error("no unused text left for " + article_.title);
+        if (!morePictures) break;
+      }
       ++blockCount;
-      if (morePictures && blockCount >= (placed == 0 ? 1 : secondPictureBlock)) {
+      // The second picture comes a few blocks on, or beside the last block
+      // the material has left.
+      const bool lastBlock = !NextBodyIsFresh() || freshAtStart - FreshBody() >= share;
+      if (morePictures && (placed == 0 || blockCount >= secondPictureBlock || lastBlock || block.empty())) {
         const int k = pictures[placed++];
         bool continues = false;
         block = Picture(static_cast<char>('A' + k), slots[k], block, continues);
@@ -138,7 +158,7 @@ class Writer {
     }
     // A closing, while the issue has not shown it yet: a reader notices the
     // same farewell in a second article.
-    if (corpus_->Pool("zaro") && CurrentSize() > 400 && !DeckFor("zaro").NextIsReused()) {
+    if (corpus_->Pool("zaro") && CurrentSize() > 400 && DeckFor("zaro").NextIsFresh()) {
       AddParagraphs(Expand(DeckFor("zaro").Draw()));
     }
     Signature();
@@ -153,7 +173,7 @@ class Writer {
     std::vector<std::string> sign = SignatureLines();
     int blockCount = 0;
     int misses = 0;
-    while (misses < 40) {
+    while (misses < 40 && NextBodyIsFresh()) {
       std::vector<std::string> saved = lines_;
       Unit block = NextBlock(blockCount);
       if (block.empty()) break;
@@ -291,31 +311,51 @@ class Writer {
     return it->second;
   }
 
-  // Whether the next body unit NextBlock would take has been used before.
-  bool NextBodyIsReused() {
-    if (corpus_->Pool("levelresz")) return false;
-    if (corpus_->Pool("kerdes")) return DeckFor("kerdes").NextIsReused();
-    if (article_.maxBytes < 600 && corpus_->Pool("rovid")) return DeckFor("rovid").NextIsReused();
-    return corpus_->Pool("bekezdes") && DeckFor("bekezdes").NextIsReused();
+  // The body pool's units the issue has not shown yet.
+  int FreshBody() { return BodyDeck() ? BodyDeck()->FreshCount() : 0; }
+
+  // This article's share of the fresh body units: in proportion to its
+  // weight among the topic's articles still to come, at least `least`.
+  int ShareOfBody(int least) {
+    if (!usage_) return 1 << 20;
+    int64_t& left = usage_->weightLeft[article_.topic];
+    const int64_t weight = ShareWeight(article_);
+    const int64_t all = std::max(left, weight);
+    left = std::max<int64_t>(0, left - weight);
+    const int64_t share = static_cast<int64_t>(FreshBody()) * weight / all;
+    return static_cast<int>(std::max<int64_t>(least, share));
+  }
+
+  // The pool an article's body blocks come from: letter passages, interview
+  // questions, short items for a short piece, or paragraphs.
+  Deck* BodyDeck() {
+    for (const char* pool : {"levelresz", "kerdes"}) {
+      if (corpus_->Pool(pool)) return &DeckFor(pool);
+    }
+    if (article_.maxBytes < 600 && corpus_->Pool("rovid")) return &DeckFor("rovid");
+    return corpus_->Pool("bekezdes") ? &DeckFor("bekezdes") : nullptr;
+  }
+
+  // Whether the body unit NextBlock would take next is one the issue has not
+  // shown yet.
+  bool NextBodyIsFresh() {
+    Deck* deck = BodyDeck();
+    return deck && deck->NextIsFresh();
   }
 
   // The next unit of text in the style of the topic; empty when the topic's
-  // paragraphs have all been used, so that no article repeats itself. Letters
-  // are built from passages and may run on.
+  // units have all been shown in the issue, so that no paragraph appears
+  // twice.
   Unit NextBlock(int index) {
+    if (!NextBodyIsFresh()) {
+      NeedPool(corpus_->Pool("levelresz") ? "levelresz" : corpus_->Pool("kerdes") ? "kerdes" : "bekezdes");
+      return {};
+    }
     if (corpus_->Pool("levelresz")) return Letter();
-    if (corpus_->Pool("kerdes")) {
-      if (DeckFor("kerdes").Exhausted()) return {};
-      return Interview(index);
-    }
-    // An opening at most twice in the issue; later articles start with the matter itself.
-    if (index == 0 && article_.units == 0 && corpus_->Pool("nyito") && DeckFor("nyito").NextUses() < 2) return Expand(DeckFor("nyito").Draw());
-    if (article_.maxBytes < 600 && corpus_->Pool("rovid")) {
-      if (DeckFor("rovid").Exhausted()) return {};
-      return Expand(DeckFor("rovid").Draw());
-    }
-    NeedPool("bekezdes");
-    if (DeckFor("bekezdes").Exhausted()) return {};
+    if (corpus_->Pool("kerdes")) return Interview(index);
+    // An opening only once in the issue; later articles start with the matter itself.
+    if (index == 0 && article_.units == 0 && corpus_->Pool("nyito") && DeckFor("nyito").NextIsFresh()) return Expand(DeckFor("nyito").Draw());
+    if (article_.maxBytes < 600 && corpus_->Pool("rovid")) return Expand(DeckFor("rovid").Draw());
     return Expand(DeckFor("bekezdes").Draw());
   }
 
@@ -323,7 +363,7 @@ class Writer {
   // other passages and a closing; the reply answers each passage in turn.
   Unit Letter() {
     Unit u;
-    if (lines_.size() <= 3 && corpus_->Pool("nyito") && !DeckFor("nyito").NextIsReused()) {
+    if (lines_.size() <= 3 && corpus_->Pool("nyito") && DeckFor("nyito").NextIsFresh()) {
       Unit intro = Expand(DeckFor("nyito").Draw());
       u.insert(u.end(), intro.begin(), intro.end());
     }
@@ -352,22 +392,18 @@ class Writer {
     return u;
   }
 
-  // n different units of a pool (fewer if the pool is smaller).
+  // Up to n units of a pool that the issue has not shown yet.
   std::vector<size_t> DistinctIndices(const std::string& pool, int n) {
     std::vector<size_t> picked;
-    if (n <= 0) return picked;
+    if (n <= 0 || !corpus_->Pool(pool.c_str())) return picked;
     Deck& deck = DeckFor(pool);
-    const size_t size = NeedPool(pool.c_str())->size();
-    for (int tries = 0; picked.size() < std::min(static_cast<size_t>(n), size) && tries < 4 * n; ++tries) {
-      size_t k = deck.DrawIndex();
-      if (std::find(picked.begin(), picked.end(), k) == picked.end()) picked.push_back(k);
-    }
+    while (static_cast<int>(picked.size()) < n && deck.NextIsFresh()) picked.push_back(deck.DrawIndex());
     return picked;
   }
 
   Unit Interview(int index) {
     Unit u;
-    if (index == 0 && corpus_->Pool("nyito")) u = Expand(DeckFor("nyito").Draw());
+    if (index == 0 && corpus_->Pool("nyito") && DeckFor("nyito").NextIsFresh()) u = Expand(DeckFor("nyito").Draw());
     // Question k is answered by answer k.
     const size_t k = DeckFor("kerdes").DrawIndex();
     const Pool* answers = NeedPool("valasz");
@@ -541,6 +577,11 @@ class Writer {
 };
 
 }  // namespace
+
+int64_t ShareWeight(const PlannedArticle& article) {
+  if (article.exactLines > 0) return 60 * static_cast<int64_t>(article.exactLines);
+  return std::max(article.maxBytes, 100);
+}
 
 int DecodedSize(const std::vector<std::string>& lines) {
   int size = 1;

@@ -3,6 +3,7 @@
 // title, inline pictures laid into the text, and a signature.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,12 +45,20 @@ struct ComposedArticle {
 // "topic/pool": later articles prefer units not shown yet.
 struct IssueUsage {
   std::map<std::string, std::vector<int>> counts;
+  // Per topic, the summed ShareWeight of the articles not composed yet: an
+  // article takes its share of the units the issue has not shown, so that
+  // the later articles of a topic keep text of their own.
+  std::map<std::string, int64_t> weightLeft;
 };
+
+// How large a share of its topic's material an article takes.
+int64_t ShareWeight(const PlannedArticle& article);
 
 // slots: the article's two inline pictures (A, B); both unused for an article
 // without pictures. Throws std::runtime_error when the material lacks what the
-// article's topic needs. usage, when given, is read and updated so that the
-// articles of one issue repeat each other's paragraphs as little as possible.
+// article's topic needs, or when no unit the issue has not shown is left for
+// it. usage, when given, is read and updated so that no unit appears in two
+// articles of one issue.
 ComposedArticle ComposeArticle(const Material& material, const PlannedArticle& article,
                                const InlineSlot slots[2], IssueUsage* usage = nullptr);
 

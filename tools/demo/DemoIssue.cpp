@@ -121,6 +121,11 @@ void GenerateDemoSource(const fs::path& materialDir, const fs::path& outDir) {
   int articleNo = 0;
   IssueUsage usage;
   for (const PlannedSection& section : material.sections) {
+    for (const PlannedEntry& e : section.entries) {
+      if (e.kind == PlannedEntry::Kind::Article) usage.weightLeft[e.article.topic] += ShareWeight(e.article);
+    }
+  }
+  for (const PlannedSection& section : material.sections) {
     CheckTitle(section.name);
     size_t items = 0;
     for (const PlannedEntry& e : section.entries) {
