@@ -7,20 +7,12 @@
 # usage: scripts/bench-idle.sh [DEMO_DIR] [SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/tests/common/xvfb.sh"
+. "$root/tests/common/window-script.sh"
 demo=${1:-$root/build/demo}
 seconds=${2:-60}
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
 done
-work=$(mktemp -d)
-reader_pid=""
-cleanup() {
-  [ -n "$reader_pid" ] && kill "$reader_pid" 2>/dev/null || true
-  xvfb_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
 cp "$demo/ZP#51.EXE" "$work/"
 xvfb_start 1366x768x24
 ticks=$(getconf CLK_TCK)

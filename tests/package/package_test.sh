@@ -10,18 +10,10 @@
 # Usage: package_test.sh BUILD_DIR SOURCE_DIR [sanitized]
 # (a sanitizer build's programs keep their source paths for their reports).
 set -euo pipefail
-. "$(dirname "$0")/../common/xvfb.sh"
+. "$(dirname "$0")/../common/window-script.sh"
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 sanitized=${3:-}
-work=$(mktemp -d)
-reader_pid=""
-cleanup() {
-  [ -n "$reader_pid" ] && kill "$reader_pid" 2>/dev/null || true
-  xvfb_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
 fail() { echo "$*"; exit 1; }
 
 (cd "$build" && cpack -G DEB -B "$work/out" >/dev/null 2>&1) || fail "cpack failed"

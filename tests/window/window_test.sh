@@ -9,21 +9,12 @@
 # with SIGTERM (exit code 0).
 # Usage: window_test.sh DEMO_DIR HEADLESS_EXE
 set -euo pipefail
-. "$(dirname "$0")/../common/xvfb.sh"
+. "$(dirname "$0")/../common/window-script.sh"
 demo=$1
 headless=$2
 for tool in Xvfb xdotool import compare; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
-
-work=$(mktemp -d)
-reader_pid=""
-cleanup() {
-  [ -n "$reader_pid" ] && kill "$reader_pid" 2>/dev/null || true
-  xvfb_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 cp "$demo/ZP#51.EXE" "$work/"
 # A configuration without music and with the VESA chipset, so no setup runs.
