@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # An X display for the scripts that open the reader's window. Source it, then
 #   xvfb_start WIDTHxHEIGHTxDEPTH   # exports DISPLAY
 #   ...
