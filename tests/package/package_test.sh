@@ -10,18 +10,10 @@
 # Usage: package_test.sh BUILD_DIR SOURCE_DIR [sanitized]
 # (a sanitizer build's programs keep their source paths for their reports).
 set -euo pipefail
+. "$(dirname "$0")/../common/window-script.sh"
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 sanitized=${3:-}
-work=$(mktemp -d)
-xvfb_pid=""
-reader_pid=""
-cleanup() {
-  [ -n "$reader_pid" ] && kill "$reader_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 fail() { echo "$*"; exit 1; }
 
 (cd "$build" && cpack -G DEB -B "$work/out" >/dev/null 2>&1) || fail "cpack failed"
@@ -150,11 +142,7 @@ fi
 # The window: its class and icon, and F12 naming the screenshot on standard
 # error and in the title.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null; then
-  display=":$((100 + RANDOM % 400))"
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=$display
-  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+  xvfb_start 1024x768x24
   mkdir -p "$XDG_DATA_HOME/zp51/demo"
   # Music off and the VESA chipset, so no set-up runs.
   printf '\x00\x00\x01\x02\x4f\x02\x4f\x02\x4f' > "$XDG_DATA_HOME/zp51/demo/ZP#51.CFG"

@@ -9,21 +9,12 @@
 # with SIGTERM (exit code 0).
 # Usage: window_test.sh DEMO_DIR HEADLESS_EXE
 set -euo pipefail
+. "$(dirname "$0")/../common/window-script.sh"
 demo=$1
 headless=$2
 for tool in Xvfb xdotool import compare; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
-
-work=$(mktemp -d)
-xvfb_pid=""
-reader_pid=""
-cleanup() {
-  [ -n "$reader_pid" ] && kill "$reader_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 cp "$demo/ZP#51.EXE" "$work/"
 # A configuration without music and with the VESA chipset, so no setup runs.
@@ -31,11 +22,7 @@ printf '\x00\x00\x01\x02\x4f\x02\x4f\x02\x4f' > "$work/ZP#51.CFG"
 mkdir "$work/headless"
 cp "$work/ZP#51.EXE" "$work/ZP#51.CFG" "$work/headless/"
 
-display=":$((100 + RANDOM % 400))"
-Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+xvfb_start 1366x768x24
 export SDL_AUDIODRIVER=dummy
 # The X, D-Bus and GL libraries under SDL keep allocations past exit; leaks of
 # the program itself are checked by the headless runs.
