@@ -21,7 +21,7 @@ std::optional<IssueImage> LoadIssueImage(const fs::path& dir, std::string& error
   std::optional<IssueTables> tables = FindTablesInImage(issue.image);
   if (!tables) tables = std::move(beside);
   if (!tables) {
-    error = exe.string() + ": no issue tables in it and no readable tables.bin beside it";
+    error = exe.string() + ": no issue tables in it and no readable " + kTablesFileName + " beside it";
     return std::nullopt;
   }
   const int64_t fromEnd = tables->offsets.archiveStartFromEnd;

@@ -320,7 +320,7 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   const fs::path dir = positional[0];
   std::vector<uint8_t> tableBytes, exe;
   if (!ReadWholeFile(dir / kTablesFileName, tableBytes, kTableFileLimit)) {
-    err << dir.string() << ": needs tables.bin and ZP#51.EXE\n";
+    err << dir.string() << ": needs " << kTablesFileName << " and " << kProgramFileName << "\n";
     return 1;
   }
   const auto tables = ParseTables(tableBytes);
