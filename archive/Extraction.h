@@ -3,13 +3,12 @@
 
 #include <cstdint>
 
+#include "base/FileNames.h"
 #include "implode/Decoder.h"
 
 namespace zp {
 
 struct Run;
-
-inline constexpr char kProgramFileName[] = "ZP#51.EXE";
 
 // Opens ZP#51.EXE in the current directory and positions it at archive start
 // + offset; returns the handle, which is also the archive handle. Failure:

@@ -2,20 +2,22 @@
 
 #include <array>
 
+#include "base/FileNames.h"
+
 namespace zp {
 namespace {
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Matches `pattern` (upper case; '#' in a save name's digits stands for any
-// digit when `digits` is set) without regard to case.
+// Matches `pattern` without regard to case; '#' in a save name's digits
+// stands for any digit when `digits` is set.
 bool Matches(std::string_view name, std::string_view pattern, bool digits) {
   if (name.size() != pattern.size()) return false;
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char c = Upper(name[i]);
     if (digits && pattern[i] == '#') {
       if (c < '0' || c > '9') return false;
-    } else if (c != pattern[i]) {
+    } else if (c != Upper(pattern[i])) {
       return false;
     }
   }
@@ -27,10 +29,10 @@ bool Matches(std::string_view name, std::string_view pattern, bool digits) {
 bool IsOwnFileName(std::string_view name) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   static constexpr std::array<std::string_view, 5> kFixed = {
-      "ZP#51.EXE", "TABLES.BIN", "ZP#51.CFG", "ZP_51_1.S3M", "ZP_51_2.S3M"};
+      kProgramFileName, kTablesFileName, kConfigFileName, kModuleFile1, kModuleFile2};
   for (std::string_view fixed : kFixed)
     if (Matches(name, fixed, false)) return true;
-  return Matches(name, "ZP51TEXT.###", true) || Matches(name, "ZP51G###.PCX", true);
+  return Matches(name, kSavedArticlePattern, true) || Matches(name, kSavedPicturePattern, true);
 }
 
 }  // namespace zp

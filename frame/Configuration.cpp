@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archive/Extraction.h"
+#include "base/FileNames.h"
 #include "base/Run.h"
 #include "music/Music.h"
 #include "screen/Chipset.h"
@@ -11,9 +12,6 @@
 namespace zp {
 namespace {
 
-constexpr char kConfigName[] = "ZP#51.CFG";
-constexpr char kModule1Name[] = "ZP_51_1.S3M";
-constexpr char kModule2Name[] = "ZP_51_2.S3M";
 constexpr uint16_t kTextMode3 = 0x0003;
 constexpr uint8_t kDisplayCombinationSupported = 0x1A;
 
@@ -88,7 +86,7 @@ void ReadConfiguration(Run& run) {
   machine::Machine& m = run.machine;
   auto& record = run.frame.configRecord;
   record.fill(0);
-  const auto handle = m.DosOpen(kConfigName);
+  const auto handle = m.DosOpen(kConfigFileName);
   if (!handle) {
     FirstRunSetup(run);
     return;
@@ -101,7 +99,7 @@ void ReadConfiguration(Run& run) {
   SetChipsetChoice(run, {record[2], {Le16(record, 3), Le16(record, 5), Le16(record, 7)}});
 
   CheckVga(run);
-  if (!FileExists(run, kModule1Name) || !FileExists(run, kModule2Name)) UnpackMusicModules(run);
+  if (!FileExists(run, kModuleFile1) || !FileExists(run, kModuleFile2)) UnpackMusicModules(run);
 }
 
 void FirstRunSetup(Run& run) {
@@ -128,10 +126,10 @@ void UnpackMusicModules(Run& run) {
   run.machine.BiosSetMode(kTextMode3, 0);
   Print(run, kUnpackHeading);
   Print(run, kModule1Line);
-  ExtractItemToFile(run, kModule1Name, offsets.musicModule1);
+  ExtractItemToFile(run, kModuleFile1, offsets.musicModule1);
   Print(run, kModuleDone);
   Print(run, kModule2Line);
-  ExtractItemToFile(run, kModule2Name, offsets.musicModule2);
+  ExtractItemToFile(run, kModuleFile2, offsets.musicModule2);
   Print(run, kModuleDone);
 }
 
@@ -144,7 +142,7 @@ void SaveConfiguration(Run& run) {
   PutLe16(record, 3, chipset.modeWords[0]);
   PutLe16(record, 5, chipset.modeWords[1]);
   PutLe16(record, 7, chipset.modeWords[2]);
-  const auto handle = m.DosCreate(kConfigName);
+  const auto handle = m.DosCreate(kConfigFileName);
   if (!handle) run.ExitProgram();
   // A record not stored whole (a full disk) is an output failure: the file is
   // not kept, so the next start asks again instead of reading zeros.

@@ -7,6 +7,7 @@
 #include "archive/Extraction.h"
 #include "frame/Configuration.h"
 #include "frame/FileEntryName.h"
+#include "base/FileNames.h"
 #include "base/Run.h"
 #include "music/Music.h"
 #include "screen/BackgroundStore.h"
@@ -35,7 +36,7 @@ void StartUp(Run& run) {
   ShowFirstStartPicture(run);
   InitMouse(run);
   ShowSecondStartPicture(run);
-  StartMusic(run, "ZP_51_1.S3M");
+  StartMusic(run, kModuleFile1);
 }
 
 void OpenArticle(Run& run, const ContentsEntry& entry) {

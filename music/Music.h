@@ -4,12 +4,11 @@
 #include <cstdint>
 #include <span>
 
+#include "base/FileNames.h"
+
 namespace zp {
 
 struct Run;
-
-inline constexpr char kModuleFile1[] = "ZP_51_1.S3M";
-inline constexpr char kModuleFile2[] = "ZP_51_2.S3M";
 
 // MusicEnabled as the configuration keeps it: 0 for no music. Setting it
 // also marks that no music plays.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <span>
 
+#include "base/FileNames.h"
 #include "base/Run.h"
 #include "music/Music.h"
 #include "screen/Text.h"

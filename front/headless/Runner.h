@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/FileNames.h"
 #include "front/headless/Script.h"
 #include "machine/Machine.h"
 
@@ -15,7 +16,7 @@ namespace zp::headless {
 
 struct HeadlessOptions {
   machine::MachineConfig config;
-  std::filesystem::path program = "ZP#51.EXE";
+  std::filesystem::path program = kProgramFileName;
   bool programGiven = false;                // --program named the file
   std::optional<std::filesystem::path> dir;  // --dir: the folder
   std::filesystem::path directory = ".";    // the folder the program runs in

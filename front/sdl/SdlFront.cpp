@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "base/FileNames.h"
 #include "front/display/Png.h"
 #include "front/sdl/WindowIcon.h"
 
@@ -397,16 +398,16 @@ void SdlFront::SaveScreenshot(machine::Machine& machine) {
     ++screenshotNumber_;
     const std::string where = (std::filesystem::current_path(ec) / name).string();
     if (!WritePng(name, image)) {
-      std::fprintf(stderr, "ZP#51.EXE: cannot write %s\n", where.c_str());
+      std::fprintf(stderr, "%s: cannot write %s\n", kProgramFileName, where.c_str());
       return;
     }
-    std::fprintf(stderr, "ZP#51.EXE: screenshot saved as %s\n", where.c_str());
+    std::fprintf(stderr, "%s: screenshot saved as %s\n", kProgramFileName, where.c_str());
     SDL_SetWindowTitle(window_, (std::string(kWindowTitle) + " - " + name).c_str());
     shotTitleUntilNs_ = WallNs() + kShotTitleNs;
     return;
   }
-  std::fprintf(stderr, "ZP#51.EXE: no screenshot saved: zp51-shot-000.png to zp51-shot-999.png "
-                       "are all taken\n");
+  std::fprintf(stderr, "%s: no screenshot saved: zp51-shot-000.png to zp51-shot-999.png "
+                       "are all taken\n", kProgramFileName);
 }
 
 bool AudioOutput::Open(machine::ModulePlayer* player) {

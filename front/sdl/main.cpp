@@ -8,6 +8,7 @@
 
 #include "archive/TableBlock.h"
 #include "archive/Tables.h"
+#include "base/FileNames.h"
 #include "frame/Program.h"
 #include "front/sdl/SdlFront.h"
 #include "front/start/ReaderCommandLine.h"
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
   zp::front::ReaderCommandLine command;
   std::string error;
   if (!zp::front::ParseReaderCommandLine(argc, argv, command, error)) {
-    std::fprintf(stderr, "ZP#51.EXE: %s\n(ZP#51.EXE --help lists the options)\n", error.c_str());
+    std::fprintf(stderr, "%s: %s\n(%s --help lists the options)\n", zp::kProgramFileName, error.c_str(),
+                 zp::kProgramFileName);
     return 2;
   }
   if (command.help || command.version) {
@@ -30,7 +32,8 @@ int main(int argc, char** argv) {
 
   const auto tables = zp::FindTablesInImage(zp::EmbeddedTableBlock());
   if (!tables) {
-    std::fprintf(stderr, "ZP#51.EXE: this reader carries no issue (build one with zpissue build)\n");
+    std::fprintf(stderr, "%s: this reader carries no issue (build one with zpissue build)\n",
+                 zp::kProgramFileName);
     return 1;
   }
 
@@ -38,13 +41,13 @@ int main(int argc, char** argv) {
   const auto folder =
       zp::front::ChooseIssueFolder(command.dir, zp::front::RunningExecutable(argv[0]), error);
   if (!folder) {
-    std::fprintf(stderr, "ZP#51.EXE: %s\n", error.c_str());
+    std::fprintf(stderr, "%s: %s\n", zp::kProgramFileName, error.c_str());
     return 1;
   }
   std::error_code ec;
   std::filesystem::current_path(*folder, ec);
   if (ec) {
-    std::fprintf(stderr, "ZP#51.EXE: cannot enter %s: %s\n", folder->string().c_str(),
+    std::fprintf(stderr, "%s: cannot enter %s: %s\n", zp::kProgramFileName, folder->string().c_str(),
                  ec.message().c_str());
     return 1;
   }
@@ -53,10 +56,10 @@ int main(int argc, char** argv) {
   auto front = zp::front::SdlFront::Create(command.window, error, badScale);
   if (!front) {
     if (badScale) {
-      std::fprintf(stderr, "ZP#51.EXE: %s\n", error.c_str());
+      std::fprintf(stderr, "%s: %s\n", zp::kProgramFileName, error.c_str());
       return 2;
     }
-    std::fprintf(stderr, "ZP#51.EXE: no display available: %s\n", error.c_str());
+    std::fprintf(stderr, "%s: no display available: %s\n", zp::kProgramFileName, error.c_str());
     return 1;
   }
 

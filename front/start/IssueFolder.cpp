@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/FileNames.h"
+
 namespace zp::front {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr char kProgramName[] = "ZP#51.EXE";
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -22,7 +22,7 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
 std::optional<fs::path> FindIssueProgram(const fs::path& folder) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (SameNameIgnoringCase(entry.path().filename().string(), kProgramName) &&
+    if (SameNameIgnoringCase(entry.path().filename().string(), kProgramFileName) &&
         entry.is_regular_file(ec)) {
       return entry.path();
     }
@@ -40,7 +40,7 @@ std::optional<fs::path> ChooseIssueFolder(const std::optional<fs::path>& dir, co
     } else if (!fs::is_directory(*dir, ec)) {
       error = dir->string() + " is not a folder";
     } else {
-      error = "no " + std::string(kProgramName) + " in " + dir->string();
+      error = "no " + std::string(kProgramFileName) + " in " + dir->string();
     }
     return std::nullopt;
   }
@@ -49,7 +49,7 @@ std::optional<fs::path> ChooseIssueFolder(const std::optional<fs::path>& dir, co
   if (FindIssueProgram(".")) return fs::path(".");
   const fs::path own = self.parent_path();
   if (!own.empty() && FindIssueProgram(own)) return own;
-  error = "no " + std::string(kProgramName) + " in the current folder (" + current.string() +
+  error = "no " + std::string(kProgramFileName) + " in the current folder (" + current.string() +
           ") or beside the program (" + own.string() + "); name the issue's folder with --dir DIR";
   return std::nullopt;
 }

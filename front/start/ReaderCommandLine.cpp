@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "base/FileNames.h"
 #include "front/start/OptionReader.h"
 
 #include "zp51/Version.h"
@@ -36,7 +37,7 @@ std::string ReaderUsage() {
          "fullscreen; F12: screenshot (zp51-shot-NNN.png).\n";
 }
 
-std::string ReaderVersion() { return std::string("ZP#51.EXE (zp51) ") + kProjectVersion + "\n"; }
+std::string ReaderVersion() { return std::string(kProgramFileName) + " (zp51) " + kProjectVersion + "\n"; }
 
 bool ParseReaderCommandLine(int argc, const char* const* argv, ReaderCommandLine& command,
                             std::string& error) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/Tables.h"
+#include "base/FileNames.h"
 #include "frame/Program.h"
 #include "front/web/PageCalls.h"
 #include "front/web/WebFront.h"
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr char kIssueFolder[] = "/issue";
-constexpr char kProgramName[] = "ZP#51.EXE";
-constexpr char kConfigName[] = "ZP#51.CFG";
 
 bool SameName(const std::string& a, const char* b) {
   const std::string other(b);
@@ -36,19 +35,19 @@ bool SameName(const std::string& a, const char* b) {
 // The reader's own files, which a second visit finds again; everything else
 // the program writes (saved articles and pictures, File entries) is the reader's to hand over.
 bool OwnFile(const std::string& name) {
-  return SameName(name, kConfigName) || SameName(name, zp::kModuleFile1) ||
+  return SameName(name, zp::kConfigFileName) || SameName(name, zp::kModuleFile1) ||
          SameName(name, zp::kModuleFile2);
 }
 
 }  // namespace
 
 int main() {
-  const std::string programPath = std::string(kIssueFolder) + "/" + kProgramName;
+  const std::string programPath = std::string(kIssueFolder) + "/" + zp::kProgramFileName;
   std::ifstream in(programPath, std::ios::binary);
   const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), {});
   const auto tables = zp::FindTablesInImage(image);
   if (!tables) {
-    std::fprintf(stderr, "ZP#51.EXE: this page's %s carries no issue\n", kProgramName);
+    std::fprintf(stderr, "%s: this page's %s carries no issue\n", zp::kProgramFileName, zp::kProgramFileName);
     zp::web::page::Ended(2);
     return 2;
   }

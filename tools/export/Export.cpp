@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "base/FileNames.h"
 #include "front/display/Png.h"
 #include "front/start/OptionReader.h"
 #include "tools/export/Html.h"
@@ -129,7 +130,7 @@ class Exporter {
 
   void ExportTune(unsigned k, uint32_t offset) {
     TaskLog& log = logs_[kTuneLog + k];
-    const std::string name = "ZP_51_" + std::to_string(k + 1) + ".S3M";
+    const std::string name = kModuleFiles[k];
     std::vector<uint8_t> bytes;
     if (!Decode(log, "music module " + std::to_string(k + 1), offset, bytes)) return;
     edition_.tunes[k].module = WriteBytes(log, out_ / "music" / name, bytes);
@@ -164,7 +165,7 @@ class Exporter {
       return false;
     }
     std::string error;
-    const fs::path path = out_ / "music" / ("ZP_51_" + std::to_string(k + 1) + ".opus");
+    const fs::path path = out_ / "music" / fs::path(kModuleFiles[k]).replace_extension(".opus");
     if (WriteOpus(sound, edition_.tunes[k].title, edition_.credit, path, error)) return true;
     Report(log, path.string(), error);
     return false;
@@ -299,7 +300,7 @@ int ExportIssue(const fs::path& issueDir, const fs::path& outDir, std::ostream& 
   {
     WorkPool pool(jobs);
     exporter->StartItems(pool);
-    exporter->ShootReaderPages(issueDir / "ZP#51.EXE", pool, shotErrors);
+    exporter->ShootReaderPages(issueDir / kProgramFileName, pool, shotErrors);
     exporter->FinishItems();
   }
   err << shotErrors.str();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "base/FileNames.h"
 #include "front/display/DisplayImage.h"
 #include "tools/export/PageShots.h"
 #include "tools/zpissue/WholeFile.h"
@@ -350,7 +351,8 @@ std::string ContentsPage(const Edition& edition, unsigned p) {
 
 std::string TuneBlock(const Edition& edition, unsigned k) {
   const Tune& tune = edition.tunes[k];
-  const std::string file = "music/ZP_51_" + std::to_string(k + 1);
+  const std::string module = kModuleFiles[k];
+  const std::string file = "music/" + fs::path(module).stem().string();
   std::string html = "<div class=\"tune\"><div><span class=\"title\">" +
                      HtmlEscape(tune.title.empty() ? "Tune " + std::to_string(k + 1) : tune.title) +
                      "</span>" + (edition.credit.empty() ? "" : " &ndash; " + HtmlEscape(edition.credit)) +
@@ -358,8 +360,8 @@ std::string TuneBlock(const Edition& edition, unsigned k) {
   if (tune.audio)
     html += "<audio controls preload=\"metadata\" src=\"" + file + ".opus\"></audio>\n";
   if (tune.module)
-    html += "<div><a href=\"" + file + ".S3M\" download>ZP_51_" + std::to_string(k + 1) +
-            ".S3M</a> (the module itself)</div>\n";
+    html += "<div><a href=\"music/" + module + "\" download>" + module +
+            "</a> (the module itself)</div>\n";
   return html + "</div>\n";
 }
 
@@ -388,7 +390,7 @@ std::string DownloadsBlock(const Edition& edition) {
   }
   for (unsigned k = 0; k < 2; ++k) {
     if (!edition.tunes[k].module) continue;
-    const std::string name = "ZP_51_" + std::to_string(k + 1) + ".S3M";
+    const std::string name = kModuleFiles[k];
     list += "<li><a href=\"music/" + name + "\" download>" + name + "</a></li>\n";
   }
   return "<section class=\"box\" id=\"downloads\">\n<h2>Let&ouml;lt&eacute;sek</h2>\n"

@@ -1,5 +1,6 @@
 #include "tools/export/IssueImage.h"
 
+#include "base/FileNames.h"
 #include "front/start/IssueImageFile.h"
 #include "implode/Decoder.h"
 #include "tools/zpissue/WholeFile.h"
@@ -11,16 +12,16 @@ using issue::ReadWholeFile;
 
 std::optional<IssueImage> LoadIssueImage(const fs::path& dir, std::string& error) {
   IssueImage issue;
-  const fs::path exe = dir / "ZP#51.EXE";
+  const fs::path exe = dir / kProgramFileName;
   // tables.bin serves an executable that carries none.
   std::optional<IssueTables> beside;
-  if (std::vector<uint8_t> bytes; ReadWholeFile(dir / "tables.bin", bytes, issue::kTableFileLimit))
+  if (std::vector<uint8_t> bytes; ReadWholeFile(dir / kTablesFileName, bytes, issue::kTableFileLimit))
     beside = ParseTables(bytes);
   if (!front::ReadIssueImage(exe, issue.image, error, beside ? &*beside : nullptr)) return std::nullopt;
   std::optional<IssueTables> tables = FindTablesInImage(issue.image);
   if (!tables) tables = std::move(beside);
   if (!tables) {
-    error = exe.string() + ": no issue tables in it and no readable tables.bin beside it";
+    error = exe.string() + ": no issue tables in it and no readable " + kTablesFileName + " beside it";
     return std::nullopt;
   }
   const int64_t fromEnd = tables->offsets.archiveStartFromEnd;

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/FileNames.h"
 #include "frame/Program.h"
 #include "front/display/Png.h"
 #include "front/headless/HeadlessFront.h"
@@ -246,14 +247,14 @@ bool ShootPages(const fs::path& exe, const IssueTables& tables, const ArticlePag
     return false;
   }
   std::error_code ec;
-  fs::copy_file(exe, scratch / "ZP#51.EXE", ec);
+  fs::copy_file(exe, scratch / kProgramFileName, ec);
   for (std::size_t r = 0; r < runs.size() && !ec; ++r) {
     const fs::path runFolder = scratch / std::to_string(r);
     fs::create_directory(runFolder, ec);
-    if (!ec) fs::create_hard_link(scratch / "ZP#51.EXE", runFolder / "ZP#51.EXE", ec);
+    if (!ec) fs::create_hard_link(scratch / kProgramFileName, runFolder / kProgramFileName, ec);
     if (ec) {
       ec.clear();
-      fs::copy_file(scratch / "ZP#51.EXE", runFolder / "ZP#51.EXE", ec);
+      fs::copy_file(scratch / kProgramFileName, runFolder / kProgramFileName, ec);
     }
   }
   if (ec) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "base/FileNames.h"
 #include "tools/export/Html.h"
 #include "tools/export/IssueImage.h"
 #include "tools/zpissue/ArticleText.h"
@@ -100,8 +101,9 @@ class SourceExporter {
   void FixedItems() {
     const ArchiveOffsets& o = issue_.tables.offsets;
     std::vector<uint8_t> bytes;
-    const std::pair<uint32_t, const char*> modules[2] = {{o.musicModule1, "music/ZP_51_1.S3M"},
-                                                         {o.musicModule2, "music/ZP_51_2.S3M"}};
+    const std::pair<uint32_t, std::string> modules[2] = {
+        {o.musicModule1, std::string("music/") + kModuleFile1},
+        {o.musicModule2, std::string("music/") + kModuleFile2}};
     for (int k = 0; k < 2; ++k) {
       const std::string word = "module" + std::to_string(k + 1);
       if (Item(word, modules[k].first, modules[k].second, bytes) && bytes.empty())
@@ -251,7 +253,7 @@ class SourceExporter {
       const auto tables = SerializeTables(built.tables);
       const auto original = SerializeTables(issue_.tables);
       if (tables != original) {
-        Problem("tables.bin", "the rebuilt tables differ from byte " +
+        Problem(kTablesFileName, "the rebuilt tables differ from byte " +
                                   std::to_string(FirstDifference(tables, original)) +
                                   " (the issue lays out its archive otherwise than the builder)");
       } else if (!std::ranges::equal(built.archive, issue_.Archive())) {

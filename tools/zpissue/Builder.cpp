@@ -6,6 +6,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "base/FileNames.h"
 #include "front/start/IssueImageFile.h"
 #include "implode/Encoder.h"
 #include "machine/Machine.h"
@@ -442,7 +443,7 @@ BuiltIssue BuildIssue(const fs::path& sourceDir) {
 
 void WriteBuiltIssue(const BuiltIssue& issue, const fs::path& readerPath, const fs::path& outDir) {
   std::vector<uint8_t> image;
-  if (SameFile(readerPath, outDir / "ZP#51.EXE"))
+  if (SameFile(readerPath, outDir / kProgramFileName))
     throw std::runtime_error(readerPath.string() + ": the reader would be replaced by the issue");
   if (!ReadWholeFile(readerPath, image, front::kReaderProgramLimit))
     throw std::runtime_error(readerPath.string() + ": the reader cannot be read");
@@ -456,8 +457,8 @@ void WriteBuiltIssue(const BuiltIssue& issue, const fs::path& readerPath, const 
     if (!ReplaceWholeFile(path, bytes, executable))
       throw std::runtime_error(path.string() + ": cannot be written (a full disk, or not a plain file)");
   };
-  write(outDir / "ZP#51.EXE", image, true);
-  write(outDir / "tables.bin", SerializeTables(issue.tables), false);
+  write(outDir / kProgramFileName, image, true);
+  write(outDir / kTablesFileName, SerializeTables(issue.tables), false);
 }
 
 }  // namespace zp::issue

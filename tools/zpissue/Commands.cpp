@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "archive/Tables.h"
+#include "base/FileNames.h"
 #include "front/start/OptionReader.h"
 #include "implode/Decoder.h"
 #include "implode/Encoder.h"
@@ -318,22 +319,22 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   if (!ReadArguments(args, 1, positional, err)) return 2;
   const fs::path dir = positional[0];
   std::vector<uint8_t> tableBytes, exe;
-  if (!ReadWholeFile(dir / "tables.bin", tableBytes, kTableFileLimit)) {
-    err << dir.string() << ": needs tables.bin and ZP#51.EXE\n";
+  if (!ReadWholeFile(dir / kTablesFileName, tableBytes, kTableFileLimit)) {
+    err << dir.string() << ": needs " << kTablesFileName << " and " << kProgramFileName << "\n";
     return 1;
   }
   const auto tables = ParseTables(tableBytes);
   if (!tables) {
-    err << (dir / "tables.bin").string() << ": not a table file\n";
+    err << (dir / kTablesFileName).string() << ": not a table file\n";
     return 1;
   }
-  if (std::string error; !front::ReadIssueImage(dir / "ZP#51.EXE", exe, error, &*tables)) {
+  if (std::string error; !front::ReadIssueImage(dir / kProgramFileName, exe, error, &*tables)) {
     err << "zpissue: " << error << "\n";
     return 1;
   }
   const int64_t start = static_cast<int64_t>(exe.size()) + tables->offsets.archiveStartFromEnd;
   if (tables->offsets.archiveStartFromEnd > 0 || start < 0) {
-    err << (dir / "ZP#51.EXE").string() << ": the archive does not fit the file\n";
+    err << (dir / kProgramFileName).string() << ": the archive does not fit the file\n";
     return 1;
   }
   const std::span<const uint8_t> archive = std::span(exe).subspan(static_cast<std::size_t>(start));
@@ -403,18 +404,18 @@ int Web(const std::vector<std::string>& args, const fs::path& self, std::ostream
     err << "zpissue: no browser edition in " << page->string() << "\n";
     return 1;
   }
-  if (SameFile(issueDir / "ZP#51.EXE", out / "ZP#51.EXE")) {
+  if (SameFile(issueDir / kProgramFileName, out / kProgramFileName)) {
     err << "zpissue: " << out.string() << " is the issue's own folder\n";
     return 1;
   }
   std::vector<uint8_t> image;
-  if (std::string error; !front::ReadIssueImage(issueDir / "ZP#51.EXE", image, error)) {
+  if (std::string error; !front::ReadIssueImage(issueDir / kProgramFileName, image, error)) {
     err << "zpissue: " << error << "\n";
     return 1;
   }
   const auto slim = ReaderlessImage(image);
   if (!slim) {
-    err << "zpissue: " << (issueDir / "ZP#51.EXE").string() << " carries no issue\n";
+    err << "zpissue: " << (issueDir / kProgramFileName).string() << " carries no issue\n";
     return 1;
   }
   fs::create_directories(out, ec);
@@ -422,7 +423,7 @@ int Web(const std::vector<std::string>& args, const fs::path& self, std::ostream
   if (!samePlace) {
     for (const auto& entry : fs::recursive_directory_iterator(*page, ec)) {
       const fs::path relative = entry.path().lexically_relative(*page);
-      if (relative == "ZP#51.EXE" || relative == "tables.bin") continue;
+      if (relative == kProgramFileName || relative == kTablesFileName) continue;
       // Each page file is put in place whole, never through a link planted
       // at its name or at a folder on its way.
       std::vector<uint8_t> bytes;
@@ -437,13 +438,13 @@ int Web(const std::vector<std::string>& args, const fs::path& self, std::ostream
       }
     }
   }
-  if (!ReplaceWholeFile(out / "ZP#51.EXE", *slim)) {
-    err << "zpissue: cannot write " << (out / "ZP#51.EXE").string() << "\n";
+  if (!ReplaceWholeFile(out / kProgramFileName, *slim)) {
+    err << "zpissue: cannot write " << (out / kProgramFileName).string() << "\n";
     return 1;
   }
   std::vector<uint8_t> tables;
-  if (ReadWholeFile(issueDir / "tables.bin", tables, kTableFileLimit) && !ReplaceWholeFile(out / "tables.bin", tables)) {
-    err << "zpissue: cannot write " << (out / "tables.bin").string() << "\n";
+  if (ReadWholeFile(issueDir / kTablesFileName, tables, kTableFileLimit) && !ReplaceWholeFile(out / kTablesFileName, tables)) {
+    err << "zpissue: cannot write " << (out / kTablesFileName).string() << "\n";
     return 1;
   }
   return 0;
