@@ -30,20 +30,13 @@
 
 #include "BenchCorpus.h"
 #include "Fixtures.h"
+#include "base/Fnv1a.h"
 #include "implode/Encoder.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-uint64_t Fnv1a(const Bytes& bytes) {
-  uint64_t h = 1469598103934665603ull;
-  for (uint8_t b : bytes) {
-    h ^= b;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
+using zp::Fnv1a;
 
 std::vector<std::pair<std::string, Bytes>> Corpus(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> paths;

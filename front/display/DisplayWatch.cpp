@@ -2,15 +2,17 @@
 
 #include <cstring>
 
+#include "base/Fnv1a.h"
+
 namespace zp::front {
 namespace {
 
 uint64_t ConsoleHash(const machine::Console& console) {
-  uint64_t hash = 1469598103934665603ull;
+  uint64_t hash = kFnv1aStart;
   for (int row = 0; row < console.Rows(); ++row) {
     for (int column = 0; column < console.Columns(); ++column) {
-      hash = (hash ^ console.CharAt(row, column)) * 1099511628211ull;
-      hash = (hash ^ console.AttributeAt(row, column)) * 1099511628211ull;
+      hash = Fnv1aStep(hash, console.CharAt(row, column));
+      hash = Fnv1aStep(hash, console.AttributeAt(row, column));
     }
   }
   return hash;

@@ -7,6 +7,7 @@
 
 #include "Fixtures.h"
 #include "StormOracle.h"
+#include "base/Fnv1a.h"
 #include "implode/Decoder.h"
 #include "implode/Encoder.h"
 
@@ -14,15 +15,6 @@ namespace zp::implode {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-uint64_t Fnv1a(const Bytes& bytes) {
-  uint64_t h = 1469598103934665603ull;
-  for (uint8_t b : bytes) {
-    h ^= b;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
 
 Bytes Fixture(const std::string& name) {
   if (name == "article") return fixtures::ArticleText(60000);
