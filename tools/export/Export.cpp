@@ -7,6 +7,7 @@
 #include "base/FileNames.h"
 #include "front/display/Png.h"
 #include "front/start/OptionReader.h"
+#include "front/start/ReaderCommandLine.h"
 #include "tools/export/Html.h"
 #include "tools/export/IssueImage.h"
 #include "tools/export/MagazineText.h"
@@ -318,9 +319,9 @@ int RunExport(const std::vector<std::string>& args, std::ostream& err) {
     if (options.Switch("--source")) {
       source = true;
     } else if (options.Valued("--jobs", value)) {
-      const bool digits = value.size() <= 4 && value.find_first_not_of("0123456789") == std::string::npos;
-      jobs = digits ? static_cast<unsigned>(std::stoul(value)) : 0;
-      if (jobs == 0) options.Fail("--jobs takes a number from 1 to 9999");
+      const auto count = front::ParseBoundedInt(value, 1, 9999);
+      if (count) jobs = static_cast<unsigned>(*count);
+      else options.Fail("--jobs takes a number from 1 to 9999");
     } else if (options.IsOption()) {
       options.RejectUnknown();
     } else {

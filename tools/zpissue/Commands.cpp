@@ -10,6 +10,7 @@
 #include "archive/Tables.h"
 #include "base/FileNames.h"
 #include "front/start/OptionReader.h"
+#include "front/start/ReaderCommandLine.h"
 #include "implode/Decoder.h"
 #include "implode/Encoder.h"
 #include "front/start/IssueImageFile.h"
@@ -119,14 +120,6 @@ bool OpenEnds(const fs::path& in, const fs::path& out, std::ifstream& input,
   return true;
 }
 
-// A whole number from `lowest` to `highest` written in decimal digits.
-std::optional<unsigned> CountOption(const std::string& text, unsigned lowest, unsigned highest) {
-  if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
-  const unsigned value = static_cast<unsigned>(std::stoul(text));
-  if (value < lowest || value > highest) return std::nullopt;
-  return value;
-}
 
 // "SRC/FILE:LINE: message", one line each, warnings marked; a problem of a
 // file as a whole (line 0) is "SRC/FILE: message".
@@ -166,12 +159,12 @@ int Build(const std::vector<std::string>& args, const fs::path& self, std::ostre
         if (options.Valued("--reader", value)) {
           reader = value;
         } else if (options.Valued("--level", value)) {
-          const auto level = CountOption(value, implode::kFastestLevel, implode::kSmallestLevel);
-          if (level) settings.level = *level;
+          const auto level = front::ParseBoundedInt(value, implode::kFastestLevel, implode::kSmallestLevel);
+          if (level) settings.level = static_cast<unsigned>(*level);
           else options.Fail("bad value for --level: '" + value + "' (1 to 9)");
         } else if (options.Valued("--jobs", value)) {
-          const auto jobs = CountOption(value, 1, 1024);
-          if (jobs) settings.jobs = *jobs;
+          const auto jobs = front::ParseBoundedInt(value, 1, 1024);
+          if (jobs) settings.jobs = static_cast<unsigned>(*jobs);
           else options.Fail("bad value for --jobs: '" + value + "' (1 to 1024)");
         } else {
           return false;
@@ -218,8 +211,8 @@ int Implode(const std::vector<std::string>& args, std::ostream& err) {
             options.Fail("bad value for --dict: '" + value + "' (1024, 2048 or 4096)");
           }
         } else if (options.Valued("--level", value)) {
-          const auto chosen = CountOption(value, implode::kFastestLevel, implode::kSmallestLevel);
-          if (chosen) level = *chosen;
+          const auto chosen = front::ParseBoundedInt(value, implode::kFastestLevel, implode::kSmallestLevel);
+          if (chosen) level = static_cast<unsigned>(*chosen);
           else options.Fail("bad value for --level: '" + value + "' (1 to 9)");
         } else {
           return false;
