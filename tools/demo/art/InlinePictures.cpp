@@ -92,7 +92,9 @@ std::vector<uint8_t> PaintInline(const InlineRecipe& recipe) {
   // Every entry of the reader's palette but the first.
   std::vector<uint8_t> entries;
   for (int i = 1; i < 256; ++i) entries.push_back(static_cast<uint8_t>(i));
-  return MapToReaderPalette(recipe.paint(recipe.width, recipe.height), entries, recipe.dither);
+  Sketch scene(recipe.width, recipe.height);
+  recipe.paint(scene);
+  return MapToReaderPalette(scene.Take(), entries, recipe.dither);
 }
 
 }  // namespace zp::demo::art

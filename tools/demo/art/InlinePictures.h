@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/demo/art/Raster.h"
+#include "tools/demo/art/Sketch.h"
 
 namespace zp::demo::art {
 
-using InlinePainter = RgbImage (*)(int width, int height);
+// Paints the picture onto a blank sketch of the recipe's size.
+using InlinePainter = void (*)(Sketch& s);
 
 struct InlineRecipe {
   const char* article;  // the contents title of the article it illustrates
