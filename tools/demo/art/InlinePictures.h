@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/demo/art/Sketch.h"
@@ -15,7 +16,7 @@ using InlinePainter = void (*)(Sketch& s);
 struct InlineRecipe {
   const char* article;  // the contents title of the article it illustrates
   const char* subject;  // what the picture shows
-  const char* file;
+  std::string file;     // inline/celKKa.cel and celKKb.cel for the k-th article
   int width;
   int height;
   InlinePainter paint;
