@@ -27,8 +27,6 @@ class Prng {
   // Uniform in [lo, hi].
   int Between(int lo, int hi) { return lo + static_cast<int>(Below(static_cast<size_t>(hi - lo + 1))); }
 
-  bool Chance(int percent) { return Below(100) < static_cast<size_t>(percent); }
-
   template <typename T>
   void Shuffle(std::vector<T>& v) {
     for (size_t i = v.size(); i > 1; --i) {

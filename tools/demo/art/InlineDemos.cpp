@@ -28,8 +28,7 @@ Vec3 Rotate(Vec3 v, float ax, float ay) {
 
 // Ébredés: the opening scene, the sun rising over the sea under the demo's
 // name.
-RgbImage PaintDemoSunrise(int w, int h) {
-  Sketch s(w, h);
+void PaintDemoSunrise(Sketch& s) {
   const float horizon = 0.66f;
   s.Background(Sketch::Vertical(Hex(0x101848), Hex(0xF08850), 0.0f, horizon));
   s.Glow(0.5f, horizon, 0.3f, Hex(0x803020), 0.7f);
@@ -41,13 +40,12 @@ RgbImage PaintDemoSunrise(int w, int h) {
     s.Rect(0.5f - half, y, 0.5f + half, y + 0.015f, Hex(0xF0C070));
   }
   s.Text("ÉBREDÉS", 0.5f, 0.12f, 0.16f, Hex(0xF8F0FF), 1.3f);
-  return s.Take();
 }
 
 // Ébredés: the spinning globe with a map stretched over it, lit by a light
 // that circles it to the music.
-RgbImage PaintLitGlobe(int w, int h) {
-  Sketch s(w, h);
+void PaintLitGlobe(Sketch& s) {
+  const int w = s.Width(), h = s.Height();
   s.Background(Sketch::Vertical(Hex(0x0A0820), Hex(0x281848), 0.0f, 1.0f));
   PaintStars(s.Image(), 23, w * h / 80, h);
   RgbImage& img = s.Image();
@@ -68,12 +66,11 @@ RgbImage PaintLitGlobe(int w, int h) {
     }
   s.Disc(0.5f + light.x * 0.48f * h / w * 1.2f, 0.5f + light.y * 0.55f, 0.05f, Hex(0xFFF4C0));
   s.Glow(0.5f + light.x * 0.48f * h / w * 1.2f, 0.5f + light.y * 0.55f, 0.1f, Hex(0xF0C060), 0.8f);
-  return s.Take();
 }
 
 // Lángoló Rácsok: the fire effect burning over a glowing grid.
-RgbImage PaintFireGrid(int w, int h) {
-  Sketch s(w, h);
+void PaintFireGrid(Sketch& s) {
+  const int w = s.Width(), h = s.Height();
   RgbImage& img = s.Image();
   const std::vector<GradientStop> fire = {
       {0.0f, Hex(0x000000)}, {0.3f, Hex(0x600000)}, {0.55f, Hex(0xE03000)},
@@ -94,13 +91,12 @@ RgbImage PaintFireGrid(int w, int h) {
     const float y = 0.7f + 0.3f * std::pow(i / 4.0f, 1.6f);
     s.Line(0, y, 1, y, 0.012f, Hex(0x40A0F0));
   }
-  return s.Take();
 }
 
 // Lángoló Rácsok: the fire burning along the outlines of the letters as
 // they drift away.
-RgbImage PaintBurningLetters(int w, int h) {
-  Sketch s(w, h);
+void PaintBurningLetters(Sketch& s) {
+  const int w = s.Width(), h = s.Height();
   s.Background(Sketch::Solid(Hex(0x000000)));
   Mask letters(w, h);
   const float unit = std::min(h / 10.0f, w / (TextWidth("TŰZ", 1.0f) + 4.0f));
@@ -121,13 +117,12 @@ RgbImage PaintBurningLetters(int w, int h) {
   // The letters themselves, charred.
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) img.Blend(x, y, Hex(0x200404), letters.At(x, y) * 0.85f);
-  return s.Take();
 }
 
 // Ötödik Dimenzió: the slowly turning white wireframe, a tesseract whose
 // inner cube is the smaller.
-RgbImage PaintTesseract(int w, int h) {
-  Sketch s(w, h);
+void PaintTesseract(Sketch& s) {
+  const int w = s.Width(), h = s.Height();
   s.Background(Sketch::Vertical(Hex(0x000010), Hex(0x100830), 0.0f, 1.0f));
   std::vector<Point> p(16);
   for (int i = 0; i < 16; ++i) {
@@ -148,13 +143,12 @@ RgbImage PaintTesseract(int w, int h) {
       s.Line(a.x, a.y, b.x, b.y, 0.022f, bit == 8 ? Hex(0xA0A0C8) : Hex(0xF0F0FF));
     }
   for (const Point& q : p) s.Disc(q.x, q.y, 0.025f, Hex(0xFFFFFF));
-  return s.Take();
 }
 
 // Ötödik Dimenzió: the demo's own lettering waving across the screen in
 // changing colours, over blue and purple fog.
-RgbImage PaintWavyLetters(int w, int h) {
-  Sketch s(w, h);
+void PaintWavyLetters(Sketch& s) {
+  const int w = s.Width(), h = s.Height();
   RgbImage& img = s.Image();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -176,12 +170,11 @@ RgbImage PaintWavyLetters(int w, int h) {
         img.Blend(px, py, inks[i], m.At(px, py));
       }
   }
-  return s.Take();
 }
 
 // Csigaház: the demo's golden snail, its shell a spiral of chambers.
-RgbImage PaintSnail(int w, int h) {
-  Sketch s(w, h);
+void PaintSnail(Sketch& s) {
+  const int w = s.Width(), h = s.Height();
   s.Background(Sketch::Vertical(Hex(0x102040), Hex(0x305080), 0.0f, 1.0f));
   s.Rect(0, 0.86f, 1, 1, Hex(0x2A4A2A));
   // The body with its eye stalks.
@@ -205,13 +198,12 @@ RgbImage PaintSnail(int w, int h) {
       img.Blend(x, y, Scale(c, 0.6f + 0.4f * std::cos(a - 2.3f)), Clamp01(r0 - r));
       if (f > 0.92f) img.Blend(x, y, Hex(0x3A1A08), 0.9f);
     }
-  return s.Take();
 }
 
 // Csigaház: the opening, circular waves spreading from a single point as
 // if a pebble had been dropped into a pond.
-RgbImage PaintRipples(int w, int h) {
-  Sketch s(w, h);
+void PaintRipples(Sketch& s) {
+  const int w = s.Width(), h = s.Height();
   RgbImage& img = s.Image();
   const float cx = w * 0.5f, cy = h * 0.55f;
   for (int y = 0; y < h; ++y)
@@ -221,7 +213,6 @@ RgbImage PaintRipples(int w, int h) {
       img.At(x, y) = Mix(Hex(0x0A2050), Hex(0x8AC8F0), Clamp01(0.35f + 0.5f * wave));
     }
   s.Glow(0.5f, 0.55f, 0.06f, Hex(0xFFFFFF), 1.0f);
-  return s.Take();
 }
 
 }  // namespace zp::demo::art

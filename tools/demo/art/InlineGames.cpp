@@ -63,8 +63,7 @@ void Vortex(Sketch& s, float cx, float cy) {
 
 // Vaskakas: the iron rooster, the game's war machine, striding over the
 // battlefield at dusk with its cannon smoking.
-RgbImage PaintIronRooster(int w, int h) {
-  Sketch s(w, h);
+void PaintIronRooster(Sketch& s) {
   s.Background(Sketch::Vertical(Hex(0x3A2060), Hex(0xF0A040), 0.0f, 0.72f));
   s.Rect(0, 0.72f, 1, 1, Sketch::Vertical(Hex(0x5A3A1A), Hex(0x2A1A0A), 0.72f, 1.0f));
   for (int i = 0; i < 5; ++i) s.Oval(0.1f + 0.2f * i, 0.74f + 0.03f * (i % 2), 0.06f, 0.02f, Hex(0x3A2410));
@@ -96,13 +95,12 @@ RgbImage PaintIronRooster(int w, int h) {
   s.Disc(0.85f, 0.49f, 0.05f, Hex(0xF0E0A0));
   s.Glow(0.85f, 0.49f, 0.08f, Hex(0xF08020), 0.8f);
   for (int i = 0; i < 4; ++i) s.Disc(0.9f + 0.03f * i, 0.42f - 0.07f * i, 0.05f + 0.015f * i, Hex(0xA0A0A8));
-  return s.Take();
 }
 
 // Vaskakas: the campaign map, hex fields over meadow, river and hills, with
 // the counters of the two armies.
-RgbImage PaintHexCampaignMap(int w, int h) {
-  Sketch s(w, h);
+void PaintHexCampaignMap(Sketch& s) {
+  const int w = s.Width(), h = s.Height();
   s.Background(Sketch::Solid(Hex(0x4A7A30)));
   RgbImage& img = s.Image();
   // Hills and a river.
@@ -145,13 +143,12 @@ RgbImage PaintHexCampaignMap(int w, int h) {
   // The flag on the fort the two sides fight for.
   s.Line(0.5f, 0.36f, 0.5f, 0.6f, 0.025f, Hex(0x2A1A0A));
   s.Polygon({{0.5f, 0.36f}, {0.6f, 0.4f}, {0.5f, 0.45f}}, Hex(0xF0D030));
-  return s.Take();
 }
 
 // Örvényfutár: the runner leaping across the cave, a waterfall behind,
 // firing at a bat.
-RgbImage PaintCaveLeap(int w, int h) {
-  Sketch s(w, h);
+void PaintCaveLeap(Sketch& s) {
+  const int w = s.Width(), h = s.Height();
   s.Background(Sketch::Vertical(Hex(0x141018), Hex(0x2A2030), 0.0f, 1.0f));
   // The waterfall and its pool.
   RgbImage& img = s.Image();
@@ -176,23 +173,20 @@ RgbImage PaintCaveLeap(int w, int h) {
             Hex(0x8040A0));
   s.Disc(0.8f, 0.32f, 0.03f, Hex(0x8040A0));
   CollectibleStar(s, 0.54f, 0.5f, 0.05f);
-  return s.Take();
 }
 
 // Örvényfutár: the level's end, the swirling vortex that takes the runner on
 // to the next level.
-RgbImage PaintVortexExit(int w, int h) {
-  Sketch s(w, h);
+void PaintVortexExit(Sketch& s) {
   Vortex(s, 0.62f, 0.45f);
   Ledge(s, 0.0f, 0.72f, 0.8f, 0.2f, Hex(0x8A7A5A), Hex(0x5A4A3A));
   Runner(s, 0.3f, 0.8f, 0.34f, false, Hex(0xD03030));
   s.Text("PÁLYA 3", 0.5f, 0.05f, 0.08f, Hex(0xF0F0F0), 1.0f);
-  return s.Take();
 }
 
 // Ködvár Ostroma: the Fog Castle on its rock, the mist around its feet.
-RgbImage PaintFogCastle(int w, int h) {
-  Sketch s(w, h);
+void PaintFogCastle(Sketch& s) {
+  const int w = s.Width(), h = s.Height();
   s.Background(Sketch::Vertical(Hex(0x5A6070), Hex(0xB0B4BC), 0.0f, 0.7f));
   s.Disc(0.82f, 0.2f, 0.08f, Hex(0xE8E8E0));
   // The rock.
@@ -223,12 +217,10 @@ RgbImage PaintFogCastle(int w, int h) {
       const float band = std::exp(-std::pow((fy - 0.74f) / 0.08f, 2.0f)) + 0.6f * std::exp(-std::pow((fy - 0.9f) / 0.06f, 2.0f));
       img.Blend(x, y, Hex(0xD8DCE0), band * (0.5f + 0.5f * Fbm(x * 6.0f / w, fy * 4, 3, 3)));
     }
-  return s.Take();
 }
 
 // Ködvár Ostroma: the besiegers' trebuchet, its stone in the sling.
-RgbImage PaintTrebuchet(int w, int h) {
-  Sketch s(w, h);
+void PaintTrebuchet(Sketch& s) {
   s.Background(Sketch::Vertical(Hex(0x7A8AA0), Hex(0xC8C8C0), 0.0f, 0.8f));
   s.Rect(0, 0.82f, 1, 1, Hex(0x5A4A2A));
   const Colour wood = Hex(0x8A5A2A), darkWood = Hex(0x5A3A1A);
@@ -252,13 +244,11 @@ RgbImage PaintTrebuchet(int w, int h) {
   // The castle wall in the distance.
   s.Rect(0.86f, 0.5f, 1.0f, 0.82f, Hex(0x8A8A90));
   for (int i = 0; i < 3; ++i) s.Rect(0.86f + 0.05f * i, 0.46f, 0.885f + 0.05f * i, 0.5f, Hex(0x8A8A90));
-  return s.Take();
 }
 
 // Űrgyalu 2: the hero jumping between the platforms of the space station,
 // collecting stars, by day.
-RgbImage PaintStationDay(int w, int h) {
-  Sketch s(w, h);
+void PaintStationDay(Sketch& s) {
   s.Background(Sketch::Vertical(Hex(0x6A7AD0), Hex(0xE0C0E0), 0.0f, 0.9f));
   // The ringed planet in the sky.
   s.Oval(0.78f, 0.24f, 0.16f, 0.03f, Hex(0xC8A060));
@@ -279,12 +269,11 @@ RgbImage PaintStationDay(int w, int h) {
   s.Disc(0.675f, 0.83f, 0.01f, Hex(0xFFFFFF));
   s.Text("004850", 0.12f, 0.04f, 0.05f, Hex(0xFFFFFF), 1.0f);
   for (int i = 0; i < 3; ++i) s.Disc(0.86f + 0.04f * i, 0.065f, 0.02f, Hex(0xE02030));
-  return s.Take();
 }
 
 // Űrgyalu 2: the same level at night, when other creatures come out.
-RgbImage PaintStationNight(int w, int h) {
-  Sketch s(w, h);
+void PaintStationNight(Sketch& s) {
+  const int w = s.Width(), h = s.Height();
   s.Background(Sketch::Vertical(Hex(0x02040C), Hex(0x1A1A40), 0.0f, 0.9f));
   PaintStars(s.Image(), 5, w * h / 70, h * 2 / 3);
   const Colour metal = Hex(0x30344A), rim = Hex(0x50587A);
@@ -298,14 +287,13 @@ RgbImage PaintStationNight(int w, int h) {
     s.Glow(p.x, p.y - 0.01f, 0.04f, Hex(0x606010), 0.6f);
   }
   Runner(s, 0.52f, 0.84f, 0.3f, false, Hex(0x30A050));
-  return s.Take();
 }
 
 // Kalandor Kálmán: Kálmán, the young thief, on the roofs of the town at
 // night, the status bar below showing his life, score and the things he
 // carries.
-RgbImage PaintThiefRooftops(int w, int h) {
-  Sketch s(w, h);
+void PaintThiefRooftops(Sketch& s) {
+  const int w = s.Width(), h = s.Height();
   s.Background(Sketch::Vertical(Hex(0x0A1030), Hex(0x30305A), 0.0f, 0.85f));
   PaintStars(s.Image(), 9, w * h / 90, h / 2);
   s.Disc(0.14f, 0.18f, 0.1f, Hex(0xF0F0D0));
@@ -332,12 +320,10 @@ RgbImage PaintThiefRooftops(int w, int h) {
   s.Line(0.7f, 0.93f, 0.78f, 0.93f, 0.025f, Hex(0xE0C040));
   s.Disc(0.69f, 0.93f, 0.03f, Hex(0xE0C040));
   s.Rect(0.86f, 0.885f, 0.92f, 0.97f, Hex(0xE08030));
-  return s.Take();
 }
 
 // Kalandor Kálmán: the treasure chest found in the cave, full of gold.
-RgbImage PaintTreasureChest(int w, int h) {
-  Sketch s(w, h);
+void PaintTreasureChest(Sketch& s) {
   s.Background(Sketch::Vertical(Hex(0x1A1410), Hex(0x3A2A1A), 0.0f, 1.0f));
   s.Glow(0.5f, 0.5f, 0.3f, Hex(0x604010), 0.8f);
   // The chest's open lid, the coins heaped inside and the body.
@@ -352,7 +338,6 @@ RgbImage PaintTreasureChest(int w, int h) {
   // Glints and a coin on the floor.
   s.Oval(0.85f, 0.9f, 0.05f, 0.03f, Hex(0xF0C030));
   for (const Point& p : {Point{0.34f, 0.36f}, Point{0.6f, 0.34f}}) s.Glow(p.x, p.y, 0.03f, Hex(0xFFFFE0), 1.0f);
-  return s.Take();
 }
 
 }  // namespace zp::demo::art

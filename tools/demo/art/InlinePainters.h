@@ -1,51 +1,51 @@
 // The painters of the inline pictures, one for each picture of the issue.
 #pragma once
 
-#include "tools/demo/art/Raster.h"
+#include "tools/demo/art/Sketch.h"
 
 namespace zp::demo::art {
 
 // Game reviews.
-RgbImage PaintIronRooster(int w, int h);
-RgbImage PaintHexCampaignMap(int w, int h);
-RgbImage PaintCaveLeap(int w, int h);
-RgbImage PaintVortexExit(int w, int h);
-RgbImage PaintFogCastle(int w, int h);
-RgbImage PaintTrebuchet(int w, int h);
-RgbImage PaintStationDay(int w, int h);
-RgbImage PaintStationNight(int w, int h);
-RgbImage PaintThiefRooftops(int w, int h);
-RgbImage PaintTreasureChest(int w, int h);
+void PaintIronRooster(Sketch& s);
+void PaintHexCampaignMap(Sketch& s);
+void PaintCaveLeap(Sketch& s);
+void PaintVortexExit(Sketch& s);
+void PaintFogCastle(Sketch& s);
+void PaintTrebuchet(Sketch& s);
+void PaintStationDay(Sketch& s);
+void PaintStationNight(Sketch& s);
+void PaintThiefRooftops(Sketch& s);
+void PaintTreasureChest(Sketch& s);
 // Demo reviews.
-RgbImage PaintDemoSunrise(int w, int h);
-RgbImage PaintLitGlobe(int w, int h);
-RgbImage PaintFireGrid(int w, int h);
-RgbImage PaintBurningLetters(int w, int h);
-RgbImage PaintTesseract(int w, int h);
-RgbImage PaintWavyLetters(int w, int h);
-RgbImage PaintSnail(int w, int h);
-RgbImage PaintRipples(int w, int h);
+void PaintDemoSunrise(Sketch& s);
+void PaintLitGlobe(Sketch& s);
+void PaintFireGrid(Sketch& s);
+void PaintBurningLetters(Sketch& s);
+void PaintTesseract(Sketch& s);
+void PaintWavyLetters(Sketch& s);
+void PaintSnail(Sketch& s);
+void PaintRipples(Sketch& s);
 // Programming and hardware.
-RgbImage PaintVgaCard(int w, int h);
-RgbImage PaintDacColours(int w, int h);
-RgbImage PaintShadedCube(int w, int h);
-RgbImage PaintWireCube(int w, int h);
-RgbImage PaintDesktop486(int w, int h);
-RgbImage PaintProcessor486(int w, int h);
-RgbImage PaintSoundCard(int w, int h);
-RgbImage PaintSpeakers(int w, int h);
+void PaintVgaCard(Sketch& s);
+void PaintDacColours(Sketch& s);
+void PaintShadedCube(Sketch& s);
+void PaintWireCube(Sketch& s);
+void PaintDesktop486(Sketch& s);
+void PaintProcessor486(Sketch& s);
+void PaintSoundCard(Sketch& s);
+void PaintSpeakers(Sketch& s);
 // Music, interviews and humour.
-RgbImage PaintTrackerPattern(int w, int h);
-RgbImage PaintChannelScopes(int w, int h);
-RgbImage PaintSynthesizer(int w, int h);
-RgbImage PaintHeadphones(int w, int h);
-RgbImage PaintModem(int w, int h);
-RgbImage PaintBbsLogin(int w, int h);
-RgbImage PaintPixelSprite(int w, int h);
-RgbImage PaintArtistPalette(int w, int h);
-RgbImage PaintSmilingComputer(int w, int h);
-RgbImage PaintComputerGhost(int w, int h);
-RgbImage PaintSpeechBubbles(int w, int h);
-RgbImage PaintLaughingFace(int w, int h);
+void PaintTrackerPattern(Sketch& s);
+void PaintChannelScopes(Sketch& s);
+void PaintSynthesizer(Sketch& s);
+void PaintHeadphones(Sketch& s);
+void PaintModem(Sketch& s);
+void PaintBbsLogin(Sketch& s);
+void PaintPixelSprite(Sketch& s);
+void PaintArtistPalette(Sketch& s);
+void PaintSmilingComputer(Sketch& s);
+void PaintComputerGhost(Sketch& s);
+void PaintSpeechBubbles(Sketch& s);
+void PaintLaughingFace(Sketch& s);
 
 }  // namespace zp::demo::art

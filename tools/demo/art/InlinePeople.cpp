@@ -27,8 +27,7 @@ void Monitor(Sketch& s, float x0, float y0, float x1, float y1, const Sketch::Pa
 
 // A hónap modulja: the module open in the tracker, its pattern's note
 // columns, the playing row marked.
-RgbImage PaintTrackerPattern(int w, int h) {
-  Sketch s(w, h);
+void PaintTrackerPattern(Sketch& s) {
   s.Background(Sketch::Solid(Hex(0x081038)));
   s.Rect(0, 0, 1, 0.14f, Hex(0x3050A0));
   s.Text("PATTERN 07", 0.3f, 0.03f, 0.08f, Hex(0xF0F0F0), 1.0f);
@@ -46,12 +45,10 @@ RgbImage PaintTrackerPattern(int w, int h) {
     }
   for (int ch = 1; ch < channels; ++ch)
     s.Line(static_cast<float>(ch) / channels, 0.15f, static_cast<float>(ch) / channels, 1.0f, 0.01f, Hex(0x3050A0));
-  return s.Take();
 }
 
 // A hónap modulja: the four channels' oscilloscopes while the module plays.
-RgbImage PaintChannelScopes(int w, int h) {
-  Sketch s(w, h);
+void PaintChannelScopes(Sketch& s) {
   s.Background(Sketch::Solid(Hex(0x101010)));
   const Colour inks[] = {Hex(0x60F060), Hex(0x60C0F0), Hex(0xF0C040), Hex(0xF06080)};
   for (int ch = 0; ch < 4; ++ch) {
@@ -73,12 +70,10 @@ RgbImage PaintChannelScopes(int w, int h) {
              0.02f, inks[ch]);
     }
   }
-  return s.Take();
 }
 
 // Beszélgetés egy zenésszel: the musician's synthesizer, its knobs and keys.
-RgbImage PaintSynthesizer(int w, int h) {
-  Sketch s(w, h);
+void PaintSynthesizer(Sketch& s) {
   s.Background(Sketch::Vertical(Hex(0x3A2A4A), Hex(0x1A1020), 0.0f, 1.0f));
   s.Rect(0.03f, 0.12f, 0.97f, 0.92f, Sketch::Vertical(Hex(0x303034), Hex(0x18181A), 0.12f, 0.92f));
   // Panel: knobs, sliders and a small display.
@@ -98,12 +93,11 @@ RgbImage PaintSynthesizer(int w, int h) {
     if (inOctave == 2 || inOctave == 6) continue;
     s.Rect(k0 + kw * (i + 0.65f), 0.45f, k0 + kw * (i + 1.35f), 0.7f, Hex(0x101010));
   }
-  return s.Take();
 }
 
 // Beszélgetés egy zenésszel: his headphones lying on a page of music.
-RgbImage PaintHeadphones(int w, int h) {
-  Sketch s(w, h);
+void PaintHeadphones(Sketch& s) {
+  const int w = s.Width(), h = s.Height();
   s.Background(Sketch::Solid(Hex(0x5A3A2A)));
   s.Polygon({{0.1f, 0.3f}, {0.9f, 0.2f}, {0.96f, 0.9f}, {0.14f, 0.98f}}, Hex(0xF0ECE0));
   for (int i = 0; i < 5; ++i) {
@@ -124,12 +118,10 @@ RgbImage PaintHeadphones(int w, int h) {
     s.Oval(x, 0.55f, 0.1f * h / w * 1.2f, 0.17f, Hex(0x1A1A20));
     s.Oval(x, 0.55f, 0.06f * h / w * 1.2f, 0.11f, Hex(0xC02030));
   }
-  return s.Take();
 }
 
 // Egy BBS üzemeltetője: the modem with its lamps lit, the telephone beside it.
-RgbImage PaintModem(int w, int h) {
-  Sketch s(w, h);
+void PaintModem(Sketch& s) {
   s.Background(Sketch::Vertical(Hex(0x4A4050), Hex(0x2A2430), 0.0f, 0.7f));
   s.Rect(0, 0.7f, 1, 1, Hex(0x6A4A30));
   // The modem: a flat box with its row of lamps.
@@ -145,12 +137,10 @@ RgbImage PaintModem(int w, int h) {
   s.Lines({{0.68f, 0.46f}, {0.72f, 0.38f}, {0.94f, 0.38f}, {0.98f, 0.46f}}, 0.08f, Hex(0x901818));
   // The cable between them.
   s.Lines({{0.64f, 0.74f}, {0.67f, 0.86f}, {0.72f, 0.84f}}, 0.015f, Hex(0x202020));
-  return s.Take();
 }
 
 // Egy BBS üzemeltetője: the BBS's welcome screen on the sysop's monitor.
-RgbImage PaintBbsLogin(int w, int h) {
-  Sketch s(w, h);
+void PaintBbsLogin(Sketch& s) {
   s.Background(Sketch::Vertical(Hex(0x303038), Hex(0x18181C), 0.0f, 1.0f));
   Monitor(s, 0.06f, 0.04f, 0.94f, 0.86f, Sketch::Solid(Hex(0x000080)));
   s.Rect(0.16f, 0.14f, 0.84f, 0.28f, Hex(0x00A0A0));
@@ -160,13 +150,12 @@ RgbImage PaintBbsLogin(int w, int h) {
   s.Text("JELSZÓ:", 0.3f, 0.54f, 0.07f, Hex(0xE0E0E0), 1.0f);
   s.Text("*****", 0.6f, 0.55f, 0.07f, Hex(0xE0E0E0), 1.0f);
   s.Rect(0.16f, 0.66f, 0.2f, 0.72f, Hex(0xE0E0E0));
-  return s.Take();
 }
 
 // Grafikus a képernyő mögött: pixel art in the making, an enlarged sprite
 // (a little dragon) under the painter's pointer.
-RgbImage PaintPixelSprite(int w, int h) {
-  Sketch s(w, h);
+void PaintPixelSprite(Sketch& s) {
+  const int w = s.Width(), h = s.Height();
   s.Background(Sketch::Solid(Hex(0x505058)));
   static const char* sprite[] = {
       "....GG....", "...GGGG.W.", "..GGWBGG..", "..GGGGGGRR", ".GGGGGG...",
@@ -194,13 +183,12 @@ RgbImage PaintPixelSprite(int w, int h) {
   s.Lines({{0.7f, 0.62f}, {0.7f, 0.98f}, {0.78f, 0.9f}, {0.84f, 1.0f}, {0.88f, 0.97f}, {0.82f, 0.88f}, {0.9f, 0.86f},
            {0.7f, 0.62f}},
           0.015f, Hex(0x000000));
-  return s.Take();
 }
 
 // Grafikus a képernyő mögött: the painter's palette with its colours and two
 // brushes.
-RgbImage PaintArtistPalette(int w, int h) {
-  Sketch s(w, h);
+void PaintArtistPalette(Sketch& s) {
+  const int w = s.Width(), h = s.Height();
   s.Background(Sketch::Solid(Hex(0x2A3A5A)));
   s.Oval(0.46f, 0.52f, 0.4f, 0.4f, Hex(0xC89858));
   s.Oval(0.3f, 0.62f, 0.06f, 0.09f, Hex(0x2A3A5A));  // the thumb hole
@@ -216,12 +204,11 @@ RgbImage PaintArtistPalette(int w, int h) {
   s.Line(0.4f, 0.96f, 0.86f, 0.34f, 0.03f, Hex(0xA06A2A));
   s.Line(0.84f, 0.37f, 0.89f, 0.29f, 0.04f, Hex(0xB0B0B8));
   s.Line(0.88f, 0.3f, 0.91f, 0.25f, 0.035f, Hex(0xF03030));
-  return s.Take();
 }
 
 // A számítógép lelke: the computer smiling from its screen.
-RgbImage PaintSmilingComputer(int w, int h) {
-  Sketch s(w, h);
+void PaintSmilingComputer(Sketch& s) {
+  const int w = s.Width(), h = s.Height();
   s.Background(Sketch::Vertical(Hex(0x2A2A2A), Hex(0x0A0A0A), 0.0f, 1.0f));
   Monitor(s, 0.18f, 0.06f, 0.82f, 0.7f, Sketch::Vertical(Hex(0x143A8A), Hex(0x0C2A6A), 0.1f, 0.6f));
   // The face on the screen: eyes and a wide smile.
@@ -238,13 +225,11 @@ RgbImage PaintSmilingComputer(int w, int h) {
   // The keyboard.
   s.Rect(0.08f, 0.8f, 0.92f, 0.94f, Sketch::Vertical(Hex(0xC8C8C8), Hex(0x8A8A8A), 0.8f, 0.94f));
   for (int k = 0; k < 12; ++k) s.Rect(0.11f + 0.066f * k, 0.83f, 0.16f + 0.066f * k, 0.87f, Hex(0x5A5A5A));
-  return s.Take();
 }
 
 // A számítógép lelke: the machine's soul, a little ghost with a halo rising
 // out of it.
-RgbImage PaintComputerGhost(int w, int h) {
-  Sketch s(w, h);
+void PaintComputerGhost(Sketch& s) {
   s.Background(Sketch::Vertical(Hex(0x100C28), Hex(0x2A1A48), 0.0f, 1.0f));
   // The computer below, dark.
   s.Rect(0.25f, 0.72f, 0.75f, 1.0f, Hex(0x8A8A90));
@@ -261,12 +246,10 @@ RgbImage PaintComputerGhost(int w, int h) {
   // Its halo.
   s.Oval(0.5f, 0.13f, 0.16f, 0.045f, Hex(0xF0D040));
   s.Oval(0.5f, 0.13f, 0.12f, 0.022f, Hex(0x100C28));
-  return s.Take();
 }
 
 // Aranyköpések: two golden speech bubbles answering each other.
-RgbImage PaintSpeechBubbles(int w, int h) {
-  Sketch s(w, h);
+void PaintSpeechBubbles(Sketch& s) {
   s.Background(Sketch::Vertical(Hex(0x4A1A1A), Hex(0x200808), 0.0f, 1.0f));
   const Sketch::Paint gold = Sketch::Vertical(Hex(0xFFF0A0), Hex(0xD09020), 0.0f, 1.0f);
   s.Oval(0.36f, 0.34f, 0.3f, 0.26f, gold);
@@ -275,12 +258,10 @@ RgbImage PaintSpeechBubbles(int w, int h) {
   s.Polygon({{0.8f, 0.78f}, {0.92f, 0.98f}, {0.7f, 0.82f}}, Hex(0xB07018));
   s.Text("HA!", 0.36f, 0.25f, 0.18f, Hex(0x5A2A0A), 1.3f);
   s.Text("HA-HA", 0.68f, 0.58f, 0.12f, Hex(0x5A2A0A), 1.2f);
-  return s.Take();
 }
 
 // Aranyköpések: a face laughing until it cries.
-RgbImage PaintLaughingFace(int w, int h) {
-  Sketch s(w, h);
+void PaintLaughingFace(Sketch& s) {
   s.Background(Sketch::Solid(Hex(0x2A1A3A)));
   s.Disc(0.5f, 0.5f, 0.42f, Hex(0xF0C030));
   // Eyes squeezed shut, the open laughing mouth, the tears.
@@ -291,7 +272,6 @@ RgbImage PaintLaughingFace(int w, int h) {
   s.Rect(0.32f, 0.56f, 0.68f, 0.6f, Hex(0xFFFFFF));
   s.Oval(0.22f, 0.5f, 0.05f, 0.09f, Hex(0x60C0F0));
   s.Oval(0.78f, 0.5f, 0.05f, 0.09f, Hex(0x60C0F0));
-  return s.Take();
 }
 
 }  // namespace zp::demo::art

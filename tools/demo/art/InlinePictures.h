@@ -3,18 +3,20 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
-#include "tools/demo/art/Raster.h"
+#include "tools/demo/art/Sketch.h"
 
 namespace zp::demo::art {
 
-using InlinePainter = RgbImage (*)(int width, int height);
+// Paints the picture onto a blank sketch of the recipe's size.
+using InlinePainter = void (*)(Sketch& s);
 
 struct InlineRecipe {
   const char* article;  // the contents title of the article it illustrates
   const char* subject;  // what the picture shows
-  const char* file;
+  std::string file;     // inline/celKKa.cel and celKKb.cel for the k-th article
   int width;
   int height;
   InlinePainter paint;

@@ -27,6 +27,15 @@ void Board(Sketch& s, float x0, float y0, float x1, float y1, Colour colour) {
   for (float x = pinsFrom; x < pinsTo; x += 0.02f) s.Rect(x, y1, x + 0.012f, y1 + 0.08f, kGoldPin);
 }
 
+// An expansion card on a dark desk: the board from x0 to x1, its metal
+// bracket from x1 to bracketTo.
+void Card(Sketch& s, Colour deskTop, Colour deskBottom, float x0, float y0, float x1, float y1, Colour board,
+          float bracketTo) {
+  s.Background(Sketch::Vertical(deskTop, deskBottom, 0.0f, 1.0f));
+  Board(s, x0, y0, x1, y1, board);
+  s.Rect(x1, 0.06f, bracketTo, 0.96f, Hex(0xB0B4BC));
+}
+
 void Chip(Sketch& s, float x0, float y0, float x1, float y1) {
   s.Rect(x0, y0, x1, y1, kChip);
   for (float x = x0 + 0.01f; x < x1 - 0.005f; x += 0.02f) {
@@ -59,12 +68,9 @@ constexpr int kCubeFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 
 
 // A VGA regiszterei: a VGA card, its video chip, the DAC and the monitor
 // socket on the bracket.
-RgbImage PaintVgaCard(int w, int h) {
-  Sketch s(w, h);
-  s.Background(Sketch::Vertical(Hex(0x2A2A34), Hex(0x101018), 0.0f, 1.0f));
-  Board(s, 0.08f, 0.12f, 0.86f, 0.8f, Hex(0x1A6A3A));
-  // The bracket with the blue 15-pin socket.
-  s.Rect(0.86f, 0.06f, 0.93f, 0.96f, Hex(0xB0B4BC));
+void PaintVgaCard(Sketch& s) {
+  Card(s, Hex(0x2A2A34), Hex(0x101018), 0.08f, 0.12f, 0.86f, 0.8f, Hex(0x1A6A3A), 0.93f);
+  // The blue 15-pin socket on the bracket.
   s.Rect(0.875f, 0.3f, 0.915f, 0.58f, Hex(0x2A4AB0));
   for (int i = 0; i < 5; ++i) s.Disc(0.895f, 0.34f + 0.055f * i, 0.014f, Hex(0x101010));
   // The video chip, the DAC, memory chips, the crystal.
@@ -74,13 +80,12 @@ RgbImage PaintVgaCard(int w, int h) {
   for (int i = 0; i < 4; ++i) Chip(s, 0.14f + 0.09f * i * 0.5f + 0.0f, 0.62f, 0.18f + 0.045f * i, 0.7f);
   for (int i = 0; i < 4; ++i) Chip(s, 0.5f + 0.08f * i, 0.6f, 0.56f + 0.08f * i, 0.7f);
   s.Rect(0.14f, 0.24f, 0.22f, 0.34f, Hex(0xC8C8D0));
-  return s.Take();
 }
 
 // A VGA regiszterei: the 256 colours the DAC holds while the reader runs,
 // sixteen by sixteen.
-RgbImage PaintDacColours(int w, int h) {
-  Sketch s(w, h);
+void PaintDacColours(Sketch& s) {
+  const int w = s.Width(), h = s.Height();
   s.Background(Sketch::Solid(Hex(0x000000)));
   const std::array<uint8_t, 768> pal = ReaderPalette();
   RgbImage& img = s.Image();
@@ -93,12 +98,11 @@ RgbImage PaintDacColours(int w, int h) {
       const int i = cy * 16 + cx;
       img.At(x, y) = {pal[i * 3] / 63.0f, pal[i * 3 + 1] / 63.0f, pal[i * 3 + 2] / 63.0f};
     }
-  return s.Take();
 }
 
 // Forgó kocka valós időben: the cube, flat-shaded, turning in real time.
-RgbImage PaintShadedCube(int w, int h) {
-  Sketch s(w, h);
+void PaintShadedCube(Sketch& s) {
+  const int w = s.Width(), h = s.Height();
   s.Background(Sketch::Vertical(Hex(0x101828), Hex(0x303848), 0.0f, 1.0f));
   const std::array<Vec3, 8> c = CubeCorners(w, h);
   const Colour tones[] = {Hex(0x3060D0), Hex(0xF0A030), Hex(0xD04040)};
@@ -112,13 +116,12 @@ RgbImage PaintShadedCube(int w, int h) {
     s.Polygon(quad, tones[f / 2]);
   }
   s.Oval(0.5f, 0.93f, 0.25f, 0.04f, Hex(0x0A0C14));
-  return s.Take();
 }
 
 // Forgó kocka valós időben: the same cube as a wireframe, hidden edges
 // dimmed, corners marked.
-RgbImage PaintWireCube(int w, int h) {
-  Sketch s(w, h);
+void PaintWireCube(Sketch& s) {
+  const int w = s.Width(), h = s.Height();
   s.Background(Sketch::Solid(Hex(0x000020)));
   // The screen's coordinate axes.
   s.Line(0.06f, 0.94f, 0.94f, 0.94f, 0.012f, Hex(0x505080));
@@ -135,13 +138,11 @@ RgbImage PaintWireCube(int w, int h) {
       s.Line(a.x, a.y, b.x, b.y, 0.018f, hidden ? Hex(0x305030) : Hex(0x60F060));
     }
   for (const Vec3& v : c) s.Disc(v.x, v.y, 0.03f, v.z == nearest ? Hex(0xF0F040) : Hex(0xFFFFFF));
-  return s.Take();
 }
 
 // Turbó Teknős 486 teszt: the desktop machine, its turbo button lit and the
 // clock display showing the 33 MHz of the test.
-RgbImage PaintDesktop486(int w, int h) {
-  Sketch s(w, h);
+void PaintDesktop486(Sketch& s) {
   s.Background(Sketch::Vertical(Hex(0x404850), Hex(0x202428), 0.0f, 1.0f));
   s.Rect(0, 0.88f, 1, 1, Hex(0x5A4030));
   // The case, its front panel and the two floppy drives.
@@ -164,13 +165,12 @@ RgbImage PaintDesktop486(int w, int h) {
   s.Rect(0.3f, 0.05f, 0.7f, 0.26f, Sketch::Vertical(Hex(0x2050A0), Hex(0x103070), 0.05f, 0.26f));
   s.Text("C:", 0.36f, 0.09f, 0.05f, Hex(0xE0E0E0), 0.9f);
   s.Rect(0.39f, 0.12f, 0.41f, 0.14f, Hex(0xE0E0E0));
-  return s.Take();
 }
 
 // Turbó Teknős 486 teszt: the 486 processor, its ceramic square and gold
 // pins.
-RgbImage PaintProcessor486(int w, int h) {
-  Sketch s(w, h);
+void PaintProcessor486(Sketch& s) {
+  const int w = s.Width(), h = s.Height();
   s.Background(Sketch::Solid(Hex(0x1A5A34)));
   const float m = 0.06f;  // margin, as part of the height
   const float mx = m * h / w;
@@ -185,16 +185,12 @@ RgbImage PaintProcessor486(int w, int h) {
   s.Rect(0.28f, 0.28f, 0.72f, 0.72f, Sketch::Vertical(Hex(0xD8D8D8), Hex(0x909090), 0.28f, 0.72f));
   s.Text("486", 0.5f, 0.38f, 0.14f, Hex(0x202020), 1.2f);
   s.Text("DX2", 0.5f, 0.58f, 0.07f, Hex(0x303030), 1.0f);
-  return s.Take();
 }
 
 // Hangkürt 16: the sound card, its chips, and the three connectors on the
 // bracket: speakers, microphone and the joystick port.
-RgbImage PaintSoundCard(int w, int h) {
-  Sketch s(w, h);
-  s.Background(Sketch::Vertical(Hex(0x302830), Hex(0x141014), 0.0f, 1.0f));
-  Board(s, 0.06f, 0.14f, 0.84f, 0.8f, Hex(0x1A3A8A));
-  s.Rect(0.84f, 0.06f, 0.92f, 0.96f, Hex(0xB0B4BC));
+void PaintSoundCard(Sketch& s) {
+  Card(s, Hex(0x302830), Hex(0x141014), 0.06f, 0.14f, 0.84f, 0.8f, Hex(0x1A3A8A), 0.92f);
   // The joystick port and the speaker and microphone jacks.
   s.Rect(0.855f, 0.12f, 0.905f, 0.46f, Hex(0x2A2A2A));
   for (int i = 0; i < 5; ++i) s.Disc(0.88f, 0.16f + 0.065f * i, 0.012f, Hex(0xB0B0B0));
@@ -212,12 +208,10 @@ RgbImage PaintSoundCard(int w, int h) {
   s.Disc(0.18f, 0.32f, 0.03f, Hex(0xB0B0C8));
   // The volume wheel.
   s.Rect(0.76f, 0.56f, 0.83f, 0.74f, Hex(0x303030));
-  return s.Take();
 }
 
 // Hangkürt 16: the pair of speakers that comes with the card.
-RgbImage PaintSpeakers(int w, int h) {
-  Sketch s(w, h);
+void PaintSpeakers(Sketch& s) {
   s.Background(Sketch::Vertical(Hex(0x6A5A7A), Hex(0x3A2A4A), 0.0f, 1.0f));
   s.Rect(0, 0.84f, 1, 1, Hex(0x5A3A2A));
   for (float cx : {0.26f, 0.74f}) {
@@ -232,7 +226,6 @@ RgbImage PaintSpeakers(int w, int h) {
   // Notes in the air between them.
   s.Line(0.5f, 0.1f, 0.5f, 0.3f, 0.02f, Hex(0xF0E0A0));
   s.Oval(0.48f, 0.3f, 0.025f, 0.035f, Hex(0xF0E0A0));
-  return s.Take();
 }
 
 }  // namespace zp::demo::art

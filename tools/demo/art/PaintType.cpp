@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "tools/demo/art/Painters.h"
 #include "tools/demo/art/StrokeFont.h"
@@ -75,6 +77,14 @@ std::function<Colour(int, int)> Flat(Colour a, Colour b, float top, float bottom
   return [=](int, int y) { return Mix(a, b, Clamp01((y - top) / (bottom - top))); };
 }
 
+// One line of lettering centred across the image, the capitals' top at y.
+void Letter(RgbImage& img, std::string_view text, float y, float unit, float thickness, float slant,
+            const Lettering& style) {
+  Mask m(img.width, img.height);
+  DrawTextCentred(m, text, img.width * 0.5f, y, unit, thickness, slant);
+  Apply(img, m, style);
+}
+
 void PerspectiveGrid(RgbImage& img, int horizon, Colour line, Colour floorTop, Colour floorBottom) {
   const int w = img.width, h = img.height;
   for (int y = horizon; y < h; ++y) {
@@ -90,6 +100,29 @@ void PerspectiveGrid(RgbImage& img, int horizon, Colour line, Colour floorTop, C
       img.At(x, y) = c;
     }
   }
+}
+
+// The logos' stage: a starry sky down to the horizon, a sun's glow on it
+// where one is given, and a perspective grid over the floor below.
+struct Stage {
+  int horizonPercent;
+  Colour skyTop, skyMiddle, skyBottom;
+  uint64_t starSeed;
+  int stars, starsClearOfHorizon;
+  Colour gridLine, floorTop, floorBottom;
+  float glowRadius = 0, glowStrength = 0;
+  Colour glow{};
+};
+
+RgbImage PaintStage(int w, int h, const Stage& stage) {
+  RgbImage img(w, h);
+  const int horizon = h * stage.horizonPercent / 100;
+  PaintSky(img, horizon, stage.skyTop, stage.skyMiddle, stage.skyBottom);
+  PaintStars(img, stage.starSeed, stage.stars, horizon - stage.starsClearOfHorizon);
+  if (stage.glowStrength > 0)
+    PaintGlow(img, w * 0.5f, static_cast<float>(horizon), stage.glowRadius, stage.glow, stage.glowStrength);
+  PerspectiveGrid(img, horizon, stage.gridLine, stage.floorTop, stage.floorBottom);
+  return img;
 }
 
 }  // namespace
@@ -110,45 +143,25 @@ RgbImage PaintLetters(int w, int h) {
       {"0123456789 #51", 7.0f, 1.0f, 0.12f, 334.0f, Hex(0xC0FFC0), Hex(0x30B060), Hex(0x20A040)},
       {"BETŰK TÁNCA", 8.0f, 1.2f, -0.15f, 404.0f, Hex(0xFFC0E0), Hex(0xE03080), Hex(0xE02070)},
   };
-  for (const Line& l : lines) {
-    Mask m(w, h);
-    DrawTextCentred(m, l.text, w * 0.5f, l.y, l.unit, l.thick, l.slant);
-    Lettering style;
-    style.glow = l.glow;
-    style.glowStrength = 0.9f;
-    style.glowRadius = static_cast<int>(l.unit);
-    style.fill = Flat(l.a, l.b, l.y, l.y + l.unit * 6);
-    Apply(img, m, style);
-  }
+  for (const Line& l : lines)
+    Letter(img, l.text, l.y, l.unit, l.thick, l.slant,
+           {.glow = l.glow, .glowStrength = 0.9f, .glowRadius = static_cast<int>(l.unit),
+            .fill = Flat(l.a, l.b, l.y, l.y + l.unit * 6)});
   return img;
 }
 
 RgbImage PaintChromeLogo(int w, int h) {
-  RgbImage img(w, h);
-  const int horizon = h * 60 / 100;
-  PaintSky(img, horizon, Hex(0x000010), Hex(0x0A0A3A), Hex(0x3A1A6A));
-  PaintStars(img, 31337, 160, horizon - 20);
-  PerspectiveGrid(img, horizon, Hex(0x40C0FF), Hex(0x1A0A3A), Hex(0x05020F));
-  Mask m(w, h);
+  RgbImage img = PaintStage(w, h,
+                            {.horizonPercent = 60, .skyTop = Hex(0x000010), .skyMiddle = Hex(0x0A0A3A),
+                             .skyBottom = Hex(0x3A1A6A), .starSeed = 31337, .stars = 160, .starsClearOfHorizon = 20,
+                             .gridLine = Hex(0x40C0FF), .floorTop = Hex(0x1A0A3A), .floorBottom = Hex(0x05020F)});
   const float unit = 30.0f, top = 70.0f;
-  DrawTextCentred(m, "ZP51", w * 0.5f, top, unit, 1.35f, 0.12f);
-  Lettering style;
-  style.glow = Hex(0x60A0FF);
-  style.glowStrength = 0.7f;
-  style.glowRadius = 14;
-  style.shadowDx = 8;
-  style.shadowDy = 10;
-  style.bevel = 0.9f;
-  style.fill = Chrome(top - unit * 0.7f, top + unit * 6.7f);
-  Apply(img, m, style);
-  Mask sub(w, h);
-  DrawTextCentred(sub, "KRÓMLOGÓ", w * 0.5f, 330.0f, 5.0f, 0.9f, 0.0f);
-  Lettering subStyle;
-  subStyle.glow = Hex(0xFF40C0);
-  subStyle.glowStrength = 0.8f;
-  subStyle.glowRadius = 6;
-  subStyle.fill = Flat(Hex(0xFFE0FF), Hex(0xFF70D0), 330.0f, 360.0f);
-  Apply(img, sub, subStyle);
+  Letter(img, "ZP51", top, unit, 1.35f, 0.12f,
+         {.glow = Hex(0x60A0FF), .glowStrength = 0.7f, .glowRadius = 14, .shadowDx = 8, .shadowDy = 10,
+          .bevel = 0.9f, .fill = Chrome(top - unit * 0.7f, top + unit * 6.7f)});
+  Letter(img, "KRÓMLOGÓ", 330.0f, 5.0f, 0.9f, 0.0f,
+         {.glow = Hex(0xFF40C0), .glowStrength = 0.8f, .glowRadius = 6,
+          .fill = Flat(Hex(0xFFE0FF), Hex(0xFF70D0), 330.0f, 360.0f)});
   return img;
 }
 
@@ -215,71 +228,35 @@ RgbImage PaintIntroLogo(int w, int h) {
       img.At(x, y) = Scale(Hex(0x3A1A6A), beam * std::exp(-dx * dx) * 0.9f);
     }
   }
-  Mask name(w, h);
   const float unit = 8.5f, top = h * 0.44f - 3 * unit;
-  DrawTextCentred(name, "ZEPHYRILLON", w * 0.5f, top, unit, 1.0f, 0.1f);
-  Lettering style;
-  style.glow = Hex(0xFF9A30);
-  style.glowStrength = 0.9f;
-  style.glowRadius = 10;
-  style.shadowAlpha = 0;
-  style.bevel = 0.6f;
-  style.fill = Gold(top, top + unit * 6);
-  Apply(img, name, style);
-  Mask number(w, h);
-  DrawTextCentred(number, "#51", w * 0.5f, top + unit * 9.5f, 9.0f, 1.2f, 0.1f);
-  Lettering numberStyle = style;
-  numberStyle.glow = Hex(0xFF3A6A);
-  numberStyle.fill = Flat(Hex(0xFFE0F0), Hex(0xFF5A9A), top + unit * 9.5f, top + unit * 9.5f + 54.0f);
-  Apply(img, number, numberStyle);
+  const Lettering name = {.glow = Hex(0xFF9A30), .glowStrength = 0.9f, .glowRadius = 10, .shadowAlpha = 0,
+                          .bevel = 0.6f, .fill = Gold(top, top + unit * 6)};
+  Letter(img, "ZEPHYRILLON", top, unit, 1.0f, 0.1f, name);
+  Lettering number = name;
+  number.glow = Hex(0xFF3A6A);
+  number.fill = Flat(Hex(0xFFE0F0), Hex(0xFF5A9A), top + unit * 9.5f, top + unit * 9.5f + 54.0f);
+  Letter(img, "#51", top + unit * 9.5f, 9.0f, 1.2f, 0.1f, number);
   return img;
 }
 
 RgbImage PaintTitlePage(int w, int h) {
-  RgbImage img(w, h);
-  const int horizon = h * 64 / 100;
-  PaintSky(img, horizon, Hex(0x05020F), Hex(0x2A0A3A), Hex(0x8A2A4A));
-  PaintStars(img, 5151, 220, horizon - 30);
-  PaintGlow(img, w * 0.5f, static_cast<float>(horizon), 160.0f, Hex(0xFF6A3A), 0.35f);
-  PerspectiveGrid(img, horizon, Hex(0xFF5AB0), Hex(0x2A0A2A), Hex(0x05020A));
-  Mask name(w, h);
-  DrawTextCentred(name, "ZEPHYRILLON", w * 0.5f, 40.0f, 8.0f, 1.1f, 0.12f);
-  Lettering style;
-  style.glow = Hex(0x6090FF);
-  style.glowStrength = 0.6f;
-  style.glowRadius = 10;
-  style.bevel = 0.8f;
-  style.fill = Chrome(40.0f - 6.0f, 40.0f + 54.0f);
-  Apply(img, name, style);
-  Mask sub(w, h);
-  DrawTextCentred(sub, "LEMEZMAGAZIN", w * 0.5f, 120.0f, 4.0f, 0.9f, 0.0f);
-  Lettering subStyle;
-  subStyle.glow = Hex(0xFF40A0);
-  subStyle.glowStrength = 0.5f;
-  subStyle.glowRadius = 5;
-  subStyle.shadowAlpha = 0.4f;
-  subStyle.fill = Flat(Hex(0xFFFFFF), Hex(0xFFB0E0), 120.0f, 144.0f);
-  Apply(img, sub, subStyle);
-  Mask number(w, h);
-  DrawTextCentred(number, "51", w * 0.5f, 170.0f, 20.0f, 1.3f, 0.12f);
-  Lettering numberStyle;
-  numberStyle.glow = Hex(0xFFA030);
-  numberStyle.glowStrength = 0.8f;
-  numberStyle.glowRadius = 14;
-  numberStyle.shadowDx = 7;
-  numberStyle.shadowDy = 9;
-  numberStyle.bevel = 0.8f;
-  numberStyle.fill = Gold(170.0f, 170.0f + 120.0f);
-  Apply(img, number, numberStyle);
-  Mask click(w, h);
-  DrawTextCentred(click, "KATTINTS AZ EGÉRREL!", w * 0.5f, 436.0f, 2.6f, 0.9f, 0.0f);
-  Lettering clickStyle;
-  clickStyle.shadowAlpha = 0.5f;
-  clickStyle.shadowDx = 2;
-  clickStyle.shadowDy = 2;
-  clickStyle.bevel = 0;
-  clickStyle.fill = Flat(Hex(0xFFF0D0), Hex(0xFFC080), 436.0f, 452.0f);
-  Apply(img, click, clickStyle);
+  RgbImage img = PaintStage(w, h,
+                            {.horizonPercent = 64, .skyTop = Hex(0x05020F), .skyMiddle = Hex(0x2A0A3A),
+                             .skyBottom = Hex(0x8A2A4A), .starSeed = 5151, .stars = 220, .starsClearOfHorizon = 30,
+                             .gridLine = Hex(0xFF5AB0), .floorTop = Hex(0x2A0A2A), .floorBottom = Hex(0x05020A),
+                             .glowRadius = 160.0f, .glowStrength = 0.35f, .glow = Hex(0xFF6A3A)});
+  Letter(img, "ZEPHYRILLON", 40.0f, 8.0f, 1.1f, 0.12f,
+         {.glow = Hex(0x6090FF), .glowStrength = 0.6f, .glowRadius = 10, .bevel = 0.8f,
+          .fill = Chrome(40.0f - 6.0f, 40.0f + 54.0f)});
+  Letter(img, "LEMEZMAGAZIN", 120.0f, 4.0f, 0.9f, 0.0f,
+         {.glow = Hex(0xFF40A0), .glowStrength = 0.5f, .glowRadius = 5, .shadowAlpha = 0.4f,
+          .fill = Flat(Hex(0xFFFFFF), Hex(0xFFB0E0), 120.0f, 144.0f)});
+  Letter(img, "51", 170.0f, 20.0f, 1.3f, 0.12f,
+         {.glow = Hex(0xFFA030), .glowStrength = 0.8f, .glowRadius = 14, .shadowDx = 7, .shadowDy = 9,
+          .bevel = 0.8f, .fill = Gold(170.0f, 170.0f + 120.0f)});
+  Letter(img, "KATTINTS AZ EGÉRREL!", 436.0f, 2.6f, 0.9f, 0.0f,
+         {.shadowAlpha = 0.5f, .shadowDx = 2, .shadowDy = 2, .bevel = 0,
+          .fill = Flat(Hex(0xFFF0D0), Hex(0xFFC080), 436.0f, 452.0f)});
   return img;
 }
 

@@ -88,6 +88,9 @@ std::array<uint8_t, 768> ReaderPalette() {
   return pal;
 }
 
+namespace {
+
+// First grey-ramp entry of a level 0..62.
 uint8_t GreyIndex(int level) {
   if (level < 0) level = 0;
   if (level > 62) level = 62;
@@ -97,6 +100,8 @@ uint8_t GreyIndex(int level) {
   }
   return kGreyLast;
 }
+
+}  // namespace
 
 std::vector<uint8_t> MapToReaderPalette(const RgbImage& image, const std::vector<uint8_t>& allowed,
                                         bool dither) {

@@ -25,9 +25,6 @@ std::array<uint8_t, 768> BackgroundColourMap();
 // 256 x (r, g, b), 6-bit components.
 std::array<uint8_t, 768> ReaderPalette();
 
-// First grey-ramp entry of a level 0..62.
-uint8_t GreyIndex(int level);
-
 // Maps an RGB picture onto the nearest of the given reader-palette entries;
 // with `dither`, a 4x4 ordered pattern spreads the steps between levels.
 std::vector<uint8_t> MapToReaderPalette(const RgbImage& image, const std::vector<uint8_t>& allowed,

@@ -220,6 +220,18 @@ class Compiler {
 
   int Channel(const std::string& word, int line) const { return ToInt(word, line, 0, module_.channels - 1); }
 
+  // The instrument, channel and volume that open a drum, hit or melody line.
+  struct Voice {
+    uint8_t instrument;
+    int channel;
+    int volume;
+  };
+  Voice VoiceOf(const Line& l) const {
+    const uint8_t inst = Instrument(l.words[1], l.number);
+    const int ch = Channel(l.words[2], l.number);
+    return {inst, ch, ToInt(l.words[3], l.number, 0, 64)};
+  }
+
   void Put(Pattern& p, int row, int ch, uint8_t note, uint8_t inst, int volume, int line) {
     Cell& c = p.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(ch)];
     if (c.note != kNoNote) Fail(line, "two notes on channel " + std::to_string(ch) + " row " + std::to_string(row));
@@ -237,9 +249,7 @@ class Compiler {
 
   void Drum(Pattern& p, const Line& l) {
     Need(l, 5);
-    const uint8_t inst = Instrument(l.words[1], l.number);
-    const int ch = Channel(l.words[2], l.number);
-    const int vol = ToInt(l.words[3], l.number, 0, 64);
+    const auto [inst, ch, vol] = VoiceOf(l);
     const std::string& hits = l.words[4];
     if (hits.empty()) Fail(l.number, "empty drum line");
     for (int row = 0; row < kRowsPerPattern; ++row) {
@@ -299,9 +309,7 @@ class Compiler {
         Drum(p, l);
       } else if (key == "hit") {
         Need(l, 5);
-        const uint8_t inst = Instrument(l.words[1], l.number);
-        const int ch = Channel(l.words[2], l.number);
-        const int vol = ToInt(l.words[3], l.number, 0, 64);
+        const auto [inst, ch, vol] = VoiceOf(l);
         for (std::size_t k = 4; k < l.words.size(); ++k)
           Put(p, ToInt(l.words[k], l.number, 0, kRowsPerPattern - 1), ch, NoteByte(48, l.number), inst, vol, l.number);
       } else if (key == "pad") {
@@ -387,9 +395,7 @@ class Compiler {
   }
 
   void Melody(Pattern& p, const Line& l, const std::vector<std::string>& tokens) {
-    const uint8_t inst = Instrument(l.words[1], l.number);
-    const int ch = Channel(l.words[2], l.number);
-    const int vol = ToInt(l.words[3], l.number, 0, 64);
+    const auto [inst, ch, vol] = VoiceOf(l);
     const int vibrato = ToHex(l.words[4], l.number);
     struct Echo {
       int channel = -1, delay = 0, volume = 0;

@@ -1,4 +1,5 @@
-// The notation of the demo issue's two tunes (see Score.h).
+// The scores of the demo issue's two tunes, music/tune1.score and
+// music/tune2.score, built into the program (notation in Score.h).
 #pragma once
 
 namespace zp::demo::music {
