@@ -15,6 +15,7 @@
 #include "ui/Input.h"
 #include "ui/Keys.h"
 #include "ui/PcxRuns.h"
+#include "ui/ScreenLayout.h"
 
 namespace zp {
 
@@ -145,7 +146,7 @@ void ShowPicture(Run& run, uint32_t offset) {
   InitMouse(run);
   ClearToBackground(run);
   SetStatusLinePage(run);
-  DrawString(run, run.ui.statusLine.data(), 32, 4, 0x24);
+  DrawString(run, run.ui.statusLine.data(), kContentsStatusColumn, kStatusRow, kTextColour);
   DrawContentsEntries(run);
   DrawButtonBar(run);
   TakeMasterPalette(run);
