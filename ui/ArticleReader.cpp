@@ -76,7 +76,7 @@ void DrawReaderPage(Run& run) {
   uint8_t* status = run.ui.readerStatusText.data();
   PutTwoDigits(status + 41, r.currentPage + 1u);
   PutTwoDigits(status + 44, r.lastPage + 1u);
-  DrawString(run, status, kReaderStatusColumn, kStatusRow, kTextColour);
+  DrawString(run, status, kReaderStatus.column, kReaderStatus.row, kTextColour);
 
   uint8_t* text = run.workBuffer.ArticleTextArea();
   std::size_t pos = r.pageStarts[std::min<std::size_t>(r.currentPage, kMaxReaderPages - 1)];

@@ -54,7 +54,8 @@ void DrawContentsEntries(Run& run) {
 void ShowContentsPage(Run& run) {
   ClearToBackground(run);
   SetStatusLinePage(run);
-  DrawString(run, run.ui.statusLine.data(), kContentsStatusColumn, kStatusRow, kTextColour);
+  DrawString(run, run.ui.statusLine.data(), kContentsStatus.column, kContentsStatus.row,
+             kTextColour);
   DrawContentsEntries(run);
   DrawButtonBar(run);
   ShowMasterPalette(run);

@@ -20,7 +20,9 @@ constexpr uint16_t kPointerXMax = kMouseXMax / 2;  // 623
 constexpr uint16_t kPointerYMax = kMouseYMax / 2;  // 472
 constexpr uint32_t kPointerSize = 16;
 
-constexpr uint16_t kContentsAreaBottom = 416;  // first row below the contents grid
+// A press above the first pixel row below the contents grid (416) picks an
+// entry; one from there to row 464 a button, by its columns.
+constexpr uint16_t kContentsAreaBottom = kCellHeight * (kFirstTextRow + kEntriesPerPage / 2);
 constexpr uint16_t kButtonBandBottom = 464;
 
 // Code page 437, ended by '$' for the print-string service.

@@ -130,8 +130,8 @@ void RunMusicMenu(Run& run) {
   DrawButtonBar(run);
   const MusicMenuBox box = BuildMusicMenuBox(run.tables);
   for (std::size_t k = 0; k < kLines; ++k) {
-    DrawString(run, box[k].data(), kMusicMenuColumn, static_cast<uint8_t>(kMusicMenuFirstRow + k),
-               kTextColour);
+    DrawString(run, box[k].data(), kMusicMenuTop.column,
+               static_cast<uint8_t>(kMusicMenuTop.row + k), kTextColour);
   }
   for (;;) {
     const UiEvent event = ReadUiEvent(run);

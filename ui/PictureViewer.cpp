@@ -146,7 +146,8 @@ void ShowPicture(Run& run, uint32_t offset) {
   InitMouse(run);
   ClearToBackground(run);
   SetStatusLinePage(run);
-  DrawString(run, run.ui.statusLine.data(), kContentsStatusColumn, kStatusRow, kTextColour);
+  DrawString(run, run.ui.statusLine.data(), kContentsStatus.column, kContentsStatus.row,
+             kTextColour);
   DrawContentsEntries(run);
   DrawButtonBar(run);
   TakeMasterPalette(run);

@@ -18,11 +18,16 @@ namespace zp {
 inline constexpr uint8_t kTextColour = 0x24;
 inline constexpr uint8_t kTitleColour = 0xFE;
 
-// The status line above the text: the contents page's from column 32, the
-// article reader's (title, then the page counter) from column 22.
-inline constexpr uint8_t kStatusRow = 4;
-inline constexpr uint8_t kContentsStatusColumn = 32;
-inline constexpr uint8_t kReaderStatusColumn = 22;
+// Where a string starts on the text grid.
+struct TextPlace {
+  uint8_t column;
+  uint8_t row;
+};
+
+// The status line above the text, on row 4: the contents page's from column
+// 32, the article reader's (title, then the page counter) from column 22.
+inline constexpr TextPlace kContentsStatus{32, 4};
+inline constexpr TextPlace kReaderStatus{22, 4};
 
 // Both the contents entries and an article's lines start on row 6.
 inline constexpr uint8_t kFirstTextRow = 6;
@@ -43,8 +48,7 @@ constexpr unsigned PageLineRow(std::size_t lineIndex) {
 }
 
 // The music menu's box: from column 10, its first line on row 9.
-inline constexpr uint8_t kMusicMenuColumn = 10;
-inline constexpr uint8_t kMusicMenuFirstRow = 9;
+inline constexpr TextPlace kMusicMenuTop{10, 9};
 
 // An inline picture is drawn when its code is met on a line. Its left edge
 // is two cells past the line's length as the reader counts it while drawing:

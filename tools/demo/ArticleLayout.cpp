@@ -14,9 +14,12 @@ constexpr int kCellH = static_cast<int>(kCellHeight);
 
 // Pictures stay inside x 184-624 and y 112-407: below a page's first line,
 // right of the text column's first half and clear of the screen's edges.
-constexpr int kPictureLeftmost = 184;
-constexpr int kPictureRightEnd = 624;
-constexpr int kPictureBottomEnd = 408;
+struct PictureArea {
+  int left;
+  int rightEnd;   // the first column of pixels past it
+  int bottomEnd;  // the first row of pixels below it
+};
+constexpr PictureArea kPictureArea{184, 624, 408};
 // A narrow picture stands at the right, its edge before x 616; a wide one
 // in the middle of the screen.
 constexpr int kNarrowPicture = 280;
@@ -58,8 +61,8 @@ Unit ArticleLayout::PlacePicture(char letter, const InlineSlot& slot, const Unit
   const int rows = (height + kCellH - 1) / kCellH;
   // The page line index of the lowest start.
   const int lastStart =
-      (kPictureBottomEnd - static_cast<int>(InlinePictureY(kFirstTextRow)) - height) / kCellH;
-  if (lastStart < kFirstPictureLine || slot.width > kPictureRightEnd - kPictureLeftmost)
+      (kPictureArea.bottomEnd - static_cast<int>(InlinePictureY(kFirstTextRow)) - height) / kCellH;
+  if (lastStart < kFirstPictureLine || slot.width > kPictureArea.rightEnd - kPictureArea.left)
     throw std::runtime_error("inline picture too large");
   if (!lines_.empty() && !lines_.back().empty()) lines_.push_back("");
   int pos = static_cast<int>(lines_.size()) % static_cast<int>(kPageLines);
@@ -73,7 +76,7 @@ Unit ArticleLayout::PlacePicture(char letter, const InlineSlot& slot, const Unit
   } else {
     x = (static_cast<int>(kScreenWidth) - slot.width) / 2 / kCellW * kCellW;
   }
-  x = std::clamp(x, kPictureLeftmost, (kPictureRightEnd - slot.width) / kCellW * kCellW);
+  x = std::clamp(x, kPictureArea.left, (kPictureArea.rightEnd - slot.width) / kCellW * kCellW);
   // The bytes of the picture's line before its CR that put the picture at x.
   const int lineBytes = static_cast<int>(LineBytesForPictureAt(static_cast<uint32_t>(x))) - 1;
   // A highlight's two markup bytes count towards the line's length, which

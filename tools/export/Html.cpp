@@ -229,8 +229,8 @@ std::string PageText(const EditionEntry& entry, std::size_t page) {
 std::string GridPage(const Edition& edition, unsigned number, std::size_t page, std::size_t pages) {
   const EditionEntry& entry = edition.entries[number];
   std::string html = "<div class=\"grid\"><div class=\"screen\">\n";
-  html += At(kReaderStatusColumn, kStatusRow, "", Runs(entry.title));
-  html += At(kReaderStatusColumn + 41, kStatusRow, "",
+  html += At(kReaderStatus.column, kReaderStatus.row, "", Runs(entry.title));
+  html += At(kReaderStatus.column + 41, kReaderStatus.row, "",
              Two(static_cast<unsigned>(page + 1)) + "/" + Two(static_cast<unsigned>(pages)));
   const std::size_t first = page * kPageLines;
   for (std::size_t n = first; n < entry.lines.size() && n < first + kPageLines; ++n) {
@@ -330,7 +330,7 @@ std::string ContentsPage(const Edition& edition, unsigned p) {
             ButtonBar(previous, next, "", {"#downloads", "#music", "#colophon"}) + "</div></div>\n";
   } else {
     html += "<div class=\"grid\"><div class=\"screen\">\n";
-    html += At(kContentsStatusColumn, kStatusRow, "",
+    html += At(kContentsStatus.column, kContentsStatus.row, "",
                "ZEPHYRILLON #51            page " + Two(p + 1) + "/08");
     for (unsigned i = 0; i < kEntriesPerPage; ++i) {
       const unsigned number = p * kEntriesPerPage + i;

@@ -28,8 +28,8 @@ constexpr int Rows(unsigned n) { return static_cast<int>(kCellHeight * n); }
 constexpr int kTextBottom = Rows(kFirstTextRow + kPageLines) - 1;  // contents rows end there too
 constexpr int kRight = static_cast<int>(kScreenWidth) - 1;
 // Both status lines, the reader's (from column 22) to the contents' end.
-const Rect kStatusLine{Cells(kReaderStatusColumn), Rows(kStatusRow), Cells(69) - 1,
-                       Rows(kStatusRow + 1) - 1};
+const Rect kStatusLine{Cells(kReaderStatus.column), Rows(kReaderStatus.row), Cells(69) - 1,
+                       Rows(kReaderStatus.row + 1) - 1};
 const Rect kTitlesLeft{Cells(kContentsLeftColumn), Rows(kFirstTextRow),
                        Cells(kContentsLeftColumn + kTitleCells) - 1, kTextBottom};
 const Rect kTitlesRight{Cells(kContentsRightColumn), Rows(kFirstTextRow),
