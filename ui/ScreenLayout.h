@@ -38,9 +38,11 @@ inline constexpr uint8_t kContentsLeftColumn = 4;
 inline constexpr uint8_t kContentsRightColumn = 44;
 inline constexpr std::size_t kTitleCells = std::tuple_size_v<decltype(ContentsEntry::title)>;  // 31
 
-// The article reader: twenty lines a page, drawn from column 2.
+// The article reader: twenty lines a page, drawn from column 2; a line of
+// more cells than are left to the screen's edge wraps onto the next row.
 inline constexpr unsigned kPageLines = 20;
 inline constexpr uint8_t kTextColumn = 2;
+inline constexpr unsigned kTextLineCells = kTextColumns - kTextColumn;  // 78
 
 // The screen row of an article's line, by its index in the article.
 constexpr unsigned PageLineRow(std::size_t lineIndex) {

@@ -16,8 +16,6 @@ namespace zp::demo {
 
 // Width of body text in cells; lines are drawn from the reader's text column.
 constexpr int kBodyWidth = 76;
-// The magazine's limit for a drawn line.
-constexpr int kMaxLineCells = 78;
 
 struct InlineSlot {
   bool used = false;  // the text names this picture

@@ -37,7 +37,7 @@ void CheckTitle(const std::string& title) {
 
 void CheckArticle(const std::string& title, const std::vector<std::string>& lines) {
   for (const std::string& l : lines) {
-    if (DrawnWidth(l) > kMaxLineCells || !UsesMagazineLetters(l)) {
+    if (DrawnWidth(l) > static_cast<int>(kTextLineCells) || !UsesMagazineLetters(l)) {
       throw std::runtime_error("bad line in " + title + ": " + l);
     }
   }

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "ui/ScreenLayout.h"
+
 namespace zp::issue {
 
-inline constexpr std::size_t kMaxDrawnPerLine = 78;
+inline constexpr std::size_t kMaxDrawnPerLine = kTextLineCells;
 inline constexpr std::size_t kMaxArticleLines = 999;  // 50 pages of 20 lines
 
 // Where a picture code stands; where the reader draws its picture follows
