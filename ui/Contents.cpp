@@ -51,13 +51,17 @@ void DrawContentsEntries(Run& run) {
   }
 }
 
-void ShowContentsPage(Run& run) {
+void DrawContentsScreen(Run& run) {
   ClearToBackground(run);
   SetStatusLinePage(run);
   DrawString(run, run.ui.statusLine.data(), kContentsStatus.column, kContentsStatus.row,
              kTextColour);
   DrawContentsEntries(run);
   DrawButtonBar(run);
+}
+
+void ShowContentsPage(Run& run) {
+  DrawContentsScreen(run);
   ShowMasterPalette(run);
 }
 
