@@ -6,18 +6,18 @@
 
 #include "base/Run.h"
 #include "screen/Screen.h"
+#include "screen/TextGrid.h"
 
 namespace zp {
 
 namespace {
 
-constexpr uint8_t kHighlightColour = 0xFA;
 constexpr uint8_t kEndOfText = 0x00;
 constexpr uint8_t kRestoreColour = 0x01;
 constexpr uint8_t kHighlight = 0x02;
 constexpr uint8_t kInlinePicture = 0xFD;
 constexpr uint32_t kLastBank = 4;
-constexpr unsigned kColumns = 80;
+constexpr unsigned kColumns = kTextColumns;
 
 // Byte masks of the eight pixels of a glyph row, pixel 0 (bit 7) first in
 // memory.

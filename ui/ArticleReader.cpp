@@ -14,6 +14,7 @@
 #include "ui/Input.h"
 #include "ui/Keys.h"
 #include "ui/MusicMenu.h"
+#include "ui/ScreenLayout.h"
 
 namespace zp {
 
@@ -22,15 +23,8 @@ namespace {
 constexpr uint8_t kCr = 0x0D;
 constexpr uint8_t kEndOfArticle = 0x1A;
 constexpr uint8_t kEndOfText = 0xFF;
-constexpr unsigned kLinesPerPage = 20;
-constexpr uint8_t kFirstTextRow = 6;
-constexpr uint8_t kTextColumn = 2;
-constexpr uint8_t kTextColour = 0x24;
-constexpr std::size_t kTitleLength = 31;
 constexpr std::size_t kStatusLength = 46;
 constexpr std::size_t kCelHeaderSize = 800;
-constexpr uint32_t kScreenWidth = 640;
-constexpr uint32_t kScreenHeight = 480;
 constexpr uint32_t kBankSize = 65536;
 
 void PutTwoDigits(uint8_t* at, unsigned value) {
@@ -51,7 +45,7 @@ void SetReaderTitle(Run& run) {
   // page digits are put in place too.
   std::memset(text, ' ', 41);
   if (const ContentsEntry* entry = run.ui.openArticleEntry) {
-    std::memcpy(text, entry->title.data(), kTitleLength);
+    std::memcpy(text, entry->title.data(), kTitleCells);
   }
   text[43] = '/';
   text[kStatusLength] = 0x00;
@@ -69,7 +63,7 @@ void BuildPageTable(Run& run) {
   // the area. An article longer than the table's 50 pages shows its first 50.
   for (std::size_t pos = 0; pos < kArticleTextAreaSize && text[pos] != kEndOfText; ++pos) {
     if (text[pos] != kCr) continue;
-    if (++crs < kLinesPerPage) continue;
+    if (++crs < kPageLines) continue;
     crs = 0;
     if (r.lastPage + 1u >= kMaxReaderPages) break;
     r.pageStarts[++r.lastPage] = static_cast<uint16_t>(std::min(pos + 2, kArticleTextAreaSize));
@@ -82,13 +76,13 @@ void DrawReaderPage(Run& run) {
   uint8_t* status = run.ui.readerStatusText.data();
   PutTwoDigits(status + 41, r.currentPage + 1u);
   PutTwoDigits(status + 44, r.lastPage + 1u);
-  DrawString(run, status, 22, 4, kTextColour);
+  DrawString(run, status, kReaderStatus.column, kReaderStatus.row, kTextColour);
 
   uint8_t* text = run.workBuffer.ArticleTextArea();
   std::size_t pos = r.pageStarts[std::min<std::size_t>(r.currentPage, kMaxReaderPages - 1)];
   r.nextRow = kFirstTextRow;
   r.lineBytes = 0;
-  for (unsigned line = 0; line < kLinesPerPage; ++line) {
+  for (unsigned line = 0; line < kPageLines; ++line) {
     std::size_t end = pos;
     bool complete = false;
     while (end < kArticleTextAreaSize) {
@@ -165,8 +159,8 @@ void PlaceInlinePicture(Run& run, uint8_t letter) {
   if (std::size_t{ArticleTextLength(run)} + 1 > kIllustratedTextAreaSize) return;
   const ReaderState& r = run.ui.reader;
   DecodeInlinePicture(run, run.tables.inlinePictures[index].offset);
-  DrawInlinePicture(run, static_cast<uint16_t>(8 * (r.lineBytes + 2)),
-                    static_cast<uint16_t>(16 * (r.nextRow - 1)));
+  DrawInlinePicture(run, static_cast<uint16_t>(InlinePictureX(r.lineBytes)),
+                    static_cast<uint16_t>(InlinePictureY(r.nextRow - 1)));
 }
 
 void RunArticleReader(Run& run, const ContentsEntry& entry) {

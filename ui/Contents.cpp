@@ -8,24 +8,18 @@
 #include "screen/Screen.h"
 #include "screen/Text.h"
 #include "ui/Input.h"
+#include "ui/ScreenLayout.h"
 
 namespace zp {
 namespace {
 
-constexpr uint8_t kStatusColour = 0x24;
-constexpr uint8_t kTitleColour = 0xFE;
-constexpr uint8_t kStatusColumn = 32;
-constexpr uint8_t kStatusRow = 4;
-constexpr uint8_t kLeftColumn = 4;
-constexpr uint8_t kRightColumn = 44;
-constexpr uint8_t kFirstEntryRow = 6;
 constexpr std::size_t kPageDigit = 32;  // the two page digits are characters 32 and 33
 constexpr uint16_t kLastPage = kContentsPages - 1;
 
 void DrawTitle(Run& run, const ContentsEntry& entry, uint8_t column, uint8_t row) {
-  std::array<uint8_t, 32> text{};  // the 31 title bytes and the end byte
+  std::array<uint8_t, kTitleCells + 1> text{};  // the title bytes and the end byte
   std::copy(entry.title.begin(), entry.title.end(), text.begin());
-  text[31] = 0x00;
+  text[kTitleCells] = 0x00;
   DrawString(run, text.data(), column, row, kTitleColour);
 }
 
@@ -47,20 +41,27 @@ void DrawContentsEntries(Run& run) {
   const unsigned page = std::min<unsigned>(run.ui.contentsPageNumber, kContentsPages - 1);
   for (unsigned i = 0; i < kEntriesPerPage; ++i) {
     const ContentsEntry& entry = run.tables.Entry(page, i);
-    if (i < 20) {
-      DrawTitle(run, entry, kLeftColumn, static_cast<uint8_t>(kFirstEntryRow + i));
+    const unsigned perColumn = kEntriesPerPage / 2;
+    if (i < perColumn) {
+      DrawTitle(run, entry, kContentsLeftColumn, static_cast<uint8_t>(kFirstTextRow + i));
     } else {
-      DrawTitle(run, entry, kRightColumn, static_cast<uint8_t>(kFirstEntryRow + i - 20));
+      DrawTitle(run, entry, kContentsRightColumn,
+                static_cast<uint8_t>(kFirstTextRow + i - perColumn));
     }
   }
 }
 
-void ShowContentsPage(Run& run) {
+void DrawContentsScreen(Run& run) {
   ClearToBackground(run);
   SetStatusLinePage(run);
-  DrawString(run, run.ui.statusLine.data(), kStatusColumn, kStatusRow, kStatusColour);
+  DrawString(run, run.ui.statusLine.data(), kContentsStatus.column, kContentsStatus.row,
+             kTextColour);
   DrawContentsEntries(run);
   DrawButtonBar(run);
+}
+
+void ShowContentsPage(Run& run) {
+  DrawContentsScreen(run);
   ShowMasterPalette(run);
 }
 

@@ -9,6 +9,7 @@
 #include "ui/ButtonArt.h"
 #include "ui/Keys.h"
 #include "ui/PointerDraw.h"
+#include "ui/ScreenLayout.h"
 
 namespace zp {
 namespace {
@@ -19,7 +20,9 @@ constexpr uint16_t kPointerXMax = kMouseXMax / 2;  // 623
 constexpr uint16_t kPointerYMax = kMouseYMax / 2;  // 472
 constexpr uint32_t kPointerSize = 16;
 
-constexpr uint16_t kContentsAreaBottom = 416;  // first row below the contents grid
+// A press above the first pixel row below the contents grid (416) picks an
+// entry; one from there to row 464 a button, by its columns.
+constexpr uint16_t kContentsAreaBottom = kCellHeight * (kFirstTextRow + kEntriesPerPage / 2);
 constexpr uint16_t kButtonBandBottom = 464;
 
 // Code page 437, ended by '$' for the print-string service.
@@ -62,10 +65,12 @@ int ButtonAt(uint16_t x) {
 // for its release: the contents grid, or nothing.
 UiEvent ImmediateEvent(uint16_t x, uint16_t y) {
   if (y >= kContentsAreaBottom) return kNoEvent;
-  const uint16_t column = x / 8;
-  const uint16_t row = y / 16;
-  if (column < 1 || column > 78 || row < 6 || row > 26) return kNoEvent;
-  const uint16_t index = column <= 39 ? row - 6 : row - 6 + 20;
+  const uint16_t column = x / kCellWidth;
+  const uint16_t row = y / kCellHeight;
+  constexpr uint16_t kPerColumn = kEntriesPerPage / 2;
+  if (column < 1 || column > 78 || row < kFirstTextRow || row > kFirstTextRow + kPerColumn)
+    return kNoEvent;
+  const uint16_t index = column <= 39 ? row - kFirstTextRow : row - kFirstTextRow + kPerColumn;
   return static_cast<UiEvent>(index << 8 | kEntryClick);
 }
 

@@ -13,6 +13,7 @@
 #include "screen/Text.h"
 #include "ui/Input.h"
 #include "ui/Keys.h"
+#include "ui/ScreenLayout.h"
 
 namespace zp {
 
@@ -20,9 +21,6 @@ namespace {
 
 constexpr std::size_t kLineWidth = 60;
 constexpr std::size_t kLines = 11;
-constexpr uint8_t kMenuColumn = 10;
-constexpr uint8_t kMenuFirstRow = 9;
-constexpr uint8_t kMenuColour = 0x24;
 
 constexpr UiEvent kMusicOffLine = 0x0900;
 constexpr UiEvent kTune1Line = 0x0A00;
@@ -132,8 +130,8 @@ void RunMusicMenu(Run& run) {
   DrawButtonBar(run);
   const MusicMenuBox box = BuildMusicMenuBox(run.tables);
   for (std::size_t k = 0; k < kLines; ++k) {
-    DrawString(run, box[k].data(), kMenuColumn, static_cast<uint8_t>(kMenuFirstRow + k),
-               kMenuColour);
+    DrawString(run, box[k].data(), kMusicMenuTop.column,
+               static_cast<uint8_t>(kMusicMenuTop.row + k), kTextColour);
   }
   for (;;) {
     const UiEvent event = ReadUiEvent(run);

@@ -9,7 +9,6 @@
 #include "archive/Extraction.h"
 #include "base/Run.h"
 #include "screen/Screen.h"
-#include "screen/Text.h"
 #include "screen/Video.h"
 #include "ui/Contents.h"
 #include "ui/Input.h"
@@ -143,11 +142,7 @@ void ShowPicture(Run& run, uint32_t offset) {
   SetVideoMode(run, kResolution640x480);
   run.machine.BiosDisplayRefresh(false);
   InitMouse(run);
-  ClearToBackground(run);
-  SetStatusLinePage(run);
-  DrawString(run, run.ui.statusLine.data(), 32, 4, 0x24);
-  DrawContentsEntries(run);
-  DrawButtonBar(run);
+  DrawContentsScreen(run);
   TakeMasterPalette(run);
   run.machine.BiosDisplayRefresh(true);
   FadeIn(run);

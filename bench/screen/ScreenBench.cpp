@@ -1,6 +1,7 @@
 // Screen costs against a plain copy of one screenful (307,200 bytes):
 // the background reset and a contents-page-like draw.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -9,13 +10,12 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "base/Run.h"
 #include "screen/BackgroundStore.h"
 #include "screen/Screen.h"
 #include "screen/Text.h"
 #include "screen/Video.h"
+#include "ui/ScreenLayout.h"
 
 namespace {
 
@@ -61,9 +61,11 @@ void DrawPageText(zp::Run& run) {
       "ZEPHYRILLON 51  -  1. oldal a 8-b\xA2l          kattints egy c\xA1mre a megnyit\xA0shoz";
   static_assert(sizeof title == 32);
   zp::InvalidateBank(run);
-  zp::DrawString(run, status, 0, 0, 0x24);
-  for (uint8_t i = 0; i < 40; ++i)
-    zp::DrawString(run, title, i < 20 ? 3 : 43, uint8_t(3 + i % 20), 0xFE);
+  zp::DrawString(run, status, 0, 0, zp::kTextColour);
+  constexpr unsigned kPerColumn = zp::kEntriesPerPage / 2;
+  for (uint8_t i = 0; i < zp::kEntriesPerPage; ++i)
+    zp::DrawString(run, title, i < kPerColumn ? 3 : 43, uint8_t(3 + i % kPerColumn),
+                   zp::kTitleColour);
 }
 
 void BM_Memcpy307200(benchmark::State& state) {

@@ -5,6 +5,7 @@
 
 #include "tools/demo/Composer.h"
 #include "tools/demo/TextUtil.h"
+#include "ui/ScreenLayout.h"
 
 namespace {
 
@@ -28,10 +29,11 @@ TEST(DemoComposer, TextBesideAPictureKeepsItsHighlightsAndFillsTheRows) {
   const zp::demo::InlineSlot slots[2] = {{true, 128, 96}, {}};
   const auto lines = zp::demo::ComposeArticle(material, article, slots).lines;
   ASSERT_GE(lines.size(), 10u);
-  // The picture's line: x = 8 * (bytes + 3) = 488, right of the text.
+  // The picture's line puts it at x 488, right of the text (the reader
+  // counts the line's CR in its length).
   const std::string& first = lines[3];
   ASSERT_EQ(first.substr(first.size() - 5), "[[A]]");
-  EXPECT_EQ(zp::demo::EncodedLength(first), 488 / 8 - 3);
+  EXPECT_EQ(zp::InlinePictureX(zp::demo::EncodedLength(first) + 1), 488u);
   EXPECT_EQ(first.rfind("{{Kérdés:}} Mivel rajzolsz?", 0), 0u);
   EXPECT_EQ(lines[4], "");
   EXPECT_EQ(lines[5].rfind("{{Válasz:}} Egérrel", 0), 0u);

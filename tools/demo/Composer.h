@@ -1,6 +1,8 @@
 // Composes the text of one demo article from the material: a title block,
 // paragraphs drawn from the topic's corpus by a generator seeded from the
-// title, inline pictures laid into the text, and a signature.
+// title, inline pictures laid into the text, and a signature. The parts:
+// Deck (drawing units), Templates (filling in their markup), Genres (the
+// body in the topic's genre) and ArticleLayout (lines, pictures and pages).
 #pragma once
 
 #include <cstdint>
@@ -12,28 +14,14 @@
 
 namespace zp::demo {
 
-// Width of body text in cells; lines are drawn from text column 2.
+// Width of body text in cells; lines are drawn from the reader's text column.
 constexpr int kBodyWidth = 76;
-// The magazine's limit for a drawn line.
-constexpr int kMaxLineCells = 78;
-constexpr int kLinesPerPage = 20;
 
 struct InlineSlot {
   bool used = false;  // the text names this picture
   int width = 0;
   int height = 0;
 };
-
-// Where an inline picture lands on the reader's screen.
-struct Placement {
-  int x = 0;
-  int y = 0;
-};
-
-// Column of the picture's left edge for a picture code at the end of a line
-// of L bytes (the code's two bytes included), and the pixel of that.
-inline int PictureX(int lineBytes) { return 8 * (lineBytes + 3); }
-inline int PictureY(int lineIndex) { return 16 * (6 + lineIndex % kLinesPerPage); }
 
 // The composed article: UTF-8 lines with the issue source's markup, no line
 // ends.

@@ -10,11 +10,15 @@
 #include "tools/demo/DemoAssets.h"
 #include "tools/demo/Material.h"
 #include "tools/demo/TextUtil.h"
+#include "ui/ScreenLayout.h"
 
 namespace zp::demo {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The contents page's columns, as the reader shows them.
+constexpr size_t kEntriesPerColumn = kEntriesPerPage / 2;
 
 // One line of the contents in issue.txt form, already complete.
 using EntryLine = std::string;
@@ -26,14 +30,14 @@ void WriteText(const fs::path& path, const std::string& text) {
 }
 
 void CheckTitle(const std::string& title) {
-  if (DrawnWidth(title) > kTitleCells || !UsesMagazineLetters(title) || title.find('|') != std::string::npos) {
+  if (DrawnWidth(title) > static_cast<int>(kTitleCells) || !UsesMagazineLetters(title) || title.find('|') != std::string::npos) {
     throw std::runtime_error("bad contents title: " + title);
   }
 }
 
 void CheckArticle(const std::string& title, const std::vector<std::string>& lines) {
   for (const std::string& l : lines) {
-    if (DrawnWidth(l) > kMaxLineCells || !UsesMagazineLetters(l)) {
+    if (DrawnWidth(l) > static_cast<int>(kTextLineCells) || !UsesMagazineLetters(l)) {
       throw std::runtime_error("bad line in " + title + ": " + l);
     }
   }
@@ -64,7 +68,7 @@ class ContentsLayout {
   }
 
   std::vector<EntryLine> Finish() {
-    const size_t total = static_cast<size_t>(kPages * kEntriesPerPage);
+    const size_t total = kContentsEntries;
     if (entries_.size() > total) throw std::runtime_error("the contents do not fit 8 pages");
     while (entries_.size() < total) Add("heading");
     return entries_;

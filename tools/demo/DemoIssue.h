@@ -6,11 +6,6 @@
 
 namespace zp::demo {
 
-constexpr int kPages = 8;
-constexpr int kEntriesPerPage = 40;
-constexpr int kEntriesPerColumn = 20;
-constexpr int kTitleCells = 31;
-
 // Reads the hand-written material from materialDir and writes the complete
 // source folder under outDir. The output depends on nothing but the material
 // and the asset writers. Throws std::runtime_error on any fault.

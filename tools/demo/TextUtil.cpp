@@ -217,4 +217,13 @@ std::string Centre(std::string_view text, int cells) {
   return std::string(static_cast<size_t>(lead), ' ') + std::string(text);
 }
 
+std::string JoinWords(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) {
+    if (!out.empty()) out += ' ';
+    out += p;
+  }
+  return out;
+}
+
 }  // namespace zp::demo

@@ -48,4 +48,7 @@ std::string PadRight(std::string_view text, int cells);
 // Centres text in `cells` cells with leading spaces (no trailing padding).
 std::string Centre(std::string_view text, int cells);
 
+// The parts joined by single spaces.
+std::string JoinWords(const std::vector<std::string>& parts);
+
 }  // namespace zp::demo

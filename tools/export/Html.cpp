@@ -7,22 +7,14 @@
 #include "front/display/DisplayImage.h"
 #include "tools/export/PageShots.h"
 #include "tools/zpissue/WholeFile.h"
-#include "ui/ButtonArt.h"
+#include "ui/ScreenLayout.h"
 
 namespace zp::exporter {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned kLinesPerPage = 20;
-constexpr int kRowHeight = 16;
-constexpr uint8_t kTextColour = 0x24;
-constexpr uint8_t kTitleColour = 0xFE;
-constexpr uint8_t kHighlightColour = 0xFA;
-constexpr unsigned kStatusRow = 4;
-constexpr unsigned kStatusColumn = 22;  // the article reader's status line
-constexpr std::size_t kFirstTextRow = 6;
-constexpr unsigned kTitleCells = 31;
+constexpr int kRowHeight = static_cast<int>(kCellHeight);
 
 std::string CssColour(const Palette& palette, uint8_t index) {
   char text[8];
@@ -175,8 +167,8 @@ std::string Share(unsigned pixels, unsigned whole) {
 std::string Hotspot(const std::string& href, const std::string& label, unsigned x, unsigned y,
                     unsigned w, unsigned h) {
   return "<a href=\"" + href + "\" title=\"" + label + "\" aria-label=\"" + label +
-         "\" style=\"left:" + Share(x, 640) + ";top:" + Share(y, 480) + ";width:" + Share(w, 640) +
-         ";height:" + Share(h, 480) + "\"></a>";
+         "\" style=\"left:" + Share(x, kScreenWidth) + ";top:" + Share(y, kScreenHeight) +
+         ";width:" + Share(w, kScreenWidth) + ";height:" + Share(h, kScreenHeight) + "\"></a>";
 }
 
 // Where the bar's other buttons lead in the edition: the disk (save mode) to
@@ -192,16 +184,18 @@ struct BarTargets {
 std::string ButtonBar(const std::string& previous, const std::string& next,
                       const std::string& contents, const BarTargets& others) {
   std::string html;
-  const auto button = [&](int number, const std::string& href, const std::string& label) {
-    if (!href.empty())
-      html += Hotspot(href, label, ButtonLeft(number), kButtonTop, kButtonWidth, kButtonHeight);
+  const auto button = [&](int place, const std::string& href, const std::string& label) {
+    if (!href.empty()) {
+      const PixelRect r = ButtonRect(place);
+      html += Hotspot(href, label, r.left, r.top, r.width, r.height);
+    }
   };
-  button(1, previous, "El&#337;z&#337;");
-  button(2, next, "K&ouml;vetkez&#337;");
-  button(3, contents, "Tartalom");
-  button(4, others.save, "Let&ouml;lt&eacute;s");
-  button(5, others.music, "Zene");
-  button(6, others.exit, "Colophon");
+  button(kPreviousPlace, previous, "El&#337;z&#337;");
+  button(kNextPlace, next, "K&ouml;vetkez&#337;");
+  button(kContentsPlace, contents, "Tartalom");
+  button(kSavePlace, others.save, "Let&ouml;lt&eacute;s");
+  button(kMusicPlace, others.music, "Zene");
+  button(kExitPlace, others.exit, "Colophon");
   return html;
 }
 
@@ -224,8 +218,8 @@ std::string ContentsLink(unsigned number) {
 // The text of one reader page, selectable, highlights marked.
 std::string PageText(const EditionEntry& entry, std::size_t page) {
   std::string text;
-  const std::size_t first = page * kLinesPerPage;
-  for (std::size_t n = first; n < entry.lines.size() && n < first + kLinesPerPage; ++n)
+  const std::size_t first = page * kPageLines;
+  for (std::size_t n = first; n < entry.lines.size() && n < first + kPageLines; ++n)
     text += Runs(entry.lines[n].runs) + "\n";
   return text;
 }
@@ -235,27 +229,28 @@ std::string PageText(const EditionEntry& entry, std::size_t page) {
 std::string GridPage(const Edition& edition, unsigned number, std::size_t page, std::size_t pages) {
   const EditionEntry& entry = edition.entries[number];
   std::string html = "<div class=\"grid\"><div class=\"screen\">\n";
-  html += At(kStatusColumn, kStatusRow, "", Runs(entry.title));
-  html += At(kStatusColumn + 41, kStatusRow, "",
+  html += At(kReaderStatus.column, kReaderStatus.row, "", Runs(entry.title));
+  html += At(kReaderStatus.column + 41, kReaderStatus.row, "",
              Two(static_cast<unsigned>(page + 1)) + "/" + Two(static_cast<unsigned>(pages)));
-  const std::size_t first = page * kLinesPerPage;
-  for (std::size_t n = first; n < entry.lines.size() && n < first + kLinesPerPage; ++n) {
+  const std::size_t first = page * kPageLines;
+  for (std::size_t n = first; n < entry.lines.size() && n < first + kPageLines; ++n) {
     const std::size_t row = kFirstTextRow + (n - first);
-    // Pictures sit where the reader draws them: column lineBytes + 2, the
-    // top edge on the line's own text row.
+    // Pictures sit where the reader draws them, the top edge on the line's
+    // own text row.
     for (const PictureMark& mark : entry.lines[n].pictures) {
       const int k = mark.letter - 'A';
       if (k < 0 || k > 1 || !entry.inlines[static_cast<std::size_t>(k)]) continue;
       const PictureSize& size = *entry.inlines[static_cast<std::size_t>(k)];
       html += "<img src=\"../inline/" + EntryNumber(number) + "-" + mark.letter +
               ".png\" alt=\"\" width=\"" + std::to_string(size.width) + "\" height=\"" +
-              std::to_string(size.height) + "\" style=\"left:" +
-              std::to_string(mark.lineBytes + 2) + "ch;top:" + std::to_string(kRowHeight * row) +
-              "px\">\n";
+              std::to_string(size.height) +
+              "\" style=\"left:" + std::to_string(InlinePictureColumn(mark.lineBytes)) +
+              "ch;top:" + std::to_string(InlinePictureY(static_cast<uint32_t>(row))) + "px\">\n";
     }
   }
-  html += "<pre class=\"at\" style=\"left:2ch;top:" + std::to_string(kRowHeight * kFirstTextRow) +
-          "px\">" + PageText(entry, page) + "</pre>\n</div></div>\n";
+  html += "<pre class=\"at\" style=\"left:" + std::to_string(kTextColumn) +
+          "ch;top:" + std::to_string(kRowHeight * kFirstTextRow) + "px\">" + PageText(entry, page) +
+          "</pre>\n</div></div>\n";
   return html;
 }
 
@@ -318,13 +313,13 @@ std::string ContentsPage(const Edition& edition, unsigned p) {
   for (unsigned i = 0; i < kEntriesPerPage; ++i) {
     const unsigned number = p * kEntriesPerPage + i;
     const EditionEntry& entry = edition.entries[number];
-    const unsigned column = i < kEntriesPerPage / 2 ? 4 : 44;
+    const unsigned column = i < kEntriesPerPage / 2 ? kContentsLeftColumn : kContentsRightColumn;
     const unsigned row = kFirstTextRow + i % (kEntriesPerPage / 2);
     list += "<li>" + (entry.title.empty() ? std::string("&nbsp;") : ContentsTitle(entry, number)) +
             "</li>\n";
     if (entry.link != EditionEntry::Link::None)
-      spots += Hotspot(PagePath(entry, number), HtmlEscape(PlainTitle(entry.title)), 8 * column,
-                       kRowHeight * row, 8 * kTitleCells, kRowHeight);
+      spots += Hotspot(PagePath(entry, number), HtmlEscape(PlainTitle(entry.title)),
+                       kCellWidth * column, kRowHeight * row, kCellWidth * kTitleCells, kRowHeight);
   }
   list += "</ul>\n";
   if (edition.pageShots) {
@@ -335,12 +330,13 @@ std::string ContentsPage(const Edition& edition, unsigned p) {
             ButtonBar(previous, next, "", {"#downloads", "#music", "#colophon"}) + "</div></div>\n";
   } else {
     html += "<div class=\"grid\"><div class=\"screen\">\n";
-    html += At(32, kStatusRow, "", "ZEPHYRILLON #51            page " + Two(p + 1) + "/08");
+    html += At(kContentsStatus.column, kContentsStatus.row, "",
+               "ZEPHYRILLON #51            page " + Two(p + 1) + "/08");
     for (unsigned i = 0; i < kEntriesPerPage; ++i) {
       const unsigned number = p * kEntriesPerPage + i;
       const EditionEntry& entry = edition.entries[number];
       if (entry.title.empty()) continue;
-      const unsigned column = i < kEntriesPerPage / 2 ? 4 : 44;
+      const unsigned column = i < kEntriesPerPage / 2 ? kContentsLeftColumn : kContentsRightColumn;
       html += At(column, kFirstTextRow + i % (kEntriesPerPage / 2), "title",
                  ContentsTitle(entry, number));
     }
@@ -469,7 +465,7 @@ std::string EntryNumber(unsigned number) {
 unsigned ReaderPages(const EditionEntry& entry) {
   std::size_t ended = 0;
   for (const TextLine& line : entry.lines) ended += line.terminated ? 1 : 0;
-  return static_cast<unsigned>(ended / kLinesPerPage + 1);
+  return static_cast<unsigned>(ended / kPageLines + 1);
 }
 
 bool WriteEdition(const Edition& edition, const fs::path& outDir, std::ostream& err) {

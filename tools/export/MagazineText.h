@@ -22,8 +22,8 @@ struct TextRun {
 
 struct PictureMark {
   char letter = 'A';
-  // Bytes of the line, its terminator included: the reader draws the picture
-  // at x = 8 * (lineBytes + 2) on the line's own text row.
+  // Bytes of the line, its terminator included: the count by which the
+  // reader places the picture (InlinePictureX, ui/ScreenLayout.h).
   std::size_t lineBytes = 0;
 };
 

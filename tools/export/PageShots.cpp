@@ -16,7 +16,7 @@
 #include "machine/WholeFile.h"
 #include "tools/export/Html.h"
 #include "tools/zpissue/WorkPool.h"
-#include "ui/ButtonArt.h"
+#include "ui/ScreenLayout.h"
 
 namespace zp::exporter {
 namespace {
@@ -31,10 +31,9 @@ using headless::CommandKind;
 // keep the run going.
 constexpr uint64_t kFrameBudget = 2'000'000;
 
-int ButtonCentre(int button) { return static_cast<int>(ButtonLeft(button) + kButtonWidth / 2); }
-constexpr int kButtonRow = static_cast<int>(kButtonTop + kButtonHeight / 2);
-constexpr int kNextButton = 2;
-constexpr int kContentsButton = 3;
+// A click in the middle of a button of the bar.
+int ButtonCentreX(int place) { return static_cast<int>(ButtonLeft(place) + kButtonWidth / 2); }
+constexpr int kButtonCentreY = static_cast<int>(kButtonTop + kButtonHeight / 2);
 
 // Below the button bar the reader draws only the background: the pointer is
 // parked there for a shot, in the right corner and then in the left one.
@@ -128,9 +127,13 @@ std::vector<ShotRun> SplitIntoRuns(const ArticlePages& pages) {
 }
 
 // Where the contents page shows entry `index` (0-39): the left column for
-// the first 20, the right for the rest, one 16-pixel row each from row 6.
+// the first half, the right for the rest, one row each from the first text
+// row; the click falls inside the title, half a row down.
 int TitleX(unsigned index) { return index < kEntriesPerPage / 2 ? 60 : 400; }
-int TitleY(unsigned index) { return static_cast<int>(16 * (6 + index % 20) + 8); }
+int TitleY(unsigned index) {
+  return static_cast<int>(kCellHeight * (kFirstTextRow + index % (kEntriesPerPage / 2)) +
+                          kCellHeight / 2);
+}
 
 std::vector<Command> PageWalk(const ShotRun& run, const ArticlePages& pages,
                               const fs::path& outDir) {
@@ -143,16 +146,16 @@ std::vector<Command> PageWalk(const ShotRun& run, const ArticlePages& pages,
   walk.Idle();
   walk.Click(320, 240);
   for (unsigned page = 0; page < run.page; ++page)
-    walk.Click(ButtonCentre(kNextButton), kButtonRow);
+    walk.Click(ButtonCentreX(kNextPlace), kButtonCentreY);
   if (run.contents) walk.Shot(outDir / ContentsShotName(run.page + 1));
   for (const unsigned entry : run.entries) {
     const unsigned i = entry % kEntriesPerPage;
     walk.Click(TitleX(i), TitleY(i));
     for (unsigned p = 1; p <= pages[entry]; ++p) {
-      if (p > 1) walk.Click(ButtonCentre(kNextButton), kButtonRow);
+      if (p > 1) walk.Click(ButtonCentreX(kNextPlace), kButtonCentreY);
       walk.Shot(outDir / ArticleShotName(entry, p));
     }
-    walk.Click(ButtonCentre(kContentsButton), kButtonRow);
+    walk.Click(ButtonCentreX(kContentsPlace), kButtonCentreY);
   }
   return walk.Take();
 }

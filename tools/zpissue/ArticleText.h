@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "ui/ScreenLayout.h"
+
 namespace zp::issue {
 
-inline constexpr std::size_t kMaxDrawnPerLine = 78;
+inline constexpr std::size_t kMaxDrawnPerLine = kTextLineCells;
 inline constexpr std::size_t kMaxArticleLines = 999;  // 50 pages of 20 lines
 
-// Where a picture code stands: the reader draws the picture at
-// x = 8 * (bytes of the line before its CR + 3), y = 16 * (6 + line % 20).
+// Where a picture code stands; where the reader draws its picture follows
+// from the line (ui/ScreenLayout.h).
 struct PictureCode {
   int letter = 0;         // 0 for A, 1 for B
   int line = 0;           // 1-based source line

@@ -9,6 +9,7 @@
 #include "front/display/Png.h"
 #include "tools/zpissue/Builder.h"
 #include "tools/zpissue/Readability.h"
+#include "ui/ScreenLayout.h"
 
 namespace zp::issue {
 namespace {
@@ -24,19 +25,18 @@ struct OwnSlot {
   uint8_t r, g, b;
 };
 constexpr OwnSlot kOwnSlots[] = {
-    {0x00, 0, 0, 0},     // black: the border of the display
-    {0xFE, 58, 58, 58},  // contents titles, the pointer's fill
-    {0xFA, 63, 60, 36},  // highlighted text
-    {0xC5, 16, 8, 24},   // the pointer's outline
-    {0x06, 9, 4, 4},     // the save-mode pointer's body
-    {0xE1, 36, 48, 60},  // its label
-    {0x12, 12, 12, 20},  // the marks on the label
-    {0x18, 42, 20, 20},  // the buttons' face
-    {0x11, 29, 14, 14},  // their dark edges
-    {0x1F, 55, 27, 27},  // their light edges
-    {0x01, 0, 0, 0},     // the disk on the save button
+    {0x00, 0, 0, 0},                 // black: the border of the display
+    {kTitleColour, 58, 58, 58},      // contents titles, the pointer's fill
+    {kHighlightColour, 63, 60, 36},  // highlighted text
+    {0xC5, 16, 8, 24},               // the pointer's outline
+    {0x06, 9, 4, 4},                 // the save-mode pointer's body
+    {0xE1, 36, 48, 60},              // its label
+    {0x12, 12, 12, 20},              // the marks on the label
+    {0x18, 42, 20, 20},              // the buttons' face
+    {0x11, 29, 14, 14},              // their dark edges
+    {0x1F, 55, 27, 27},              // their light edges
+    {0x01, 0, 0, 0},                 // the disk on the save button
 };
-constexpr uint8_t kTextSlot = 0x24;  // the reader's own text colour, not in the map
 
 // Text ought to reach 3:1 (the builder warns below); this leaves a margin.
 constexpr double kTextContrastAimed = kLowTextContrast * 1.1;
@@ -87,10 +87,10 @@ Rgb NoBrighterThan(const Rgb& c, double cap) {
 }
 
 // The brightest background under text that the inks drawn there stand out
-// from by kTextContrastAimed: text in 0x24, titles in 0xFE, highlights in 0xFA.
+// from by kTextContrastAimed: text, titles and highlights.
 double TextBackgroundCap(const Palette& master) {
   double cap = 1;
-  for (const uint8_t ink : {kTextSlot, uint8_t{0xFE}, uint8_t{0xFA}}) {
+  for (const uint8_t ink : {kTextColour, kTitleColour, kHighlightColour}) {
     const Rgb rgb{Eight(master[3 * ink]), Eight(master[3 * ink + 1]), Eight(master[3 * ink + 2])};
     cap = std::min(cap, (Luminance8(rgb) + 0.05) / kTextContrastAimed - 0.05);
   }

@@ -21,11 +21,19 @@
 #include "tools/zpissue/SourceFile.h"
 #include "tools/zpissue/WholeFile.h"
 #include "tools/zpissue/WorkPool.h"
+#include "ui/ScreenLayout.h"
 
 namespace zp::issue {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Where the reader draws the picture of a code: the line's length as it
+// counts it takes the CR in.
+std::size_t PictureX(const PictureCode& code) { return InlinePictureX(code.lineBytes + 1); }
+std::size_t PictureY(const PictureCode& code) {
+  return InlinePictureY(PageLineRow(code.lineIndex));
+}
 constexpr unsigned kDictionary = 4096;
 
 // The largest module the reader can load: its machine hands out this much
@@ -250,9 +258,9 @@ class Builder {
       const auto [w, h] = CelSize(pictures.back());
       for (const PictureCode& code : text.codes) {
         if (code.letter != k) continue;
-        const std::size_t x = 8 * (code.lineBytes + 3);
-        const std::size_t y = 16 * (6 + code.lineIndex % 20);
-        if (x + w > 640 || y + h > 480)
+        const std::size_t x = PictureX(code);
+        const std::size_t y = PictureY(code);
+        if (x + w > kScreenWidth || y + h > kScreenHeight)
           throw IssueError(e.file.path, code.line,
                            std::string("picture ") + letter + " (" + std::to_string(w) + "x" +
                                std::to_string(h) + ") drawn at x " + std::to_string(x) + ", y " +
@@ -266,14 +274,13 @@ class Builder {
   // The lines below a picture's own on its page whose characters it covers.
   void WarnOfCoveredText(const std::string& file, const ArticleText& text, const PictureCode& code,
                          char letter, int w, int h) {
-    constexpr std::size_t kRowsPerPage = 20;
-    const std::size_t x = 8 * (code.lineBytes + 3);
-    const std::size_t row = code.lineIndex % kRowsPerPage;
-    const std::size_t y = 16 * (6 + row);
-    const std::size_t firstColumn = x / 8, lastColumn = (x + w - 1) / 8;
-    const std::size_t rowsReached = (y % 16 + h - 1) / 16;
+    const std::size_t x = PictureX(code);
+    const std::size_t row = code.lineIndex % kPageLines;
+    const std::size_t y = PictureY(code);
+    const std::size_t firstColumn = x / kCellWidth, lastColumn = (x + w - 1) / kCellWidth;
+    const std::size_t rowsReached = (y % kCellHeight + h - 1) / kCellHeight;
     std::vector<int> covered;
-    for (std::size_t below = 1; below <= rowsReached && row + below < kRowsPerPage; ++below) {
+    for (std::size_t below = 1; below <= rowsReached && row + below < kPageLines; ++below) {
       const std::size_t index = code.lineIndex + below;
       for (const std::size_t column : InkColumns(text, index))
         if (column >= firstColumn && column <= lastColumn) {
@@ -287,13 +294,13 @@ class Builder {
                                   ? "line " + std::to_string(covered.front())
                                   : "lines " + std::to_string(covered.front()) + " to " +
                                         std::to_string(covered.back());
-    diagnostics_.Warn(file, code.line,
-                      std::string("picture ") + letter + " (" + std::to_string(w) + "x" +
-                          std::to_string(h) + ", columns " + std::to_string(firstColumn) + "-" +
-                          std::to_string(lastColumn) + " of rows " + std::to_string(6 + row) +
-                          "-" + std::to_string(6 + row + rowsReached) +
-                          ") covers the text of " + lines +
-                          ": set that text beside the picture or leave those lines blank");
+    diagnostics_.Warn(
+        file, code.line,
+        std::string("picture ") + letter + " (" + std::to_string(w) + "x" + std::to_string(h) +
+            ", columns " + std::to_string(firstColumn) + "-" + std::to_string(lastColumn) +
+            " of rows " + std::to_string(kFirstTextRow + row) + "-" +
+            std::to_string(kFirstTextRow + row + rowsReached) + ") covers the text of " + lines +
+            ": set that text beside the picture or leave those lines blank");
   }
 
   std::vector<uint8_t> InlinePicture(const SourceRef& ref) {

@@ -10,11 +10,11 @@
 #include "tools/zpissue/Encoding.h"
 #include "tools/zpissue/IssueError.h"
 #include "tools/zpissue/SourceFile.h"
+#include "ui/ScreenLayout.h"
 
 namespace zp::issue {
 namespace {
 
-constexpr std::size_t kTitleCells = 31;
 constexpr std::size_t kFileNameCells = 12;
 
 std::string Trim(const std::string& s) {
@@ -78,8 +78,8 @@ class Parser {
   }
 
  private:
-  static constexpr int kPages = 8;
-  static constexpr std::size_t kPerPage = 40;
+  static constexpr int kPages = static_cast<int>(kContentsPages);
+  static constexpr std::size_t kPerPage = kEntriesPerPage;
 
   // An issue with one tune names its file for both modules.
   std::string OneTuneHint(const SourceRef* missing) const {

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "ui/ScreenLayout.h"
+
 namespace zp::issue {
 namespace {
 
@@ -20,12 +22,20 @@ struct Rect {
   int x0, y0, x1, y1;  // inclusive
 };
 
-// Screen areas as the reader lays them out (8 x 16 cells).
-const Rect kStatusLine{8 * 22, 64, 8 * 69 - 1, 79};        // both status lines, row 4
-const Rect kTitlesLeft{8 * 4, 96, 8 * 35 - 1, 415};         // entries 0-19
-const Rect kTitlesRight{8 * 44, 96, 8 * 75 - 1, 415};       // entries 20-39
-const Rect kTextArea{8 * 2, 96, 639, 415};                  // article lines, rows 6-25
-const Rect kScreen{0, 0, 639, 479};
+// Screen areas as the reader lays them out, in pixels.
+constexpr int Cells(unsigned n) { return static_cast<int>(kCellWidth * n); }
+constexpr int Rows(unsigned n) { return static_cast<int>(kCellHeight * n); }
+constexpr int kTextBottom = Rows(kFirstTextRow + kPageLines) - 1;  // contents rows end there too
+constexpr int kRight = static_cast<int>(kScreenWidth) - 1;
+// Both status lines, the reader's (from column 22) to the contents' end.
+const Rect kStatusLine{Cells(kReaderStatus.column), Rows(kReaderStatus.row), Cells(69) - 1,
+                       Rows(kReaderStatus.row + 1) - 1};
+const Rect kTitlesLeft{Cells(kContentsLeftColumn), Rows(kFirstTextRow),
+                       Cells(kContentsLeftColumn + kTitleCells) - 1, kTextBottom};
+const Rect kTitlesRight{Cells(kContentsRightColumn), Rows(kFirstTextRow),
+                        Cells(kContentsRightColumn + kTitleCells) - 1, kTextBottom};
+const Rect kTextArea{Cells(kTextColumn), Rows(kFirstTextRow), kRight, kTextBottom};
+const Rect kScreen{0, 0, kRight, static_cast<int>(kScreenHeight) - 1};
 
 // The lowest contrast that all but kContrastShare of the area's pixels reach;
 // the ink counts as seen on a pixel when any of `inks` stands out from it.
@@ -77,11 +87,14 @@ std::vector<ContrastFinding> MeasureContrasts(const Palette& p, std::span<const 
   const Rect text[] = {kTextArea};
   const Rect screen[] = {kScreen};
   std::vector<ContrastFinding> out;
-  out.push_back({0xFE, "contents titles", "the text area", AreaContrast(p, pixels, titles, {0xFE})});
-  out.push_back({0x24, "status lines", "the status line", AreaContrast(p, pixels, status, {0x24})});
-  out.push_back({0x24, "article and music-menu text", "the text area",
-                 AreaContrast(p, pixels, text, {0x24})});
-  out.push_back({0xFA, "highlighted text", "the text area", AreaContrast(p, pixels, text, {0xFA})});
+  out.push_back({kTitleColour, "contents titles", "the text area",
+                 AreaContrast(p, pixels, titles, {kTitleColour})});
+  out.push_back({kTextColour, "status lines", "the status line",
+                 AreaContrast(p, pixels, status, {kTextColour})});
+  out.push_back({kTextColour, "article and music-menu text", "the text area",
+                 AreaContrast(p, pixels, text, {kTextColour})});
+  out.push_back({kHighlightColour, "highlighted text", "the text area",
+                 AreaContrast(p, pixels, text, {kHighlightColour})});
   out.push_back({0xC5, "the pointer (outline 0xC5, fill 0xFE)", "the screen",
                  AreaContrast(p, pixels, screen, {0xC5, 0xFE}), false});
   out.push_back({0x06, "the save-mode pointer (body 0x06, label 0xE1)", "the screen",
