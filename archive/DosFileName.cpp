@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "machine/DosName.h"
+
 namespace zp {
 namespace {
 
@@ -12,11 +14,9 @@ bool AllowedCharacter(unsigned char c) {
   return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool IsDeviceName(std::string_view base) {
   std::string upper;
-  for (char c : base) upper += Upper(c);
+  for (char c : base) upper += machine::DosUpper(c);
   static constexpr std::array<std::string_view, 4> kDevices = {"CON", "PRN", "AUX", "NUL"};
   for (std::string_view device : kDevices)
     if (upper == device) return true;

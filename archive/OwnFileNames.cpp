@@ -3,21 +3,20 @@
 #include <array>
 
 #include "base/FileNames.h"
+#include "machine/DosName.h"
 
 namespace zp {
 namespace {
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Matches `pattern` without regard to case; '#' in a save name's digits
 // stands for any digit when `digits` is set.
 bool Matches(std::string_view name, std::string_view pattern, bool digits) {
   if (name.size() != pattern.size()) return false;
   for (std::size_t i = 0; i < name.size(); ++i) {
-    const char c = Upper(name[i]);
+    const char c = machine::DosUpper(name[i]);
     if (digits && pattern[i] == '#') {
       if (c < '0' || c > '9') return false;
-    } else if (c != Upper(pattern[i])) {
+    } else if (c != machine::DosUpper(pattern[i])) {
       return false;
     }
   }

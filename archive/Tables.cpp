@@ -5,24 +5,15 @@
 #include <cstring>
 #include <string>
 
+#include "machine/LittleEndian.h"
+
 namespace zp {
 namespace {
 
-void Put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void Put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t Get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+using machine::ReadLe16;
+using machine::ReadLe32;
+using machine::WriteLe16;
+using machine::WriteLe32;
 
 constexpr std::size_t kFixedTablesSize =
     kArchiveOffsetsSize + kContentsRecords * kContentsEntrySize + kPaletteSize;
@@ -60,24 +51,26 @@ std::size_t FindMarker(std::span<const uint8_t> image) {
 }  // namespace
 
 void WriteContentsEntry(const ContentsEntry& entry, uint8_t* out44) {
+  const std::span<uint8_t> out(out44, kContentsEntrySize);
   std::memcpy(out44, entry.title.data(), entry.title.size());
   out44[31] = entry.titleEnd;
   out44[32] = entry.marker;
   out44[33] = entry.kind;
-  Put32(out44 + 34, entry.offset);
-  Put32(out44 + 38, entry.storedLength);
-  Put16(out44 + 42, entry.pictureRef);
+  WriteLe32(out, 34, entry.offset);
+  WriteLe32(out, 38, entry.storedLength);
+  WriteLe16(out, 42, entry.pictureRef);
 }
 
 ContentsEntry ReadContentsEntry(const uint8_t* in44) {
+  const std::span<const uint8_t> in(in44, kContentsEntrySize);
   ContentsEntry entry;
   std::memcpy(entry.title.data(), in44, entry.title.size());
   entry.titleEnd = in44[31];
   entry.marker = in44[32];
   entry.kind = in44[33];
-  entry.offset = Get32(in44 + 34);
-  entry.storedLength = Get32(in44 + 38);
-  entry.pictureRef = Get16(in44 + 42);
+  entry.offset = ReadLe32(in, 34);
+  entry.storedLength = ReadLe32(in, 38);
+  entry.pictureRef = ReadLe16(in, 42);
   return entry;
 }
 
@@ -92,7 +85,7 @@ std::vector<uint8_t> SerializeTables(const IssueTables& tables) {
                               o.startPicture1,
                               o.backgroundPicture};
   for (uint32_t v : values) {
-    Put32(p, v);
+    WriteLe32({p, 4}, 0, v);
     p += 4;
   }
   for (const ContentsEntry& entry : tables.contents) {
@@ -100,8 +93,8 @@ std::vector<uint8_t> SerializeTables(const IssueTables& tables) {
     p += kContentsEntrySize;
   }
   for (const InlinePictureRecord& record : tables.inlinePictures) {
-    Put32(p, record.offset);
-    Put32(p + 4, record.storedLength);
+    WriteLe32({p, kInlineRecordSize}, 0, record.offset);
+    WriteLe32({p, kInlineRecordSize}, 4, record.storedLength);
     p += kInlineRecordSize;
   }
   std::memcpy(p, tables.masterPalette.data(), kPaletteSize);
@@ -114,12 +107,12 @@ std::optional<IssueTables> ParseTables(std::span<const uint8_t> bytes) {
   if (inlineBytes % kInlineRecordSize != 0) return std::nullopt;
   IssueTables tables;
   const uint8_t* p = bytes.data();
-  tables.offsets.archiveStartFromEnd = static_cast<int32_t>(Get32(p));
-  tables.offsets.startPicture2 = Get32(p + 4);
-  tables.offsets.musicModule1 = Get32(p + 8);
-  tables.offsets.musicModule2 = Get32(p + 12);
-  tables.offsets.startPicture1 = Get32(p + 16);
-  tables.offsets.backgroundPicture = Get32(p + 20);
+  tables.offsets.archiveStartFromEnd = static_cast<int32_t>(ReadLe32(bytes, 0));
+  tables.offsets.startPicture2 = ReadLe32(bytes, 4);
+  tables.offsets.musicModule1 = ReadLe32(bytes, 8);
+  tables.offsets.musicModule2 = ReadLe32(bytes, 12);
+  tables.offsets.startPicture1 = ReadLe32(bytes, 16);
+  tables.offsets.backgroundPicture = ReadLe32(bytes, 20);
   p += kArchiveOffsetsSize;
   for (ContentsEntry& entry : tables.contents) {
     entry = ReadContentsEntry(p);
@@ -127,8 +120,8 @@ std::optional<IssueTables> ParseTables(std::span<const uint8_t> bytes) {
   }
   tables.inlinePictures.resize(inlineBytes / kInlineRecordSize);
   for (InlinePictureRecord& record : tables.inlinePictures) {
-    record.offset = Get32(p);
-    record.storedLength = Get32(p + 4);
+    record.offset = ReadLe32({p, kInlineRecordSize}, 0);
+    record.storedLength = ReadLe32({p, kInlineRecordSize}, 4);
     p += kInlineRecordSize;
   }
   std::memcpy(tables.masterPalette.data(), p, kPaletteSize);
@@ -139,7 +132,7 @@ std::optional<IssueTables> FindTablesInImage(std::span<const uint8_t> image) {
   const std::size_t at = FindMarker(image);
   if (at == std::string::npos || image.size() - at < kTableBlockCapacity) return std::nullopt;
   const uint8_t* block = image.data() + at;
-  const uint32_t length = Get32(block + kTableBlockMarkerSize);
+  const uint32_t length = ReadLe32(image, at + kTableBlockMarkerSize);
   if (length > kTableBlockCapacity - kBlockHeaderSize - kMusicTextsSize) return std::nullopt;
   std::optional<IssueTables> tables = ParseTables(image.subspan(at + kBlockHeaderSize, length));
   if (!tables) return std::nullopt;
@@ -172,7 +165,7 @@ bool PatchTablesInImage(std::vector<uint8_t>& image, const IssueTables& tables) 
   std::vector<uint8_t> bytes = SerializeTables(tables);
   if (bytes.size() > kTableBlockCapacity - kBlockHeaderSize - kMusicTextsSize) return false;
   uint8_t* block = image.data() + at;
-  Put32(block + kTableBlockMarkerSize, static_cast<uint32_t>(bytes.size()));
+  WriteLe32(image, at + kTableBlockMarkerSize, static_cast<uint32_t>(bytes.size()));
   bytes.insert(bytes.end(), tables.tune1Title.begin(), tables.tune1Title.end());
   bytes.insert(bytes.end(), tables.tune2Title.begin(), tables.tune2Title.end());
   bytes.insert(bytes.end(), tables.composerCredit.begin(), tables.composerCredit.end());

@@ -94,12 +94,12 @@ add_dependencies(zp51_web_page zp51_wasm)
 # ZP#51.EXE without the native program (CMake refuses "#" in an OUTPUT name,
 # so tables.bin, copied with it, stands for both).
 if(TARGET demo_issue)
-  add_custom_command(OUTPUT ${ZP51_WEB_DIR}/tables.bin
+  add_custom_command(OUTPUT ${ZP51_WEB_DIR}/${ZP51_TABLES_FILE_NAME}
     COMMAND $<TARGET_FILE:zpissue> web ${CMAKE_BINARY_DIR}/demo ${ZP51_WEB_DIR} --page ${ZP51_WEB_DIR}
-    DEPENDS ${CMAKE_BINARY_DIR}/demo/tables.bin demo_issue zpissue zp51_web_page
+    DEPENDS ${CMAKE_BINARY_DIR}/demo/${ZP51_TABLES_FILE_NAME} demo_issue zpissue zp51_web_page
     COMMENT "Putting the demo issue into the browser edition"
     VERBATIM)
-  add_custom_target(zp51_web_issue ALL DEPENDS ${ZP51_WEB_DIR}/tables.bin)
+  add_custom_target(zp51_web_issue ALL DEPENDS ${ZP51_WEB_DIR}/${ZP51_TABLES_FILE_NAME})
 endif()
 
 # The browser test: the system Chromium driven by puppeteer-core (pinned by

@@ -6,6 +6,7 @@
 #include "archive/Extraction.h"
 #include "base/FileNames.h"
 #include "base/Run.h"
+#include "machine/LittleEndian.h"
 #include "music/Music.h"
 #include "screen/Chipset.h"
 
@@ -27,15 +28,6 @@ constexpr char kNoVgaMessage[] =
 
 void Print(Run& run, const char* text) {
   run.machine.DosPrintString(reinterpret_cast<const uint8_t*>(text));
-}
-
-uint16_t Le16(const std::array<uint8_t, 9>& r, std::size_t at) {
-  return static_cast<uint16_t>(r[at] | r[at + 1] << 8);
-}
-
-void PutLe16(std::array<uint8_t, 9>& r, std::size_t at, uint16_t v) {
-  r[at] = static_cast<uint8_t>(v & 0xFF);
-  r[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 
 bool FileExists(Run& run, const char* name) {
@@ -94,9 +86,11 @@ void ReadConfiguration(Run& run) {
   m.DosRead(*handle, record.data(), static_cast<uint16_t>(record.size()));  // a short file leaves zeros
   m.DosClose(*handle);
 
-  SetMusicEnabled(run, Le16(record, 0));
+  SetMusicEnabled(run, machine::ReadLe16(record, 0));
   // The chipset is taken as read, also above 21.
-  SetChipsetChoice(run, {record[2], {Le16(record, 3), Le16(record, 5), Le16(record, 7)}});
+  SetChipsetChoice(run, {record[2],
+                         {machine::ReadLe16(record, 3), machine::ReadLe16(record, 5),
+                          machine::ReadLe16(record, 7)}});
 
   CheckVga(run);
   if (!FileExists(run, kModuleFile1) || !FileExists(run, kModuleFile2)) UnpackMusicModules(run);
@@ -137,11 +131,11 @@ void SaveConfiguration(Run& run) {
   machine::Machine& m = run.machine;
   auto& record = run.frame.configRecord;
   const ChipsetChoice chipset = CurrentChipsetChoice(run);
-  PutLe16(record, 0, MusicEnabled(run));
+  machine::WriteLe16(record, 0, MusicEnabled(run));
   record[2] = chipset.chipset;
-  PutLe16(record, 3, chipset.modeWords[0]);
-  PutLe16(record, 5, chipset.modeWords[1]);
-  PutLe16(record, 7, chipset.modeWords[2]);
+  machine::WriteLe16(record, 3, chipset.modeWords[0]);
+  machine::WriteLe16(record, 5, chipset.modeWords[1]);
+  machine::WriteLe16(record, 7, chipset.modeWords[2]);
   const auto handle = m.DosCreate(kConfigFileName);
   if (!handle) run.ExitProgram();
   // A record not stored whole (a full disk) is an output failure: the file is

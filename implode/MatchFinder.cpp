@@ -15,7 +15,6 @@ namespace {
 
 constexpr unsigned kHashBits = 13;
 constexpr int32_t kNone = -1;
-constexpr unsigned kPairDistanceLimit = 256;  // 2 low bits and 64 distance codes
 static_assert(kPairDistanceLimit == 256, "the pair table keeps 8 bits of offset");
 
 inline uint64_t Load64(const uint8_t* p) {
@@ -405,27 +404,6 @@ unsigned TreeMatchFinder::Find(const uint8_t* data, unsigned pos, unsigned end, 
 void TreeMatchFinder::Skip(const uint8_t* data, unsigned pos, unsigned end) {
   unsigned pair;
   Advance<false>(data, pos, end, nullptr, pair);
-}
-
-ExhaustiveMatchFinder::ExhaustiveMatchFinder(unsigned window) : window_(window) {}
-
-unsigned ExhaustiveMatchFinder::Find(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out,
-                                     unsigned& pair) {
-  pair = 0;
-  if (pos + 2 > end) return 0;
-  for (unsigned d = 1; d <= std::min(pos, kPairDistanceLimit) && pair == 0; ++d)
-    if (data[pos - d] == data[pos] && data[pos - d + 1] == data[pos + 1]) pair = d;
-  if (pos + 3 > end) return 0;
-  const unsigned limit = std::min<unsigned>(codes::kMaxMatch, end - pos);
-  unsigned found = 0, best = 2;
-  for (unsigned d = 1; d <= std::min(pos, window_) && best < limit; ++d) {
-    const unsigned len = MatchLength(data + pos - d, data + pos, 0, limit);
-    if (len > best) {
-      best = len;
-      out[found++] = MatchCandidate{static_cast<uint16_t>(len), static_cast<uint16_t>(d)};
-    }
-  }
-  return found;
 }
 
 }  // namespace zp::implode

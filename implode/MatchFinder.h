@@ -1,5 +1,6 @@
-// Match finders for the encoder. Both work on a sliding buffer owned by the
-// caller and list, for one position, the match lengths it can reach: each
+// The encoder's match finder. A match finder (this one, and the tests'
+// exhaustive one) works on a sliding buffer owned by the caller and lists,
+// for one position, the match lengths it can reach: each
 // entry is longer and farther back than the one before, so together they
 // give every useful length once. The tree finder lists, of the entries whose
 // distances cost the same bits, only the last: it reaches the lengths of the
@@ -15,6 +16,9 @@
 #include "implode/Codes.h"
 
 namespace zp::implode {
+
+// The farthest distance of a two-byte match: 2 low bits and 64 distance codes.
+inline constexpr unsigned kPairDistanceLimit = 256;
 
 struct MatchCandidate {
   uint16_t length;    // longest length available at this distance
@@ -125,22 +129,6 @@ class TreeMatchFinder {
   // While listing, by tail: the longest run listed with at least that tail.
   std::vector<uint32_t> longest_;
   bool earlierListed_ = false;
-};
-
-// Looks at every distance in the window: slow, for checking how close the
-// tree finder's parse comes to the best one.
-class ExhaustiveMatchFinder {
- public:
-  explicit ExhaustiveMatchFinder(unsigned window);
-
-  unsigned Find(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out, unsigned& pair);
-  void Skip(const uint8_t*, unsigned, unsigned) {}
-  void Rebase(unsigned) {}
-
-  static constexpr unsigned kMaxCandidates = 520;
-
- private:
-  unsigned window_;
 };
 
 }  // namespace zp::implode

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "machine/CodePage.h"
+#include "machine/DosName.h"
 #include "machine/MachineImpl.h"
 
 namespace zp::machine {
@@ -40,16 +41,6 @@ std::string HostName(std::string_view name) {
   return host;
 }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
-
 // The folder entry whose name matches without regard to case, whatever it
 // is (a link is found as the link).
 std::optional<std::filesystem::path> FindEntry(const std::filesystem::path& directory,
@@ -58,7 +49,7 @@ std::optional<std::filesystem::path> FindEntry(const std::filesystem::path& dire
   const auto exact = directory / std::string(name);
   if (std::filesystem::exists(std::filesystem::symlink_status(exact, error))) return exact;
   for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
-    if (SameName(entry.path().filename().string(), name)) return entry.path();
+    if (SameDosName(entry.path().filename().string(), name)) return entry.path();
   }
   return std::nullopt;
 }
@@ -71,7 +62,7 @@ std::optional<std::filesystem::path> FindFile(const std::filesystem::path& direc
   if (std::filesystem::is_regular_file(exact, error)) return exact;
   for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
     const std::string candidate = entry.path().filename().string();
-    if (SameName(candidate, name) && entry.is_regular_file(error)) return entry.path();
+    if (SameDosName(candidate, name) && entry.is_regular_file(error)) return entry.path();
   }
   return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "machine/LittleEndian.h"
 #include "machine/MachineImpl.h"
 
 namespace zp::machine {
@@ -35,11 +36,6 @@ bool Is400Line(uint8_t mode, int hint) {
     if (m == mode) return true;
   }
   return false;
-}
-
-void Put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v & 0xFF);
-  p[1] = static_cast<uint8_t>(v >> 8);
 }
 
 }  // namespace
@@ -160,16 +156,17 @@ uint16_t Machine::VesaModeInfo(uint16_t mode, uint8_t* info256) {
   }
   if (!info256) return 0x014F;
   std::memset(info256, 0, 256);
-  Put16(info256 + 0x00, 0x001B);  // supported, extended information, colour, graphics
+  const std::span<uint8_t> info(info256, 256);
+  WriteLe16(info, 0x00, 0x001B);  // supported, extended information, colour, graphics
   // Window A: present, readable, writable (the no-read adapter lacks readable).
   info256[0x02] = config_.adapter == Adapter::VesaNoWindowRead ? 0x05 : 0x07;
   info256[0x03] = 0x00;           // no window B
-  Put16(info256 + 0x04, 4);       // granularity in KB: positions are in 4 KB units
-  Put16(info256 + 0x06, 64);      // window size in KB
-  Put16(info256 + 0x08, kVideoSegment);
-  Put16(info256 + 0x10, static_cast<uint16_t>(width));  // bytes per scan line
-  Put16(info256 + 0x12, static_cast<uint16_t>(width));
-  Put16(info256 + 0x14, static_cast<uint16_t>(height));
+  WriteLe16(info, 0x04, 4);       // granularity in KB: positions are in 4 KB units
+  WriteLe16(info, 0x06, 64);      // window size in KB
+  WriteLe16(info, 0x08, kVideoSegment);
+  WriteLe16(info, 0x10, static_cast<uint16_t>(width));  // bytes per scan line
+  WriteLe16(info, 0x12, static_cast<uint16_t>(width));
+  WriteLe16(info, 0x14, static_cast<uint16_t>(height));
   info256[0x16] = 8;
   info256[0x17] = 16;
   info256[0x18] = 1;  // planes

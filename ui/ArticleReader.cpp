@@ -8,6 +8,7 @@
 
 #include "archive/Extraction.h"
 #include "base/Run.h"
+#include "machine/LittleEndian.h"
 #include "screen/Screen.h"
 #include "screen/Text.h"
 #include "ui/Contents.h"
@@ -121,8 +122,8 @@ void DrawInlinePicture(Run& run, uint16_t x, uint16_t y) {
   // stream held draws the rows (and part row) that exist.
   std::size_t decoded = std::min<std::size_t>(InlinePictureLength(run), kInlinePictureAreaSize);
   if (decoded >= 6) {
-    const std::size_t w = static_cast<std::size_t>(cel[2] | (cel[3] << 8));
-    const std::size_t h = static_cast<std::size_t>(cel[4] | (cel[5] << 8));
+    const std::size_t w = machine::ReadLe16({cel, decoded}, 2);
+    const std::size_t h = machine::ReadLe16({cel, decoded}, 4);
     const std::size_t pixels = decoded > kCelHeaderSize ? decoded - kCelHeaderSize : 0;
     // Clipped at the right and bottom edges of the shown screen.
     const std::size_t visibleWidth = x < kScreenWidth ? std::min<std::size_t>(w, kScreenWidth - x) : 0;

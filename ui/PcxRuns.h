@@ -24,9 +24,5 @@ using EnterBankFunction = uint8_t* (*)(uint16_t bank, void* param);
 // the bank it stands in, some may have been set to 0.
 void DrawPcxRuns(const uint8_t* in, const uint8_t* inEnd, PcxDrawState& s, EnterBankFunction enter,
                  void* param);
-// The same rules, a pixel at a time: the reference for DrawPcxRuns. It
-// writes nothing past the new position.
-void DrawPcxRunsPlain(const uint8_t* in, const uint8_t* inEnd, PcxDrawState& s,
-                      EnterBankFunction enter, void* param);
 
 }  // namespace zp

@@ -8,6 +8,7 @@
 
 #include "archive/Extraction.h"
 #include "base/Run.h"
+#include "machine/LittleEndian.h"
 #include "screen/Screen.h"
 #include "screen/Video.h"
 #include "ui/Contents.h"
@@ -23,8 +24,6 @@ constexpr uint16_t kDacWriteIndex = 0x3C8;
 constexpr uint16_t kDacData = 0x3C9;
 constexpr int kTimedPauses = 9;  // nine PauseFrames: 207 retraces
 constexpr uint16_t kResolution640x480 = 0;
-
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 uint8_t* EnterPictureBank(uint16_t bank, void* param) {
   Run& run = *static_cast<Run*>(param);
@@ -81,8 +80,8 @@ bool DrawPcxChunk(const uint8_t* chunk, uint16_t size, void* param) {
   uint32_t i = 0;
   if (s.headerPending) {
     s.headerPending = false;
-    uint16_t vres = n >= 16 ? Le16(chunkBuffer + 14) : 0;
-    uint16_t ymax = n >= 12 ? Le16(chunkBuffer + 10) : 0;
+    uint16_t vres = n >= 16 ? machine::ReadLe16({chunkBuffer, n}, 14) : 0;
+    uint16_t ymax = n >= 12 ? machine::ReadLe16({chunkBuffer, n}, 10) : 0;
     if (vres == 200 || ymax == 199) {
       run.machine.BiosSetMode(0x0013, 0);
       run.machine.BiosDisplayRefresh(false);

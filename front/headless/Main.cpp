@@ -34,10 +34,10 @@ int main(int argc, char** argv) {
   auto options = ParseOptions(args, error, help);
   if (!options) {
     if (help) {
-      std::fputs(Usage(), stdout);
+      std::fputs(Usage().c_str(), stdout);
       return 0;
     }
-    std::fprintf(stderr, "zp51-headless: %s\n%s", error.c_str(), Usage());
+    std::fprintf(stderr, "zp51-headless: %s\n%s", error.c_str(), Usage().c_str());
     return 2;
   }
   if (options->version) {

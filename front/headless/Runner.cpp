@@ -21,12 +21,19 @@ std::optional<uint64_t> Unsigned(const std::string& text, uint64_t max) {
 
 }  // namespace
 
-const char* Usage() {
+std::string Usage() {
+  const std::string program = kProgramFileName;
   return "usage: zp51-headless [options] SCRIPT\n"
          "Runs the reader on the virtual machine, driven by SCRIPT, in the issue's folder:\n"
-         "--dir DIR, else the current folder when it holds ZP#51.EXE, else this program's.\n"
-         "  --dir DIR           the folder that holds the issue's ZP#51.EXE\n"
-         "  --program FILE      the reader executable whose tables are used (ZP#51.EXE in\n"
+         "--dir DIR, else the current folder when it holds " +
+         program +
+         ", else this program's.\n"
+         "  --dir DIR           the folder that holds the issue's " +
+         program +
+         "\n"
+         "  --program FILE      the reader executable whose tables are used (" +
+         program +
+         " in\n"
          "                      the issue's folder); the program runs in the current folder\n"
          "  --xms-kb N          free extended memory in KB (16384)\n"
          "  --xms-block-kb N    largest free extended memory block in KB (all of it)\n"

@@ -29,7 +29,7 @@ struct HeadlessOptions {
 // nullopt with `error` set when the command line is wrong; `help` set for --help.
 std::optional<HeadlessOptions> ParseOptions(const std::vector<std::string>& args,
                                             std::string& error, bool& help);
-const char* Usage();
+std::string Usage();
 
 // The program under test: the reader's entry, or a stand-in in tests.
 using Program = std::function<int(machine::Machine&)>;

@@ -7,34 +7,30 @@
 #include <array>
 #include <vector>
 
+#include "machine/LittleEndian.h"
+
 namespace zp::headless {
 namespace {
 
 constexpr std::size_t kHeaderSize = 44;
 
-void Put32(uint8_t* out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-void Put16(uint8_t* out, uint16_t v) {
-  out[0] = static_cast<uint8_t>(v);
-  out[1] = static_cast<uint8_t>(v >> 8);
-}
+using machine::WriteLe16;
+using machine::WriteLe32;
 
 std::array<uint8_t, kHeaderSize> Header(uint32_t dataBytes) {
   std::array<uint8_t, kHeaderSize> h{};
   std::copy_n("RIFF", 4, h.begin());
-  Put32(&h[4], 36 + dataBytes);
+  WriteLe32(h, 4, 36 + dataBytes);
   std::copy_n("WAVEfmt ", 8, h.begin() + 8);
-  Put32(&h[16], 16);
-  Put16(&h[20], 1);  // PCM
-  Put16(&h[22], 2);
-  Put32(&h[24], machine::kAudioRate);
-  Put32(&h[28], machine::kAudioRate * 4);
-  Put16(&h[32], 4);
-  Put16(&h[34], 16);
+  WriteLe32(h, 16, 16);
+  WriteLe16(h, 20, 1);  // PCM
+  WriteLe16(h, 22, 2);
+  WriteLe32(h, 24, machine::kAudioRate);
+  WriteLe32(h, 28, machine::kAudioRate * 4);
+  WriteLe16(h, 32, 4);
+  WriteLe16(h, 34, 16);
   std::copy_n("data", 4, h.begin() + 36);
-  Put32(&h[40], dataBytes);
+  WriteLe32(h, 40, dataBytes);
   return h;
 }
 
@@ -64,10 +60,8 @@ void WavWriter::CatchUp(machine::Machine& machine) {
     buffer.assign(count * 2, 0);
     machine.Player().Render(buffer.data(), count);
     bytes.resize(buffer.size() * 2);
-    for (std::size_t i = 0; i < buffer.size(); ++i) {
-      bytes[2 * i] = static_cast<uint8_t>(buffer[i] & 0xFF);
-      bytes[2 * i + 1] = static_cast<uint8_t>((buffer[i] >> 8) & 0xFF);
-    }
+    for (std::size_t i = 0; i < buffer.size(); ++i)
+      WriteLe16(bytes, 2 * i, static_cast<uint16_t>(buffer[i]));
     Put(file_, bytes.data(), bytes.size());  // a failed write fails the file
     frames_ += count;
   }

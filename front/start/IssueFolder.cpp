@@ -1,28 +1,19 @@
 #include "front/start/IssueFolder.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "base/FileNames.h"
+#include "machine/DosName.h"
 
 namespace zp::front {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) ==
-                  std::toupper(static_cast<unsigned char>(y));
-         });
-}
-
 }  // namespace
 
 std::optional<fs::path> FindIssueProgram(const fs::path& folder) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (SameNameIgnoringCase(entry.path().filename().string(), kProgramFileName) &&
+    if (machine::SameDosName(entry.path().filename().string(), kProgramFileName) &&
         entry.is_regular_file(ec)) {
       return entry.path();
     }

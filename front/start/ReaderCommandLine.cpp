@@ -22,11 +22,15 @@ std::optional<int> ParseBoundedInt(const std::string& text, int min, int max) {
 }
 
 std::string ReaderUsage() {
-  return "usage: ZP#51.EXE [options]\n"
+  const std::string program = kProgramFileName;
+  return "usage: " + program +
+         " [options]\n"
          "Opens the magazine issue in a window: the issue beside this program, or the one\n"
          "named by --dir. The reader writes its set-up, music and saved items there.\n"
          "  --dir DIR       run the issue in DIR (default: the current folder when it holds\n"
-         "                  ZP#51.EXE, else the folder of this program)\n"
+         "                  " +
+         program +
+         ", else the folder of this program)\n"
          "  --scale N       open the window at N times 640x480 (default: the largest that fits)\n"
          "  --integer       draw at whole multiples of 640x480 only, with black borders\n"
          "  --fullscreen    start in fullscreen\n"

@@ -1,6 +1,5 @@
 // The reader in the browser. The page has put the issue's ZP#51.EXE, and the
 // files kept from an earlier visit, into the folder /issue before main runs.
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "front/web/PageCalls.h"
 #include "front/web/WebFront.h"
 #include "front/web/WebPlayer.h"
+#include "machine/DosName.h"
 #include "machine/Machine.h"
 #include "music/Music.h"
 
@@ -21,22 +21,12 @@ namespace {
 
 constexpr char kIssueFolder[] = "/issue";
 
-bool SameName(const std::string& a, const char* b) {
-  const std::string other(b);
-  if (a.size() != other.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(other[i])))
-      return false;
-  }
-  return true;
-}
-
 // The reader's own files, which a second visit finds again; everything else
 // the program writes (saved articles and pictures, File entries) is the reader's to hand over.
 bool OwnFile(const std::string& name) {
-  return SameName(name, zp::kConfigFileName) || SameName(name, zp::kModuleFile1) ||
-         SameName(name, zp::kModuleFile2);
+  using zp::machine::SameDosName;
+  return SameDosName(name, zp::kConfigFileName) || SameDosName(name, zp::kModuleFile1) ||
+         SameDosName(name, zp::kModuleFile2);
 }
 
 }  // namespace

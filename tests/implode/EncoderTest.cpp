@@ -6,11 +6,11 @@
 #include <array>
 #include <string>
 
+#include "ExhaustiveImplode.h"
 #include "Fixtures.h"
 #include "StormOracle.h"
 #include "implode/Decoder.h"
 #include "implode/Encoder.h"
-#include "implode/ExhaustiveImplode.h"
 
 namespace zp::implode {
 namespace {

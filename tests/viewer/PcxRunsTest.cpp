@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/viewer/PcxRunsPlain.h"
 #include "ui/PcxRuns.h"
 
 namespace zp::test {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "machine/LittleEndian.h"
+
 namespace zp::exporter {
 namespace {
 
@@ -14,9 +16,7 @@ constexpr std::size_t kBackgroundBodyAt = 824;
 constexpr std::size_t kScreenWidth = 640;
 constexpr std::size_t kScreenHeight = 480;
 
-uint16_t Get16(std::span<const uint8_t> bytes, std::size_t at) {
-  return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
+using machine::ReadLe16;
 
 std::array<uint32_t, 256> Colours6(const Palette& palette) { return front::DacLookup(palette); }
 
@@ -27,8 +27,8 @@ std::optional<IndexedPicture> DecodePcx(std::span<const uint8_t> pcx, std::strin
     error = "a PCX of " + std::to_string(pcx.size()) + " bytes has no room for its palette";
     return std::nullopt;
   }
-  const uint16_t ymax = Get16(pcx, 10);
-  const uint16_t verticalResolution = Get16(pcx, 14);
+  const uint16_t ymax = ReadLe16(pcx, 10);
+  const uint16_t verticalResolution = ReadLe16(pcx, 14);
   const bool small = verticalResolution == 200 || ymax == 199;
 
   std::vector<uint8_t> screen(kDisplayMemory, 0);
@@ -69,8 +69,8 @@ std::optional<IndexedPicture> DecodeCel(std::span<const uint8_t> cel, const Pale
     error = "a CEL of " + std::to_string(cel.size()) + " bytes is shorter than its header";
     return std::nullopt;
   }
-  const int width = Get16(cel, 2);
-  const int height = Get16(cel, 4);
+  const int width = ReadLe16(cel, 2);
+  const int height = ReadLe16(cel, 4);
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (count == 0) {
     error = "a CEL of " + std::to_string(width) + "x" + std::to_string(height) + " pixels";

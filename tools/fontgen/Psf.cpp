@@ -2,13 +2,13 @@
 
 #include <zlib.h>
 
+#include "machine/LittleEndian.h"
+
 namespace zp::fontgen {
 namespace {
 
-uint32_t Le32(const std::vector<uint8_t>& b, std::size_t at) {
-  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
-         uint32_t(b[at + 3]) << 24;
-}
+using machine::ReadLe16;
+using machine::ReadLe32;
 
 Glyph16 GlyphAt(const std::vector<uint8_t>& b, std::size_t at) {
   Glyph16 g{};
@@ -52,7 +52,7 @@ std::optional<std::map<uint32_t, Glyph16>> ParsePsf(const std::vector<uint8_t>& 
       bool inSequence = false;
       while (true) {
         if (i + 1 >= b.size()) { error = "truncated Unicode table"; return std::nullopt; }
-        uint16_t u = uint16_t(b[i] | b[i + 1] << 8);
+        uint16_t u = ReadLe16(b, i);
         i += 2;
         if (u == 0xFFFF) break;
         if (u == 0xFFFE) { inSequence = true; continue; }
@@ -62,8 +62,8 @@ std::optional<std::map<uint32_t, Glyph16>> ParsePsf(const std::vector<uint8_t>& 
     return out;
   }
   if (b.size() >= 32 && b[0] == 0x72 && b[1] == 0xB5 && b[2] == 0x4A && b[3] == 0x86) {
-    uint32_t headerSize = Le32(b, 8), flags = Le32(b, 12), count = Le32(b, 16);
-    uint32_t charSize = Le32(b, 20), height = Le32(b, 24), width = Le32(b, 28);
+    uint32_t headerSize = ReadLe32(b, 8), flags = ReadLe32(b, 12), count = ReadLe32(b, 16);
+    uint32_t charSize = ReadLe32(b, 20), height = ReadLe32(b, 24), width = ReadLe32(b, 28);
     if (height != 16 || width != 8 || charSize != 16) {
       error = "not an 8x16 font";
       return std::nullopt;

@@ -38,29 +38,34 @@ constexpr char kUsage[] =
     "       zpissue list DIR\n"
     "       zpissue web ISSUE_DIR OUT [--page DIR]\n";
 
-constexpr char kHelp[] =
-    "Builds an issue of the zp51 reader and works its compressed streams.\n"
-    "  build SRC OUT     build the issue source folder SRC into OUT/ZP#51.EXE and\n"
-    "                    OUT/tables.bin\n"
-    "    --reader PATH   the blank reader to build with (default: beside zpissue, in\n"
-    "                    its build tree, or where it is installed)\n"
-    "    --level N       compression level, 1 (fastest) to 9 (smallest; the default)\n"
-    "    --jobs N        compress on N threads (default: one per core); the files\n"
-    "                    are the same for any N\n"
-    "  check SRC         report every refusal and warning of a source, writing nothing\n"
-    "  background IN.png OUT.png\n"
-    "                    make any 640x480 picture a background the reader draws on\n"
-    "                    readably (docs/issue-source.md)\n"
-    "  implode IN OUT    compress IN into the implode format\n"
-    "    --ascii         with the coded literals for text\n"
-    "    --dict N        a dictionary of 1024, 2048 or 4096 bytes (4096)\n"
-    "    --level N       compression level, 1 (fastest) to 9 (smallest; the default)\n"
-    "  explode IN OUT    decompress an implode stream\n"
-    "  list DIR          the contents table of the issue in DIR\n"
-    "  web ISSUE_DIR OUT the browser edition of a built issue (docs/zpissue.md)\n"
-    "    --page DIR      the page files to copy beside it\n"
-    "  -h, --help        show this help\n"
-    "  --version         show the version\n";
+std::string Help() {
+  return "Builds an issue of the zp51 reader and works its compressed streams.\n"
+         "  build SRC OUT     build the issue source folder SRC into OUT/" +
+         std::string(kProgramFileName) +
+         " and\n"
+         "                    OUT/" +
+         kTablesFileName +
+         "\n"
+         "    --reader PATH   the blank reader to build with (default: beside zpissue, in\n"
+         "                    its build tree, or where it is installed)\n"
+         "    --level N       compression level, 1 (fastest) to 9 (smallest; the default)\n"
+         "    --jobs N        compress on N threads (default: one per core); the files\n"
+         "                    are the same for any N\n"
+         "  check SRC         report every refusal and warning of a source, writing nothing\n"
+         "  background IN.png OUT.png\n"
+         "                    make any 640x480 picture a background the reader draws on\n"
+         "                    readably (docs/issue-source.md)\n"
+         "  implode IN OUT    compress IN into the implode format\n"
+         "    --ascii         with the coded literals for text\n"
+         "    --dict N        a dictionary of 1024, 2048 or 4096 bytes (4096)\n"
+         "    --level N       compression level, 1 (fastest) to 9 (smallest; the default)\n"
+         "  explode IN OUT    decompress an implode stream\n"
+         "  list DIR          the contents table of the issue in DIR\n"
+         "  web ISSUE_DIR OUT the browser edition of a built issue (docs/zpissue.md)\n"
+         "    --page DIR      the page files to copy beside it\n"
+         "  -h, --help        show this help\n"
+         "  --version         show the version\n";
+}
 
 int Usage(std::ostream& err) {
   err << kUsage;
@@ -450,7 +455,7 @@ int RunCommand(const std::vector<std::string>& args, const fs::path& self, std::
   if (args.empty()) return Usage(err);
   const std::string& command = args[0];
   if (command == "-h" || command == "--help") {
-    out << kUsage << kHelp;
+    out << kUsage << Help();
     return 0;
   }
   if (command == "--version") {

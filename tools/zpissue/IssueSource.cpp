@@ -6,6 +6,7 @@
 
 #include "archive/DosFileName.h"
 #include "archive/OwnFileNames.h"
+#include "base/FileNames.h"
 #include "tools/zpissue/Diagnostics.h"
 #include "tools/zpissue/Encoding.h"
 #include "tools/zpissue/IssueError.h"
@@ -228,8 +229,8 @@ class Parser {
           "followed by spaces");
     if (IsOwnFileName(name))
       Fail("a file entry named " + name +
-           " would overwrite one of the reader's own files (the program, tables.bin, the "
-           "configuration, a module or a save)");
+           " would overwrite one of the reader's own files (the program, " + kTablesFileName +
+           ", the configuration, a module or a save)");
   }
 
   Diagnostics& diagnostics_;

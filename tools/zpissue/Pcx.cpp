@@ -1,19 +1,14 @@
 // PCX pictures as the reader's viewer shows them.
 #include <algorithm>
 
+#include "machine/LittleEndian.h"
 #include "tools/zpissue/Images.h"
 
 namespace zp::issue {
 namespace {
 
-uint16_t Get16(std::span<const uint8_t> b, std::size_t at) {
-  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
-
-void Put16(std::vector<uint8_t>& b, std::size_t at, unsigned v) {
-  b[at] = static_cast<uint8_t>(v);
-  b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
+using machine::ReadLe16;
+using machine::WriteLe16;
 
 constexpr std::size_t kHeaderSize = 128;
 constexpr std::size_t kPaletteTail = 769;  // 0x0C and 768 bytes
@@ -26,14 +21,14 @@ std::vector<uint8_t> EncodePcx(const IndexedImage& image) {
   out[1] = 5;     // version
   out[2] = 1;     // run-length encoding
   out[3] = 8;     // bits per pixel
-  Put16(out, 8, image.width - 1);
-  Put16(out, 10, image.height - 1);
+  WriteLe16(out, 8, static_cast<uint16_t>(image.width - 1));
+  WriteLe16(out, 10, static_cast<uint16_t>(image.height - 1));
   // The viewer takes a vertical resolution of 200 as the 320x200 mode.
-  Put16(out, 12, image.width);
-  Put16(out, 14, image.height);
+  WriteLe16(out, 12, static_cast<uint16_t>(image.width));
+  WriteLe16(out, 14, static_cast<uint16_t>(image.height));
   out[65] = 1;  // planes
-  Put16(out, 66, image.width);
-  Put16(out, 68, 1);  // colour palette
+  WriteLe16(out, 66, static_cast<uint16_t>(image.width));
+  WriteLe16(out, 68, 1);  // colour palette
   for (int y = 0; y < image.height; ++y) {
     const uint8_t* row = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
     int x = 0;
@@ -58,18 +53,19 @@ std::string CheckPcx(std::span<const uint8_t> pcx, bool allowSmall) {
     return "a 24-bit PCX (three colour planes): save it as an 8-bit PCX or a PNG";
   if (pcx[3] != 8 || pcx[65] != 1)
     return "not 8 bits per pixel in one plane: save it as an 8-bit PCX or a PNG";
-  if (Get16(pcx, 4) != 0 || Get16(pcx, 6) != 0) return "the picture window does not start at 0,0";
-  const int width = Get16(pcx, 8) + 1;
-  const int height = Get16(pcx, 10) + 1;
+  if (ReadLe16(pcx, 4) != 0 || ReadLe16(pcx, 6) != 0)
+    return "the picture window does not start at 0,0";
+  const int width = ReadLe16(pcx, 8) + 1;
+  const int height = ReadLe16(pcx, 10) + 1;
   const bool large = width == 640 && height == 480;
   const bool small = width == 320 && height == 200;
   if (!large && !(small && allowSmall))
     return "is " + std::to_string(width) + "x" + std::to_string(height) +
            (allowSmall ? ", not 640x480 or 320x200" : ", not 640x480");
-  if (Get16(pcx, 66) != width)
-    return "scan lines of " + std::to_string(Get16(pcx, 66)) + " bytes, not " +
+  if (ReadLe16(pcx, 66) != width)
+    return "scan lines of " + std::to_string(ReadLe16(pcx, 66)) + " bytes, not " +
            std::to_string(width);
-  if (large && Get16(pcx, 14) == 200)
+  if (large && ReadLe16(pcx, 14) == 200)
     return "vertical resolution 200 would show the picture in the 320x200 mode";
   if (pcx[pcx.size() - kPaletteTail] != 0x0C) return "no 256-colour palette at the end";
   // The pixel data must hold the whole picture before the palette.

@@ -1,18 +1,16 @@
 #include "tools/zpissue/StreamDecode.h"
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "implode/Decoder.h"
+#include "implode/MemoryInput.h"
 
 namespace zp::issue {
 namespace {
 
 struct Streams {
   std::istream* file = nullptr;      // the input, when it is a stream ...
-  std::span<const uint8_t> memory;   // ... or else these bytes
-  std::size_t memoryPos = 0;
+  implode::MemoryInput memory;       // ... or else these bytes
   std::ostream* out = nullptr;
   StreamOutcome outcome;
 };
@@ -25,10 +23,7 @@ unsigned ReadInput(uint8_t* buffer, uint16_t size, void* param) {
     if (s.file->bad()) s.outcome.inputFailed = true;
     return static_cast<unsigned>(s.file->gcount());
   }
-  const std::size_t n = std::min<std::size_t>(size, s.memory.size() - s.memoryPos);
-  if (n > 0) std::memcpy(buffer, s.memory.data() + s.memoryPos, n);
-  s.memoryPos += n;
-  return static_cast<unsigned>(n);
+  return s.memory.Read(buffer, size);
 }
 
 bool WriteOutput(const uint8_t* buffer, uint16_t size, void* param) {
@@ -57,7 +52,7 @@ StreamOutcome DecodeToStream(std::istream& in, std::ostream* out) {
 
 StreamOutcome DecodeToStream(std::span<const uint8_t> in, std::ostream* out) {
   Streams s;
-  s.memory = in;
+  s.memory.bytes = in;
   s.out = out;
   return Decode(s);
 }

@@ -1,5 +1,5 @@
 // The run-length rules written plainly, one pixel at a time.
-#include "ui/PcxRuns.h"
+#include "tests/viewer/PcxRunsPlain.h"
 
 namespace zp {
 
