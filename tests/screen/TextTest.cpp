@@ -37,7 +37,7 @@ struct TextRig : Rig {
   }
   // Compares the whole display memory with the expected image.
   ::testing::AssertionResult Matches() const {
-    const auto& vram = machine->DisplayMemory();
+    const auto& vram = Panel().DisplayMemory();
     for (std::size_t a = 0; a < expected.size(); ++a)
       if (vram[a] != expected[a])
         return ::testing::AssertionFailure()
@@ -115,7 +115,7 @@ TEST(DrawString, TextBelowTheDisplayMemoryIsDropped) {
 // act and are not reported), over 128 glyphs too, and the pixels are those
 // drawn without anyone listening.
 struct TextRecorder final : machine::Front {
-  void OnFrame(machine::Machine&) override {}
+  void OnFrame(machine::FrontPanel&) override {}
   void OnTextDrawn(std::span<const machine::DrawnCell> drawn) override {
     cells.insert(cells.end(), drawn.begin(), drawn.end());
   }
@@ -125,10 +125,10 @@ struct TextRecorder final : machine::Front {
 TEST(DrawString, ReportsEachGlyphItDrawsToTheFront) {
   TextRig quiet, heard;
   TextRecorder recorder;
-  heard.machine->SetFront(&recorder);
+  heard.Panel().SetFront(&recorder);
   const std::string text = "\x02" "Hi\x01" " \x82" + std::string(200, 'x');
   for (TextRig* rig : {&quiet, &heard}) rig->Draw(text, 78, 3, 0x24);
-  EXPECT_EQ(quiet.machine->DisplayMemory(), heard.machine->DisplayMemory());
+  EXPECT_EQ(quiet.Panel().DisplayMemory(), heard.Panel().DisplayMemory());
   ASSERT_EQ(recorder.cells.size(), 4u + 200u);
   const auto at = [&](std::size_t i) {
     const machine::DrawnCell& c = recorder.cells[i];
