@@ -104,6 +104,7 @@ struct XmsResult {
   uint8_t bl = 0;  // error code when ax == 0
 };
 
+// The fronts' side of the machine: machine/FrontPanel.h, which program code never includes.
 class Front;
 class FrontPanel;
 
