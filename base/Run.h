@@ -25,8 +25,6 @@ struct Run;
 struct RunHooks {
   // The orderly exit (ExitProgram); never returns (it ends in DosExit).
   void (*exitProgram)(Run&) = nullptr;
-  // Places inline picture `letter` of the open article (DrawString's 0xFD code).
-  void (*placeInlinePicture)(Run&, uint8_t letter) = nullptr;
 };
 
 struct Run {

@@ -87,7 +87,6 @@ void OpenEntry(Run& run, unsigned index) {
 void InitialiseRun(Run& run) {
   SetUiStartValues(run);
   run.hooks.exitProgram = ExitProgram;
-  run.hooks.placeInlinePicture = PlaceInlinePicture;
 }
 
 void ContentsLoop(Run& run) {

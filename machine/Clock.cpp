@@ -3,6 +3,7 @@
 // Modes with 480 lines (0x12 and the 640x480 256-colour modes) refresh at
 // 60 Hz, the others (text mode 3, mode 0x13, 640x400) at 70 Hz. Each frame
 // starts with the vertical retrace, which lasts the first 1/20 of the frame.
+#include "machine/FrontPanel.h"
 #include "machine/MachineImpl.h"
 
 namespace zp::machine {
@@ -12,7 +13,7 @@ uint64_t FramePeriodNs(ModeKind kind, int rows) {
   return sixty ? 1'000'000'000ull / 60 : 1'000'000'000ull / 70;
 }
 
-double Machine::RefreshHz() const { return 1e9 / static_cast<double>(impl_->periodNs); }
+double FrontPanel::RefreshHz() const { return 1e9 / static_cast<double>(machine_.impl_->periodNs); }
 
 void Machine::AdvanceTo(uint64_t ns) {
   auto& s = *impl_;
@@ -28,7 +29,8 @@ void Machine::AdvanceTo(uint64_t ns) {
     if (front_ && !s.inFrame) {
       s.inFrame = true;
       try {
-        front_->OnFrame(*this);
+        FrontPanel panel(*this);
+        front_->OnFrame(panel);
       } catch (...) {
         s.inFrame = false;
         throw;

@@ -1,11 +1,12 @@
-// The keyboard queue behind the BIOS and DOS key reads.
+// The keyboard queue behind the BIOS and DOS key reads, filled by the front.
+#include "machine/FrontPanel.h"
 #include "machine/MachineImpl.h"
 
 namespace zp::machine {
 
-void Machine::PushKey(uint16_t ax) { impl_->keys.push_back({ax, false}); }
+void FrontPanel::PushKey(uint16_t ax) { machine_.impl_->keys.push_back({ax, false}); }
 
-void Machine::PushReaderKey(uint16_t ax) { impl_->keys.push_back({ax, true}); }
+void FrontPanel::PushReaderKey(uint16_t ax) { machine_.impl_->keys.push_back({ax, true}); }
 
 // Lets frames pass until a key is queued (the reader's convenience keys are
 // passed over unless `readerKeysToo`); -1 once the window is closing.

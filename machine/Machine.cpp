@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "machine/FrontPanel.h"
 #include "machine/MachineImpl.h"
 
 namespace zp::machine {
@@ -58,8 +59,12 @@ Machine::Machine(MachineConfig config)
 
 Machine::~Machine() = default;
 
-void Machine::SetPlayer(std::unique_ptr<ModulePlayer> player) {
-  player_ = player ? std::move(player) : std::make_unique<SilentPlayer>();
+void FrontPanel::SetPlayer(std::unique_ptr<ModulePlayer> player) {
+  machine_.player_ = player ? std::move(player) : std::make_unique<SilentPlayer>();
+}
+
+void Machine::ReportDrawnText(std::span<const DrawnCell> cells) {
+  if (front_) front_->OnTextDrawn(cells);
 }
 
 void Machine::Trace(const std::string& line) {
@@ -71,8 +76,7 @@ void Machine::SetChipsetHint(uint8_t code) {
   if (trace_) Trace("chipset " + std::to_string(code));
 }
 
-uint16_t Machine::BiosMode() const { return impl_->biosMode; }
-int Machine::DisplayRows() const { return impl_->displayRows; }
-uint8_t Machine::DacMask() const { return impl_->dacMask; }
+int FrontPanel::DisplayRows() const { return machine_.impl_->displayRows; }
+uint8_t FrontPanel::DacMask() const { return machine_.impl_->dacMask; }
 
 }  // namespace zp::machine

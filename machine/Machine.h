@@ -1,6 +1,9 @@
-// The virtual PC the reader runs on: DOS, video BIOS, VGA ports and display
-// memory, mouse driver, XMS driver, keyboard, the clock and the module player.
-// Program code reaches the outside world only through this class.
+// The virtual PC the reader runs on, as the program sees it: DOS, video BIOS,
+// VGA ports and display memory, mouse driver, XMS driver, keyboard, the clock
+// and the module player. Program code reaches the outside world only through
+// this class. The fronts see the same machine through its other face, the
+// FrontPanel (machine/FrontPanel.h): what the display shows, the input they
+// press, the clock they pace by and the run's wiring. See machine/README.md.
 #pragma once
 
 #include <array>
@@ -101,18 +104,9 @@ struct XmsResult {
   uint8_t bl = 0;  // error code when ax == 0
 };
 
-// What the front end is told at each display frame.
-class Front {
- public:
-  virtual ~Front() = default;
-  // Called each time virtual time reaches the start of a vertical retrace.
-  // The front may show the frame, take input (into the machine) and, for a
-  // real window, sleep until the frame is due. Machine calls made from here
-  // that let time pass do not call OnFrame again.
-  virtual void OnFrame(class Machine& machine) = 0;
-  // The program drew these glyphs (in this order, later cells over earlier).
-  virtual void OnTextDrawn(std::span<const DrawnCell> cells) { (void)cells; }
-};
+// The fronts' side of the machine: machine/FrontPanel.h, which program code never includes.
+class Front;
+class FrontPanel;
 
 inline constexpr uint32_t kDisplayMemorySize = 327680;
 inline constexpr uint32_t kWindowSize = 65536;
@@ -125,22 +119,11 @@ class Machine {
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
-  const MachineConfig& Config() const { return config_; }
-  void SetFront(Front* front) { front_ = front; }
-  void SetPlayer(std::unique_ptr<ModulePlayer> player);
+  // The module player (the silent one unless the front plugged in another).
   ModulePlayer& Player() { return *player_; }
-  // One line per port write, BIOS, mouse, XMS and DOS call.
-  void SetTrace(std::function<void(std::string_view)> sink) { trace_ = std::move(sink); }
-  // Called with the file's path each time a file the program created is closed
-  // and put in place whole (the browser front offers it as a download or keeps
-  // it in the page's storage); a file dropped for a failed write is not told.
-  // A line for the person running the program, on standard error unless a
-  // sink is set: why the program ended where the screen cannot say it.
+  // A line for the person running the program, on standard error unless the
+  // front set a sink: why the program ended where the screen cannot say it.
   void ReportProblem(std::string_view line);
-  void SetProblemSink(std::function<void(std::string_view)> sink) { problems_ = std::move(sink); }
-  void SetFileClosedHook(std::function<void(const std::filesystem::path&)> hook) {
-    fileClosed_ = std::move(hook);
-  }
 
   // ---- DOS (interrupt 21h) ----
   // Files live in the current directory only; names match without regard to
@@ -234,54 +217,14 @@ class Machine {
   // ---- Clock ----
   // A busy loop of the given number of iterations (100 ns each).
   void BusyDelay(uint32_t iterations);
-  uint64_t NowNs() const { return nowNs_; }
-  uint64_t FrameCount() const { return frameCount_; }
-  double RefreshHz() const;
   // Advance virtual time to the start of the next frame (used by waits).
   void AdvanceToNextFrame();
 
-  // ---- What the fronts see and drive ----
-  const std::array<uint8_t, kDisplayMemorySize>& DisplayMemory() const { return vram_; }
-  const std::array<uint8_t, 768>& Dac() const { return dac_; }
-  // 0x03, 0x12, 0x13, or for the 256-colour modes with 640-pixel rows 0x101
-  // (480 rows shown) or 0x100 (a 640x400 mode: 400 rows shown).
-  uint16_t VideoMode() const { return videoMode_; }
-  bool GraphicsMode256() const;  // a 640x480 256-colour mode is set
-  bool DisplayOn() const { return displayOn_; }
-  // Grows with every write that may change what the display shows (display
-  // memory through the window, the DAC, the mode, display refresh, the text
-  // screen): a front that finds it unchanged since its last look knows the
-  // display is too, without comparing display memory.
-  uint64_t DisplayWrites() const { return displayWrites_; }
-  Console& TextConsole() {
-    ++displayWrites_;
-    return console_;
-  }
-  const Console& TextConsole() const { return console_; }
-  void SetMousePixel(int x, int y);     // pointer position in screen pixels (2 units each)
-  // Presses and releases of the buttons in the mask (bit 0 left, bit 1 right,
-  // bit 2 middle). A press is latched: the next read reports it down even
-  // when the release came before that read, if it comes within two frames
-  // of the release. Wheel steps likewise wait two frames for a read.
-  void MouseButtonDown(uint16_t buttons);
-  void MouseButtonUp(uint16_t buttons);
-  // The buttons held from now on: presses and releases of the difference.
-  void SetMouseButtons(uint16_t buttons);
-  void TurnMouseWheel(int steps);       // towards the user positive
-  void PushKey(uint16_t ax);            // scan << 8 | ascii
-  // A key for the reader's conveniences (the cursor and page keys): TakeKey
-  // and the BIOS key wait give it, the DOS key read never sees it.
-  void PushReaderKey(uint16_t ax);
-  void RequestClose() { closeRequested_ = true; }
+  // ---- The window closing and the text channel ----
+  // The front asked the window to close: input waits give up.
   bool CloseRequested() const { return closeRequested_; }
-  // Incremented on every mouse read or key wait: tells fronts the program waits for input.
-  uint64_t InputPolls() const { return inputPolls_; }
-  uint32_t CurrentBank() const { return bank_; }
-
-  // ---- The text channel: glyphs the program drew, passed on to the front ----
-  void ReportDrawnText(std::span<const DrawnCell> cells) {
-    if (front_) front_->OnTextDrawn(cells);
-  }
+  // Glyphs the program drew, passed on to the front.
+  void ReportDrawnText(std::span<const DrawnCell> cells);
 
   // Tells the adapter which chipset's bank registers the program drives
   // (0-21, the chipset codes of the set-up menu). The window then follows
@@ -289,18 +232,12 @@ class Machine {
   // other meanings. Without a hint the adapter follows whichever chipset's
   // register was written last. Any other value clears the hint.
   void SetChipsetHint(uint8_t code);
-  // The BIOS mode number last set (the chipset's own number, or the VESA one).
-  uint16_t BiosMode() const;
-  // Rows of the display in the current mode (480, 400 or 200 for graphics,
-  // 25 or 30 text rows for the text modes).
-  int DisplayRows() const;
-  uint8_t DacMask() const;
 
  private:
+  friend class FrontPanel;  // the fronts' face reads the display and drives the input
   void AdvanceTo(uint64_t ns);
   void AdvanceBy(uint64_t ns) { AdvanceTo(nowNs_ + ns); }
   void Trace(const std::string& line);
-  bool Tracing() const { return static_cast<bool>(trace_); }
   void BankRegisterWritten(int bankRegister);
   void RecomputeBank();
   void SetBank(uint32_t bank);

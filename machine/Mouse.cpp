@@ -1,6 +1,8 @@
-// The mouse driver (interrupt 33h): two driver units per screen pixel.
+// The mouse driver (interrupt 33h) and the pointer the front moves: two
+// driver units per screen pixel.
 #include <algorithm>
 
+#include "machine/FrontPanel.h"
 #include "machine/MachineImpl.h"
 
 namespace zp::machine {
@@ -96,33 +98,35 @@ void Machine::MouseSetYRange(uint16_t min, uint16_t max) {
   Clamp(s);
 }
 
-void Machine::SetMousePixel(int x, int y) {
-  auto& s = *impl_;
+void FrontPanel::SetMousePixel(int x, int y) {
+  auto& s = *machine_.impl_;
   s.mouseX = std::clamp(x, -16384, 16383) * 2;
   s.mouseY = std::clamp(y, -16384, 16383) * 2;
   Clamp(s);
 }
 
-void Machine::MouseButtonDown(uint16_t buttons) {
-  impl_->buttons |= buttons & 0x07;
-  impl_->pressLatch |= buttons & 0x07;
+void FrontPanel::MouseButtonDown(uint16_t buttons) {
+  auto& s = *machine_.impl_;
+  s.buttons |= buttons & 0x07;
+  s.pressLatch |= buttons & 0x07;
 }
 
-void Machine::MouseButtonUp(uint16_t buttons) {
-  auto& s = *impl_;
+void FrontPanel::MouseButtonUp(uint16_t buttons) {
+  auto& s = *machine_.impl_;
   for (unsigned b = 0; b < s.releasedAtFrame.size(); ++b)
-    if (buttons & s.buttons & (1u << b)) s.releasedAtFrame[b] = frameCount_;
+    if (buttons & s.buttons & (1u << b)) s.releasedAtFrame[b] = machine_.frameCount_;
   s.buttons = static_cast<uint16_t>(s.buttons & ~buttons);
 }
 
-void Machine::SetMouseButtons(uint16_t buttons) {
-  MouseButtonDown(static_cast<uint16_t>(buttons & ~impl_->buttons));
+void FrontPanel::SetMouseButtons(uint16_t buttons) {
+  MouseButtonDown(static_cast<uint16_t>(buttons & ~machine_.impl_->buttons));
   MouseButtonUp(static_cast<uint16_t>(~buttons));
 }
 
-void Machine::TurnMouseWheel(int steps) {
-  auto& turns = impl_->wheel[frameCount_ % impl_->wheel.size()];
-  if (turns.frame != frameCount_) turns = {frameCount_, 0};
+void FrontPanel::TurnMouseWheel(int steps) {
+  const uint64_t frame = machine_.frameCount_;
+  auto& turns = machine_.impl_->wheel[frame % machine_.impl_->wheel.size()];
+  if (turns.frame != frame) turns = {frame, 0};
   turns.steps = std::clamp(turns.steps + std::clamp(steps, -128, 127), -128, 127);
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "machine/FrontPanel.h"
 #include "machine/LittleEndian.h"
 #include "machine/MachineImpl.h"
 
@@ -106,7 +107,7 @@ void Machine::BiosSetMode(uint16_t ax, uint16_t bx) {
   }
 }
 
-bool Machine::GraphicsMode256() const { return impl_->kind == ModeKind::Linear640; }
+bool FrontPanel::GraphicsMode256() const { return machine_.impl_->kind == ModeKind::Linear640; }
 
 uint8_t Machine::BiosDisplayCombination() {
   if (trace_) Trace("int10 ax=1A00");

@@ -100,7 +100,8 @@ void DrawGlyph(Run& run, uint16_t x, uint16_t y, uint8_t code, uint8_t colour) {
   }
 }
 
-void DrawString(Run& run, const uint8_t* text, uint8_t column, uint8_t row, uint8_t colour) {
+void DrawString(Run& run, const uint8_t* text, uint8_t column, uint8_t row, uint8_t colour,
+                InlinePicturePlacer placeInlinePicture) {
   unsigned col = column;
   unsigned line = row;
   DrawnTextReport report(run.machine);
@@ -111,7 +112,7 @@ void DrawString(Run& run, const uint8_t* text, uint8_t column, uint8_t row, uint
       const uint8_t letter = p[1];
       if (letter == kEndOfText) return;  // the text ends where the letter should be
       ++p;
-      if (run.hooks.placeInlinePicture) run.hooks.placeInlinePicture(run, letter);
+      if (placeInlinePicture) placeInlinePicture(run, letter);
       continue;
     }
     if (byte == kHighlight) {

@@ -102,7 +102,7 @@ void DrawReaderPage(Run& run) {
     text[end] = 0x00;
     uint8_t row = r.nextRow;
     ++r.nextRow;
-    DrawString(run, text + pos, kTextColumn, row, kTextColour);
+    DrawString(run, text + pos, kTextColumn, row, kTextColour, PlaceInlinePicture);
     r.lineBytes = 0;
     pos = end + 2;
     if (pos >= kArticleTextAreaSize) break;

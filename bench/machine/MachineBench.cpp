@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "front/headless/HeadlessFront.h"
+#include "machine/FrontPanel.h"
 #include "machine/Machine.h"
 
 namespace {
@@ -27,7 +28,7 @@ void TenThousandRetraces(benchmark::State& state) {
     zp::machine::Machine m(Quiet());
     m.BiosSetMode(0x005F, 0x101);
     for (int i = 0; i < 10'000; ++i) WaitRetrace(m);
-    benchmark::DoNotOptimize(m.FrameCount());
+    benchmark::DoNotOptimize(zp::machine::FrontPanel(m).FrameCount());
   }
 }
 BENCHMARK(TenThousandRetraces)->Unit(benchmark::kMillisecond);
@@ -40,10 +41,11 @@ void UnderHeadlessFront(benchmark::State& state, Step step) {
   for (auto _ : state) {
     zp::machine::Machine m(Quiet());
     zp::headless::HeadlessFront front({{zp::headless::CommandKind::Wait, 20'000, 0, {}, 1}}, errors);
-    m.SetFront(&front);
+    zp::machine::FrontPanel panel(m);
+    panel.SetFront(&front);
     m.BiosSetMode(0x005F, 0x101);
     for (int i = 0; i < 10'000; ++i) step(m);
-    benchmark::DoNotOptimize(m.FrameCount());
+    benchmark::DoNotOptimize(panel.FrameCount());
   }
 }
 

@@ -44,7 +44,7 @@ std::array<uint32_t, 256> DacLookup(const std::array<uint8_t, 768>& dac) {
   return lut;
 }
 
-void ComposeDisplay(const machine::Machine& machine, DisplayImage& out) {
+void ComposeDisplay(const machine::FrontPanel& machine, DisplayImage& out) {
   const uint16_t mode = machine.VideoMode();
   out.stretched = false;
   if (mode == 0x03 || mode == 0x12) {

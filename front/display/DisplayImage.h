@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/Machine.h"
+#include "machine/FrontPanel.h"
 
 namespace zp::front {
 
@@ -26,7 +26,7 @@ constexpr uint8_t DacTo8(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v 
 // The 256-entry colour lookup from the DAC.
 std::array<uint32_t, 256> DacLookup(const std::array<uint8_t, 768>& dac);
 
-void ComposeDisplay(const machine::Machine& machine, DisplayImage& out);
+void ComposeDisplay(const machine::FrontPanel& machine, DisplayImage& out);
 
 // The picture as a capture shows it: 320x200 at 4:3 as 640x480 (nearest
 // neighbour: each column twice, each row two or three times); other sizes unchanged.

@@ -36,7 +36,7 @@ bool SameBytes(const uint8_t* a, const uint8_t* b, std::size_t size) {
 
 }  // namespace
 
-bool DisplayWatch::Changed(const machine::Machine& machine) {
+bool DisplayWatch::Changed(const machine::FrontPanel& machine) {
   if (looked_ && machine.DisplayWrites() == lookedAtWrites_) return false;
   looked_ = true;
   lookedAtWrites_ = machine.DisplayWrites();

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/Machine.h"
+#include "machine/FrontPanel.h"
 
 namespace zp::front {
 
 class DisplayWatch {
  public:
   // True on the first call and whenever the display differs from the last call.
-  bool Changed(const machine::Machine& machine);
+  bool Changed(const machine::FrontPanel& machine);
 
  private:
   std::vector<uint8_t> shownMemory_;

@@ -16,7 +16,7 @@ bool WriteBytes(const std::string& path, const uint8_t* data, std::size_t size) 
 
 }  // namespace
 
-std::size_t DisplayHash(const machine::Machine& machine) {
+std::size_t DisplayHash(const machine::FrontPanel& machine) {
   const auto& vram = machine.DisplayMemory();
   const auto& dac = machine.Dac();
   std::hash<std::string_view> hash;
@@ -31,7 +31,7 @@ std::size_t DisplayHash(const machine::Machine& machine) {
 HeadlessFront::HeadlessFront(std::vector<Command> commands, std::ostream& errors, WavWriter* wav)
     : commands_(std::move(commands)), errors_(errors), wav_(wav) {}
 
-void HeadlessFront::OnFrame(machine::Machine& machine) {
+void HeadlessFront::OnFrame(machine::FrontPanel& machine) {
   if (wav_) wav_->CatchUp(machine);
   if (closed_ && machine.FrameCount() - closedAtFrame_ > kCloseLimitFrames) {
     errors_ << "zp51-headless: the program did not end after close\n";
@@ -45,7 +45,7 @@ void HeadlessFront::OnFrame(machine::Machine& machine) {
   RunCommands(machine);
 }
 
-std::size_t HeadlessFront::ShownHash(const machine::Machine& machine) {
+std::size_t HeadlessFront::ShownHash(const machine::FrontPanel& machine) {
   if (!hashed_ || machine.DisplayWrites() != hashedAtWrites_) {
     hash_ = DisplayHash(machine);
     hashed_ = true;
@@ -54,7 +54,7 @@ std::size_t HeadlessFront::ShownHash(const machine::Machine& machine) {
   return hash_;
 }
 
-bool HeadlessFront::IdleReached(machine::Machine& machine) {
+bool HeadlessFront::IdleReached(machine::FrontPanel& machine) {
   const std::size_t hash = ShownHash(machine);
   const bool polled = machine.InputPolls() != lastPolls_;
   stableFrames_ = (polled && hash == lastHash_) ? stableFrames_ + 1 : 0;
@@ -69,7 +69,7 @@ bool HeadlessFront::IdleReached(machine::Machine& machine) {
   return false;
 }
 
-void HeadlessFront::RunCommands(machine::Machine& machine) {
+void HeadlessFront::RunCommands(machine::FrontPanel& machine) {
   while (next_ < commands_.size() && !closed_) {
     const Command& c = commands_[next_++];
     switch (c.kind) {
@@ -125,7 +125,7 @@ void HeadlessFront::RunCommands(machine::Machine& machine) {
   }
 }
 
-bool HeadlessFront::Capture(machine::Machine& machine, const Command& c) {
+bool HeadlessFront::Capture(machine::FrontPanel& machine, const Command& c) {
   bool written = false;
   switch (c.kind) {
     case CommandKind::Shot: {
@@ -153,7 +153,7 @@ bool HeadlessFront::Capture(machine::Machine& machine, const Command& c) {
   return written;
 }
 
-void HeadlessFront::Finish(machine::Machine& machine) {
+void HeadlessFront::Finish(machine::FrontPanel& machine) {
   if (wav_) wav_->CatchUp(machine);
   while (next_ < commands_.size()) {
     const Command& c = commands_[next_++];

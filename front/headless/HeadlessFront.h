@@ -11,7 +11,7 @@
 #include "front/display/DisplayImage.h"
 #include "front/headless/Script.h"
 #include "front/headless/Wav.h"
-#include "machine/Machine.h"
+#include "machine/FrontPanel.h"
 
 namespace zp::headless {
 
@@ -23,10 +23,10 @@ inline constexpr uint64_t kCloseLimitFrames = 10'000;
 class HeadlessFront final : public machine::Front {
  public:
   HeadlessFront(std::vector<Command> commands, std::ostream& errors, WavWriter* wav = nullptr);
-  void OnFrame(machine::Machine& machine) override;
+  void OnFrame(machine::FrontPanel& machine) override;
   // After the program has ended: the captures left in the script run on
   // the final state; input and waits are skipped.
-  void Finish(machine::Machine& machine);
+  void Finish(machine::FrontPanel& machine);
   bool Done() const { return next_ >= commands_.size(); }
   // How `shot` writes its picture (as an RGB PNG unless set); false when it cannot.
   using ShotWriter = std::function<bool(const std::string& path, const front::DisplayImage&)>;
@@ -35,11 +35,11 @@ class HeadlessFront final : public machine::Front {
   bool Ok() const { return ok_; }
 
  private:
-  void RunCommands(machine::Machine& machine);
-  bool Capture(machine::Machine& machine, const Command& command);
-  bool IdleReached(machine::Machine& machine);
+  void RunCommands(machine::FrontPanel& machine);
+  bool Capture(machine::FrontPanel& machine, const Command& command);
+  bool IdleReached(machine::FrontPanel& machine);
   // DisplayHash, worked out again only after display writes.
-  std::size_t ShownHash(const machine::Machine& machine);
+  std::size_t ShownHash(const machine::FrontPanel& machine);
 
   std::vector<Command> commands_;
   std::size_t next_ = 0;
@@ -61,6 +61,6 @@ class HeadlessFront final : public machine::Front {
 };
 
 // Hash of what the display and the text screen show.
-std::size_t DisplayHash(const machine::Machine& machine);
+std::size_t DisplayHash(const machine::FrontPanel& machine);
 
 }  // namespace zp::headless

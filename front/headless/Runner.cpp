@@ -7,6 +7,7 @@
 #include "front/headless/HeadlessFront.h"
 #include "front/headless/Wav.h"
 #include "front/start/OptionReader.h"
+#include "machine/FrontPanel.h"
 #include "machine/WholeFile.h"
 
 namespace zp::headless {
@@ -135,7 +136,8 @@ int RunScript(const HeadlessOptions& options, const std::vector<Command>& script
   machine::MachineConfig config = options.config;
   config.directory = options.directory;
   machine::Machine machine(config);
-  if (player) machine.SetPlayer(std::move(player));
+  machine::FrontPanel panel(machine);
+  if (player) panel.SetPlayer(std::move(player));
 
   // The trace takes its name when the run is over and all of it is stored.
   machine::FileBesideName traceFile;
@@ -146,7 +148,7 @@ int RunScript(const HeadlessOptions& options, const std::vector<Command>& script
       errors << "zp51-headless: cannot write " << options.trace.string() << "\n";
       return 3;
     }
-    machine.SetTrace([&trace](std::string_view line) { trace << line << '\n'; });
+    panel.SetTrace([&trace](std::string_view line) { trace << line << '\n'; });
   }
   WavWriter wav;
   if (!options.wav.empty() && !wav.Open(options.wav)) {
@@ -154,7 +156,7 @@ int RunScript(const HeadlessOptions& options, const std::vector<Command>& script
     return 3;
   }
   HeadlessFront front(script, errors, options.wav.empty() ? nullptr : &wav);
-  machine.SetFront(&front);
+  panel.SetFront(&front);
 
   int code = 0;
   try {
@@ -166,14 +168,14 @@ int RunScript(const HeadlessOptions& options, const std::vector<Command>& script
   }
   // What follows on the terminal (a message, the shell's prompt) starts on a
   // line of its own.
-  machine.TextConsole().EndSinkLine();
+  panel.TextConsole().EndSinkLine();
   if (code == machine::kExitFrameLimit && config.maxFrames != 0 &&
-      machine.FrameCount() > config.maxFrames) {
+      panel.FrameCount() > config.maxFrames) {
     errors << "zp51-headless: stopped after " << config.maxFrames << " frames\n";
   }
-  machine.SetFront(nullptr);
-  front.Finish(machine);
-  machine.SetTrace(nullptr);
+  panel.SetFront(nullptr);
+  front.Finish(panel);
+  panel.SetTrace(nullptr);
   bool ok = front.Ok();
   if (!options.wav.empty()) ok = wav.Close() && ok;
   if (traceFile.IsOpen()) ok = trace.flush() && traceFile.Commit() && ok;

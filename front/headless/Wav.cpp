@@ -48,7 +48,7 @@ bool WavWriter::Open(const std::filesystem::path& path) {
   return Put(file_, header.data(), header.size());
 }
 
-void WavWriter::CatchUp(machine::Machine& machine) {
+void WavWriter::CatchUp(machine::FrontPanel& machine) {
   if (!file_.IsOpen()) return;
   const uint64_t due = machine.NowNs() * machine::kAudioRate / 1'000'000'000ull;
   // A WAV file holds at most 4 GB of samples.
@@ -58,7 +58,7 @@ void WavWriter::CatchUp(machine::Machine& machine) {
   while (frames_ < due && frames_ < kMaxFrames) {
     const std::size_t count = static_cast<std::size_t>(std::min<uint64_t>(due - frames_, 4800));
     buffer.assign(count * 2, 0);
-    machine.Player().Render(buffer.data(), count);
+    machine.RenderAudio(buffer.data(), count);
     bytes.resize(buffer.size() * 2);
     for (std::size_t i = 0; i < buffer.size(); ++i)
       WriteLe16(bytes, 2 * i, static_cast<uint16_t>(buffer[i]));

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "machine/FileBesideName.h"
-#include "machine/Machine.h"
+#include "machine/FrontPanel.h"
 
 namespace zp::headless {
 
@@ -14,7 +14,7 @@ class WavWriter {
  public:
   bool Open(const std::filesystem::path& path);
   // Renders the audio due up to the machine's present time.
-  void CatchUp(machine::Machine& machine);
+  void CatchUp(machine::FrontPanel& machine);
   // Writes the header's sizes and puts the whole file in place; false when
   // any write failed (the name then keeps an older file).
   bool Close();

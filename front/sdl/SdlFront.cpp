@@ -181,7 +181,7 @@ SdlFront::~SdlFront() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void SdlFront::OnFrame(machine::Machine& machine) {
+void SdlFront::OnFrame(machine::FrontPanel& machine) {
   const bool changed = watch_.Changed(machine) || needsPresent_;
   if (changed) Present(machine);
   if (shotTitleUntilNs_ != 0 && WallNs() >= shotTitleUntilNs_) {
@@ -227,7 +227,7 @@ void SdlFront::OnFrame(machine::Machine& machine) {
 // Virtual time stands still while nothing happens; the pacing takes up from
 // the wall clock again afterwards. After input the next frames run paced
 // again, so the program sees a press for the frames the mouse latches it.
-void SdlFront::SleepUntilInput(machine::Machine& machine) {
+void SdlFront::SleepUntilInput(machine::FrontPanel& machine) {
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, kLongestSleepMs)) {
     HandleEvent(machine, event);
@@ -255,7 +255,7 @@ SDL_Rect SdlFront::PictureRect() const {
   return FitPicture(outputWidth, outputHeight, integerOnly_);
 }
 
-void SdlFront::Present(const machine::Machine& machine) {
+void SdlFront::Present(const machine::FrontPanel& machine) {
   needsPresent_ = false;
   ComposeDisplay(machine, image_);
   SDL_Texture* texture = TextureFor(image_.width, image_.height);
@@ -287,7 +287,7 @@ void SdlFront::Present(const machine::Machine& machine) {
   SDL_RenderPresent(renderer_);
 }
 
-void SdlFront::UpdatePointer(machine::Machine& machine, int windowX, int windowY) {
+void SdlFront::UpdatePointer(machine::FrontPanel& machine, int windowX, int windowY) {
   int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
@@ -308,7 +308,7 @@ void SdlFront::UpdatePointer(machine::Machine& machine, int windowX, int windowY
   machine.SetMousePixel(x, y);
 }
 
-void SdlFront::HandleEvent(machine::Machine& machine, const SDL_Event& event) {
+void SdlFront::HandleEvent(machine::FrontPanel& machine, const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:  // the close button, and SIGTERM / SIGINT through SDL
       machine.RequestClose();
@@ -383,7 +383,7 @@ void SdlFront::ToggleFullscreen() {
   needsPresent_ = true;
 }
 
-void SdlFront::SaveScreenshot(machine::Machine& machine) {
+void SdlFront::SaveScreenshot(machine::FrontPanel& machine) {
   // The message goes on a line of its own, not behind "XMS filling: ".
   machine.TextConsole().EndSinkLine();
   DisplayImage image;

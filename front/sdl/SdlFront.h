@@ -13,7 +13,7 @@
 #include "front/display/DisplayImage.h"
 #include "front/display/DisplayWatch.h"
 #include "front/start/ReaderCommandLine.h"
-#include "machine/Machine.h"
+#include "machine/FrontPanel.h"
 
 namespace zp::front {
 
@@ -25,16 +25,16 @@ class SdlFront final : public machine::Front {
                                           bool& badScale);
   ~SdlFront() override;
 
-  void OnFrame(machine::Machine& machine) override;
+  void OnFrame(machine::FrontPanel& machine) override;
 
  private:
   SdlFront() = default;
-  void HandleEvent(machine::Machine& machine, const SDL_Event& event);
-  void SleepUntilInput(machine::Machine& machine);
-  void Present(const machine::Machine& machine);
+  void HandleEvent(machine::FrontPanel& machine, const SDL_Event& event);
+  void SleepUntilInput(machine::FrontPanel& machine);
+  void Present(const machine::FrontPanel& machine);
   SDL_Rect PictureRect() const;
-  void UpdatePointer(machine::Machine& machine, int windowX, int windowY);
-  void SaveScreenshot(machine::Machine& machine);
+  void UpdatePointer(machine::FrontPanel& machine, int windowX, int windowY);
+  void SaveScreenshot(machine::FrontPanel& machine);
   void ToggleFullscreen();
   SDL_Texture* TextureFor(int width, int height);
 

@@ -13,6 +13,7 @@
 #include "front/sdl/SdlFront.h"
 #include "front/start/ReaderCommandLine.h"
 #include "front/start/IssueFolder.h"
+#include "machine/FrontPanel.h"
 #include "machine/Machine.h"
 #include "machine/OpenmptPlayer.h"
 
@@ -75,15 +76,16 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     zp::machine::Machine machine(config);
-    machine.SetPlayer(std::move(player));
-    machine.SetFront(front.get());
+    zp::machine::FrontPanel panel(machine);
+    panel.SetPlayer(std::move(player));
+    panel.SetFront(front.get());
     try {
       code = zp::RunReader(machine, *tables);
     } catch (const zp::machine::MachineHalt& halt) {
       code = halt.code;
     }
     // The shell's prompt then starts on a line of its own.
-    machine.TextConsole().EndSinkLine();
+    panel.TextConsole().EndSinkLine();
     audio.Close();  // before the player goes with the machine
   }
   return code;

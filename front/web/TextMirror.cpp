@@ -24,7 +24,7 @@ void TextMirror::Drawn(std::span<const machine::DrawnCell> cells) {
   }
 }
 
-bool TextMirror::StillShown(const machine::Machine& machine, int column, int row, const Cell& cell,
+bool TextMirror::StillShown(const machine::FrontPanel& machine, int column, int row, const Cell& cell,
                             int pointerX, int pointerY) const {
   const int left = column * kCellWidth, top = row * kCellHeight;
   // Under the pointer the glyph cannot be seen whole; it keeps its last state.
@@ -42,7 +42,7 @@ bool TextMirror::StillShown(const machine::Machine& machine, int column, int row
   return true;
 }
 
-bool TextMirror::Update(const machine::Machine& machine, int pointerX, int pointerY) {
+bool TextMirror::Update(const machine::FrontPanel& machine, int pointerX, int pointerY) {
   std::string text;
   shownColours_.fill(0);
   if (machine.GraphicsMode256()) {

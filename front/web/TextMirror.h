@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "machine/Machine.h"
+#include "machine/FrontPanel.h"
 
 namespace zp::web {
 
@@ -23,7 +23,7 @@ class TextMirror {
   // Recomputes the text from the display; true when it differs from the last
   // result. `pointerX`/`pointerY`: where the program's 16x16 pointer may
   // cover glyphs, which are kept as they were.
-  bool Update(const machine::Machine& machine, int pointerX, int pointerY);
+  bool Update(const machine::FrontPanel& machine, int pointerX, int pointerY);
 
   // kRows lines of kColumns characters (UTF-8), each ending in '\n'.
   const std::string& Text() const { return text_; }
@@ -37,7 +37,7 @@ class TextMirror {
     bool drawn = false;
     bool shown = false;  // its ink was found on the display at the last check
   };
-  bool StillShown(const machine::Machine& machine, int column, int row, const Cell& cell,
+  bool StillShown(const machine::FrontPanel& machine, int column, int row, const Cell& cell,
                   int pointerX, int pointerY) const;
 
   std::array<Cell, kColumns * kRows> cells_{};

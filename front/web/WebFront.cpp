@@ -14,7 +14,7 @@ constexpr int kIdleBatchFrames = 4;
 
 }  // namespace
 
-void WebFront::OnFrame(machine::Machine& machine) {
+void WebFront::OnFrame(machine::FrontPanel& machine) {
   const bool changed = watch_.Changed(machine);
   if (changed) Present(machine);
   if (changed && mirror_.Update(machine, pointerX_, pointerY_))
@@ -25,7 +25,7 @@ void WebFront::OnFrame(machine::Machine& machine) {
   YieldUntilDue(machine);
 }
 
-void WebFront::Present(const machine::Machine& machine) {
+void WebFront::Present(const machine::FrontPanel& machine) {
   front::ComposeDisplay(machine, image_);
   rgba_.resize(image_.argb.size());
   // 0xAARRGGBB to the bytes R, G, B, A as the canvas takes them.
@@ -36,7 +36,7 @@ void WebFront::Present(const machine::Machine& machine) {
   page::Present(rgba_.data(), image_.width, image_.height, image_.stretched);
 }
 
-void WebFront::TakeInput(machine::Machine& machine) {
+void WebFront::TakeInput(machine::FrontPanel& machine) {
   page::InputEvent event;
   while (page::TakeInput(event)) {
     inputTaken_ = true;
@@ -71,14 +71,14 @@ void WebFront::TakeInput(machine::Machine& machine) {
 
 // The program is idle when it has polled for input for some frames in a row
 // with nothing changing on the display: the page's tests wait for that.
-void WebFront::TrackIdle(const machine::Machine& machine, bool changed) {
+void WebFront::TrackIdle(const machine::FrontPanel& machine, bool changed) {
   const bool polled = machine.InputPolls() != lastPolls_;
   lastPolls_ = machine.InputPolls();
   stableFrames_ = (polled && !changed && !inputTaken_) ? stableFrames_ + 1 : 0;
   page::ReportFrame(stableFrames_);
 }
 
-void WebFront::YieldUntilDue(const machine::Machine& machine) {
+void WebFront::YieldUntilDue(const machine::FrontPanel& machine) {
   // A program that fell behind (a long decode, a hidden tab) is not made to
   // race: the anchor moves instead.
   const double frameMs = 1000.0 / machine.RefreshHz();

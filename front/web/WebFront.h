@@ -9,21 +9,21 @@
 #include "front/display/DisplayImage.h"
 #include "front/display/DisplayWatch.h"
 #include "front/web/TextMirror.h"
-#include "machine/Machine.h"
+#include "machine/FrontPanel.h"
 
 namespace zp::web {
 
 class WebFront final : public machine::Front {
  public:
-  void OnFrame(machine::Machine& machine) override;
+  void OnFrame(machine::FrontPanel& machine) override;
   void OnTextDrawn(std::span<const machine::DrawnCell> cells) override { mirror_.Drawn(cells); }
 
  private:
-  void Present(const machine::Machine& machine);
+  void Present(const machine::FrontPanel& machine);
   // Applies the input the page has queued since the last frame.
-  void TakeInput(machine::Machine& machine);
-  void TrackIdle(const machine::Machine& machine, bool changed);
-  void YieldUntilDue(const machine::Machine& machine);
+  void TakeInput(machine::FrontPanel& machine);
+  void TrackIdle(const machine::FrontPanel& machine, bool changed);
+  void YieldUntilDue(const machine::FrontPanel& machine);
 
   front::DisplayWatch watch_;
   front::DisplayImage image_;

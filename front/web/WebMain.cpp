@@ -14,6 +14,7 @@
 #include "front/web/WebFront.h"
 #include "front/web/WebPlayer.h"
 #include "machine/DosName.h"
+#include "machine/FrontPanel.h"
 #include "machine/Machine.h"
 #include "music/Music.h"
 
@@ -48,10 +49,11 @@ int main() {
   int code = 0;
   {
     zp::machine::Machine machine(config);
+    zp::machine::FrontPanel panel(machine);
     zp::web::WebFront front;
-    machine.SetPlayer(zp::web::MakeWebPlayer(config.hasSound));
-    machine.SetFront(&front);
-    machine.SetFileClosedHook([](const std::filesystem::path& path) {
+    panel.SetPlayer(zp::web::MakeWebPlayer(config.hasSound));
+    panel.SetFront(&front);
+    panel.SetFileClosedHook([](const std::filesystem::path& path) {
       const std::string name = path.filename().string();
       zp::web::page::FileClosed(path.c_str(), name.c_str(), OwnFile(name));
     });

@@ -7,6 +7,7 @@
 
 #include "archive/Extraction.h"
 #include "implode/Encoder.h"
+#include "machine/FrontPanel.h"
 #include "tests/archive/TestIssue.h"
 #include "tools/zpissue/ArticleText.h"
 #include "tools/zpissue/Images.h"
@@ -176,8 +177,8 @@ TEST(Extraction, NoProgramFileInTheDirectoryTakesTheOrderlyExit) {
     EXPECT_THROW(ExtractItemToFile(elsewhere.GetRun(), "ZP_51_1.S3M", tables.offsets.musicModule1),
                  ProgramExited);
     EXPECT_FALSE(fs::exists(elsewhere.Path() / "ZP_51_1.S3M"));
-    EXPECT_EQ(elsewhere.Machine().TextConsole().ToUtf8().find_first_not_of(" \n"),
-              std::string::npos);
+    const machine::FrontPanel panel(elsewhere.Machine());
+    EXPECT_EQ(panel.TextConsole().ToUtf8().find_first_not_of(" \n"), std::string::npos);
   }
 }
 
@@ -190,7 +191,8 @@ TEST(Extraction, AReplacedProgramFileTakesTheOrderlyExitWithAMessage) {
     ProgramDir dir(Fixture().built);
     zp::Run& run = dir.GetRun();
     std::string problems;
-    dir.Machine().SetProblemSink([&](std::string_view line) { problems += std::string(line) + "\n"; });
+    machine::FrontPanel(dir.Machine()).SetProblemSink(
+        [&](std::string_view line) { problems += std::string(line) + "\n"; });
     const uint32_t offset = run.tables.contents[kNineteen].offset;
     DecodeArticleText(run, offset, false);
     DecodeArticleText(run, offset, false);  // the same file: read on

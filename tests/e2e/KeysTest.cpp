@@ -27,10 +27,10 @@ class Keys : public ::testing::Test {
     script.Move(x, y, 0);
   }
   void Look() {
-    script.Call([&](machine::Machine& m) { seen.push_back(ShownPageDigits(m, issue.rig.background)); });
+    script.Call([&](machine::FrontPanel& panel) { seen.push_back(ShownPageDigits(panel, issue.rig.background)); });
   }
   void Wheel(int steps) {
-    script.Call([steps](machine::Machine& m) { m.TurnMouseWheel(steps); });
+    script.Call([steps](machine::FrontPanel& panel) { panel.TurnMouseWheel(steps); });
   }
 };
 
@@ -63,7 +63,7 @@ TEST_F(Keys, EscGoesBackWhereAClickGoesBack) {
   Tap(EntryX(kPictureEntry), EntryY(kPictureEntry));
   script.Key(kRight);  // no click on a picture stands for it
   // Still the picture's palette.
-  script.Call([&](machine::Machine& m) { EXPECT_EQ(m.Dac()[3 * 200], 200 >> 2); });
+  script.Call([&](machine::FrontPanel& panel) { EXPECT_EQ(panel.Dac()[3 * 200], 200 >> 2); });
   script.Key(kEsc);
   Look();
   script.Key(kM);
@@ -71,11 +71,11 @@ TEST_F(Keys, EscGoesBackWhereAClickGoesBack) {
   script.Key(kEsc);
   Look();
   script.Click(kSaveX, kButtonY);
-  script.Call([](machine::Machine&) {});  // the pointer shows its new shape
+  script.Call([](machine::FrontPanel&) {});  // the pointer shows its new shape
   script.Key(kRight);  // save mode turns pages too
   Look();
   script.Key(kEsc);  // leaves save mode
-  script.Call([](machine::Machine&) {});
+  script.Call([](machine::FrontPanel&) {});
   script.Key(kLeft);
   Look();
   script.Click(EntryX(kArticleEntry), EntryY(kArticleEntry));

@@ -31,32 +31,32 @@ void RunScript::Key(uint16_t ax) {
   actions_.push_back(std::move(a));
 }
 
-void RunScript::Call(std::function<void(machine::Machine&)> check) {
+void RunScript::Call(std::function<void(machine::FrontPanel&)> check) {
   Action a;
   a.call = std::move(check);
   actions_.push_back(std::move(a));
 }
 
-void RunScript::OnFrame(machine::Machine& machine) {
-  if (machine.InputPolls() == lastPolls_) return;
-  lastPolls_ = machine.InputPolls();
+void RunScript::OnFrame(machine::FrontPanel& panel) {
+  if (panel.InputPolls() == lastPolls_) return;
+  lastPolls_ = panel.InputPolls();
   if (actions_.empty()) {
-    machine.RequestClose();
+    panel.RequestClose();
     return;
   }
   Action a = std::move(actions_.front());
   actions_.pop_front();
   if (a.call) {
-    a.call(machine);
+    a.call(panel);
   } else if (a.key >= 0) {
     if ((a.key & 0xFF) == 0) {
-      machine.PushReaderKey(static_cast<uint16_t>(a.key));
+      panel.PushReaderKey(static_cast<uint16_t>(a.key));
     } else {
-      machine.PushKey(static_cast<uint16_t>(a.key));
+      panel.PushKey(static_cast<uint16_t>(a.key));
     }
   } else {
-    machine.SetMousePixel(a.x, a.y);
-    machine.SetMouseButtons(a.buttons);
+    panel.SetMousePixel(a.x, a.y);
+    panel.SetMouseButtons(a.buttons);
   }
 }
 
@@ -133,18 +133,19 @@ RunResult RunReaderOn(const SmallIssue& issue, machine::Front& front,
   config.hasSound = false;
   if (adjust) adjust(config);
   machine::Machine machine(config);
+  machine::FrontPanel panel(machine);
   RunResult result;
-  machine.TextConsole().SetSink([&](std::string_view text) { result.console += text; });
-  machine.SetFront(&front);
+  panel.TextConsole().SetSink([&](std::string_view text) { result.console += text; });
+  panel.SetFront(&front);
   result.exitCode = RunReader(machine, issue.rig.tables);
-  machine.SetFront(nullptr);
-  result.videoMode = machine.VideoMode();
-  result.dac = machine.Dac();
+  panel.SetFront(nullptr);
+  result.videoMode = panel.VideoMode();
+  result.dac = panel.Dac();
   return result;
 }
 
-std::string ShownPageDigits(const machine::Machine& machine, const std::vector<uint8_t>& background) {
-  return ShownPageDigits(std::span<const uint8_t>(machine.DisplayMemory()), background);
+std::string ShownPageDigits(const machine::FrontPanel& panel, const std::vector<uint8_t>& background) {
+  return ShownPageDigits(std::span<const uint8_t>(panel.DisplayMemory()), background);
 }
 
 std::string ShownPageDigits(std::span<const uint8_t> vram, const std::vector<uint8_t>& background) {

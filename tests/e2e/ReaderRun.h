@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "IssueRig.h"
+#include "machine/FrontPanel.h"
 #include "machine/Machine.h"
 
 namespace zp::test {
@@ -24,8 +25,8 @@ class RunScript final : public machine::Front {
   void Move(int x, int y, uint16_t buttons = 0);
   void Click(int x, int y, uint16_t button = 1);
   void Key(uint16_t ax);  // a cursor or page key (ASCII 0) as the fronts queue it
-  void Call(std::function<void(machine::Machine&)> check);
-  void OnFrame(machine::Machine& machine) override;
+  void Call(std::function<void(machine::FrontPanel&)> check);
+  void OnFrame(machine::FrontPanel& panel) override;
   std::size_t ActionsLeft() const { return actions_.size(); }
 
  private:
@@ -33,7 +34,7 @@ class RunScript final : public machine::Front {
     int x = 0, y = 0;
     uint16_t buttons = 0;
     int key = -1;
-    std::function<void(machine::Machine&)> call;
+    std::function<void(machine::FrontPanel&)> call;
   };
   std::deque<Action> actions_;
   uint64_t lastPolls_ = 0;
@@ -80,7 +81,7 @@ RunResult RunReaderOn(const SmallIssue& issue, machine::Front& front,
 // The two page digits of the status line as the screen shows them, "??" when
 // they match no pair of digits.
 std::string ShownPageDigits(std::span<const uint8_t> memory, const std::vector<uint8_t>& background);
-std::string ShownPageDigits(const machine::Machine& machine, const std::vector<uint8_t>& background);
+std::string ShownPageDigits(const machine::FrontPanel& panel, const std::vector<uint8_t>& background);
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);

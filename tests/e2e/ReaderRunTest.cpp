@@ -25,11 +25,11 @@ class ReaderRun : public ::testing::Test {
 
   // Past the second start-up picture.
   void LeaveStartPicture() { script.Click(600, 470); }
-  std::string Digits(machine::Machine& m) { return ShownPageDigits(m, issue.rig.background); }
+  std::string Digits(machine::FrontPanel& panel) { return ShownPageDigits(panel, issue.rig.background); }
 };
 
-bool BarShowsNormalButtons(const machine::Machine& m) {
-  const auto& vram = m.DisplayMemory();
+bool BarShowsNormalButtons(const machine::FrontPanel& panel) {
+  const auto& vram = panel.DisplayMemory();
   for (int b = 1; b <= kButtonCount; ++b) {
     const ButtonImage& image = *NormalButtonImage(b);
     for (uint32_t r = 0; r < kButtonHeight; ++r) {
@@ -45,12 +45,12 @@ TEST_F(ReaderRun, StartsOnPageOneOverTheBackgroundAndExitButtonFadesOut) {
   issue.WriteConfig();
   LeaveStartPicture();
   bool checked = false;
-  script.Call([&](machine::Machine& m) {
+  script.Call([&](machine::FrontPanel& panel) {
     checked = true;
-    EXPECT_TRUE(m.GraphicsMode256());
-    EXPECT_EQ(Digits(m), "01");
-    EXPECT_TRUE(BarShowsNormalButtons(m));
-    EXPECT_EQ(m.DisplayMemory()[640 * 20 + 300], issue.rig.background[640 * 20 + 300]);
+    EXPECT_TRUE(panel.GraphicsMode256());
+    EXPECT_EQ(Digits(panel), "01");
+    EXPECT_TRUE(BarShowsNormalButtons(panel));
+    EXPECT_EQ(panel.DisplayMemory()[640 * 20 + 300], issue.rig.background[640 * 20 + 300]);
   });
   script.Click(kExitX, kButtonY);
   const RunResult r = RunReaderOn(issue, script);
@@ -64,7 +64,7 @@ TEST_F(ReaderRun, PageButtonsWithBothMouseButtons) {
   issue.WriteConfig();
   LeaveStartPicture();
   std::vector<std::string> seen;
-  auto look = [&] { script.Call([&](machine::Machine& m) { seen.push_back(Digits(m)); }); };
+  auto look = [&] { script.Call([&](machine::FrontPanel& panel) { seen.push_back(Digits(panel)); }); };
   script.Click(kNextX, kBandY, 1);
   look();
   script.Click(kNextX, kBandY, 1);
@@ -74,25 +74,25 @@ TEST_F(ReaderRun, PageButtonsWithBothMouseButtons) {
   script.Click(kNextX, kBandY, 2);  // to the last page
   look();
   std::vector<uint8_t> before;
-  script.Call([&](machine::Machine& m) {
-    before.assign(m.DisplayMemory().begin(), m.DisplayMemory().end());
+  script.Call([&](machine::FrontPanel& panel) {
+    before.assign(panel.DisplayMemory().begin(), panel.DisplayMemory().end());
   });
   script.Click(kNextX, kBandY, 1);  // nothing past the last page
   script.Click(kNextX, kBandY, 2);
-  script.Call([&](machine::Machine& m) {
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), m.DisplayMemory().begin()))
+  script.Call([&](machine::FrontPanel& panel) {
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), panel.DisplayMemory().begin()))
         << "the last page was drawn again";
   });
   script.Click(kPreviousX, kBandY, 1);
   look();
   script.Click(kPreviousX, kBandY, 2);
   look();
-  script.Call([&](machine::Machine& m) {
-    before.assign(m.DisplayMemory().begin(), m.DisplayMemory().end());
+  script.Call([&](machine::FrontPanel& panel) {
+    before.assign(panel.DisplayMemory().begin(), panel.DisplayMemory().end());
   });
   script.Click(kPreviousX, kBandY, 1);  // nothing before the first page
-  script.Call([&](machine::Machine& m) {
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), m.DisplayMemory().begin()));
+  script.Call([&](machine::FrontPanel& panel) {
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), panel.DisplayMemory().begin()));
   });
   EXPECT_EQ(RunReaderOn(issue, script).exitCode, 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"02", "03", "01", "08", "07", "01"}));
@@ -104,12 +104,12 @@ TEST_F(ReaderRun, HeadingAndBlankEntryChangeNothing) {
   std::vector<uint8_t> before;
   for (unsigned entry : {kHeadingEntry, kBlankEntry}) {
     script.Move(EntryX(entry), EntryY(entry));
-    script.Call([&](machine::Machine& m) {
-      before.assign(m.DisplayMemory().begin(), m.DisplayMemory().end());
+    script.Call([&](machine::FrontPanel& panel) {
+      before.assign(panel.DisplayMemory().begin(), panel.DisplayMemory().end());
     });
     script.Click(EntryX(entry), EntryY(entry));
-    script.Call([&, entry](machine::Machine& m) {
-      EXPECT_TRUE(std::equal(before.begin(), before.end(), m.DisplayMemory().begin())) << entry;
+    script.Call([&, entry](machine::FrontPanel& panel) {
+      EXPECT_TRUE(std::equal(before.begin(), before.end(), panel.DisplayMemory().begin())) << entry;
     });
   }
   EXPECT_EQ(RunReaderOn(issue, script).exitCode, 0);
@@ -129,11 +129,11 @@ TEST_F(ReaderRun, WithoutMouseShowsMessageAndEndsAfterAKey) {
 
 TEST_F(ReaderRun, FirstRunAsksUnpacksAndWritesTheConfiguration) {
   issue.OnlyProgram();
-  script.Call([&](machine::Machine&) {});
+  script.Call([&](machine::FrontPanel&) {});
   script.Key(KeyOf('x'));  // ignored
   bool askedOnce = false;
-  script.Call([&](machine::Machine& m) {
-    const std::string screen = m.TextConsole().ToUtf8();
+  script.Call([&](machine::FrontPanel& panel) {
+    const std::string screen = panel.TextConsole().ToUtf8();
     askedOnce = screen.find("AKARSZ ZENÉT? (I/N)") != std::string::npos &&
                 screen.find("A zenék") == std::string::npos;
   });
@@ -229,12 +229,12 @@ TEST_F(ReaderRun, SaveModeWritesDecodedItemsAndIgnoresTheExitButton) {
   script.Click(EntryX(kFileEntry), EntryY(kFileEntry));  // files are not saved
   script.Click(kExitX, kButtonY);                         // ignored in save mode
   script.Click(kNextX, kBandY, 2);                        // one page on
-  script.Call([&](machine::Machine& m) { EXPECT_EQ(Digits(m), "02"); });
+  script.Call([&](machine::FrontPanel& panel) { EXPECT_EQ(Digits(panel), "02"); });
   for (int i = 0; i < 6; ++i) script.Click(kNextX, kBandY, 1);  // page 8
   script.Click(EntryX(39), EntryY(39));
   script.Click(kSaveX, kButtonY);  // leave
   script.Click(kPreviousX, kBandY, 1);
-  script.Call([&](machine::Machine& m) { EXPECT_EQ(Digits(m), "07"); });
+  script.Call([&](machine::FrontPanel& panel) { EXPECT_EQ(Digits(panel), "07"); });
   script.Click(kExitX, kButtonY);
   const RunResult r = RunReaderOn(issue, script);
   EXPECT_EQ(r.exitCode, 0);
@@ -250,10 +250,10 @@ TEST_F(ReaderRun, FileEntryIsWrittenHereAndUnsafeNamesAreRefused) {
   issue.WriteConfig();
   LeaveStartPicture();
   script.Click(EntryX(kFileEntry), EntryY(kFileEntry));
-  script.Call([&](machine::Machine& m) {
-    EXPECT_TRUE(m.GraphicsMode256());
-    EXPECT_EQ(Digits(m), "01");
-    EXPECT_TRUE(BarShowsNormalButtons(m));
+  script.Call([&](machine::FrontPanel& panel) {
+    EXPECT_TRUE(panel.GraphicsMode256());
+    EXPECT_EQ(Digits(panel), "01");
+    EXPECT_TRUE(BarShowsNormalButtons(panel));
   });
   script.Click(EntryX(kUnsafeFileEntry), EntryY(kUnsafeFileEntry));
   const RunResult r = RunReaderOn(issue, script);
@@ -289,7 +289,7 @@ TEST_F(ReaderRun, FileEntriesNamedAfterTheReadersOwnFilesAreRefused) {
     script.Click(EntryX(index), EntryY(index));
     ++index;
   }
-  script.Call([&](machine::Machine& m) { EXPECT_TRUE(m.GraphicsMode256()); });
+  script.Call([&](machine::FrontPanel& panel) { EXPECT_TRUE(panel.GraphicsMode256()); });
   script.Click(kExitX, kButtonY);
   EXPECT_EQ(RunReaderOn(issue, script).exitCode, 0);
   EXPECT_EQ(own(), before);
@@ -300,12 +300,12 @@ TEST_F(ReaderRun, ArticleOpensAndReturnsToTheContents) {
   issue.WriteConfig();
   LeaveStartPicture();
   script.Click(EntryX(kArticleEntry), EntryY(kArticleEntry));
-  script.Call([&](machine::Machine& m) { EXPECT_NE(Digits(m), "01"); });  // the article is on show
+  script.Call([&](machine::FrontPanel& panel) { EXPECT_NE(Digits(panel), "01"); });  // the article is on show
   script.Click(ButtonX(3), kButtonY);  // back to the contents
-  script.Call([&](machine::Machine& m) { EXPECT_EQ(Digits(m), "01"); });
+  script.Call([&](machine::FrontPanel& panel) { EXPECT_EQ(Digits(panel), "01"); });
   script.Click(EntryX(kPictureEntry), EntryY(kPictureEntry));
   script.Click(300, 300);  // leave the picture
-  script.Call([&](machine::Machine& m) { EXPECT_EQ(Digits(m), "01"); });
+  script.Call([&](machine::FrontPanel& panel) { EXPECT_EQ(Digits(panel), "01"); });
   EXPECT_EQ(RunReaderOn(issue, script).exitCode, 0);
 }
 

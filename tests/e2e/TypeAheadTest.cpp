@@ -20,34 +20,34 @@ constexpr uint16_t kEsc = 0x011B;
 // from 0); the window is closed at read `closeAtRead`.
 class TimedInput final : public machine::Front {
  public:
-  void At(uint64_t frame, std::function<void(machine::Machine&)> act) {
+  void At(uint64_t frame, std::function<void(machine::FrontPanel&)> act) {
     inputs_.push_back({frame, std::move(act)});
   }
-  void OnFrame(machine::Machine& m) override {
+  void OnFrame(machine::FrontPanel& panel) override {
     for (const auto& [frame, act] : inputs_)
-      if (frame == m.FrameCount()) act(m);
-    if (m.InputPolls() == lastPolls_) return;
-    lastPolls_ = m.InputPolls();
-    readFrames.push_back(m.FrameCount());
-    if (onRead) onRead(m, readFrames.size() - 1);
-    if (readFrames.size() == closeAtRead) m.RequestClose();
+      if (frame == panel.FrameCount()) act(panel);
+    if (panel.InputPolls() == lastPolls_) return;
+    lastPolls_ = panel.InputPolls();
+    readFrames.push_back(panel.FrameCount());
+    if (onRead) onRead(panel, readFrames.size() - 1);
+    if (readFrames.size() == closeAtRead) panel.RequestClose();
   }
 
-  std::function<void(machine::Machine&, std::size_t)> onRead;
+  std::function<void(machine::FrontPanel&, std::size_t)> onRead;
   std::size_t closeAtRead = 4;
   std::vector<uint64_t> readFrames;
 
  private:
-  std::vector<std::pair<uint64_t, std::function<void(machine::Machine&)>>> inputs_;
+  std::vector<std::pair<uint64_t, std::function<void(machine::FrontPanel&)>>> inputs_;
   uint64_t lastPolls_ = 0;
 };
 
 // A press and its release within one frame at (x, y).
-std::function<void(machine::Machine&)> Tap(int x, int y, uint16_t button = 1) {
-  return [=](machine::Machine& m) {
-    m.SetMousePixel(x, y);
-    m.MouseButtonDown(button);
-    m.MouseButtonUp(button);
+std::function<void(machine::FrontPanel&)> Tap(int x, int y, uint16_t button = 1) {
+  return [=](machine::FrontPanel& panel) {
+    panel.SetMousePixel(x, y);
+    panel.MouseButtonDown(button);
+    panel.MouseButtonUp(button);
   };
 }
 
@@ -59,8 +59,8 @@ class TypeAhead : public ::testing::Test {
   // entry (their grey palette), 'C' a contents page (the master palette).
   std::string Screens(TimedInput& input) {
     std::string shown;
-    input.onRead = [&](machine::Machine& m, std::size_t) {
-      shown += m.Dac() == PictureDac() ? 'P' : m.Dac() == issue.rig.tables.masterPalette ? 'C' : '?';
+    input.onRead = [&](machine::FrontPanel& panel, std::size_t) {
+      shown += panel.Dac() == PictureDac() ? 'P' : panel.Dac() == issue.rig.tables.masterPalette ? 'C' : '?';
     };
     EXPECT_EQ(RunReaderOn(issue, input).exitCode, 0);
     return shown;
@@ -74,8 +74,8 @@ class TypeAhead : public ::testing::Test {
   // a tap there, of the contents loop.
   std::pair<uint64_t, uint64_t> FirstReads() {
     TimedInput probe;
-    probe.onRead = [&](machine::Machine& m, std::size_t read) {
-      if (read == 0) Tap(320, 240)(m);
+    probe.onRead = [&](machine::FrontPanel& panel, std::size_t read) {
+      if (read == 0) Tap(320, 240)(panel);
     };
     EXPECT_EQ(RunReaderOn(issue, probe).exitCode, 0);
     return {probe.readFrames.at(0), probe.readFrames.at(1)};
@@ -105,8 +105,8 @@ TEST_F(TypeAhead, AClickWhileNothingReadsDoesNotEndTheSecondStartPicture) {
   }
   // A click held for frames and let go while nothing reads is forgotten too.
   TimedInput held;
-  held.At(first - 30, [](machine::Machine& m) { m.SetMouseButtons(1); });
-  held.At(first - 10, [](machine::Machine& m) { m.SetMouseButtons(0); });
+  held.At(first - 30, [](machine::FrontPanel& panel) { panel.SetMouseButtons(1); });
+  held.At(first - 10, [](machine::FrontPanel& panel) { panel.SetMouseButtons(0); });
   EXPECT_EQ(Screens(held), "PPPP");
 }
 
@@ -126,10 +126,10 @@ TEST_F(TypeAhead, AClickOrWheelDuringTheContentsFadeInDoesNotActOnTheContents) {
   for (const uint64_t frame : {contents - 10, contents - 1}) {
     TimedInput input;
     input.At(first, Tap(320, 240));
-    input.At(frame, [](machine::Machine& m) { m.TurnMouseWheel(1); });
+    input.At(frame, [](machine::FrontPanel& panel) { panel.TurnMouseWheel(1); });
     std::string page;
-    input.onRead = [&](machine::Machine& m, std::size_t read) {
-      if (read == 3) page = ShownPageDigits(m, issue.rig.background);
+    input.onRead = [&](machine::FrontPanel& panel, std::size_t read) {
+      if (read == 3) page = ShownPageDigits(panel, issue.rig.background);
     };
     EXPECT_EQ(RunReaderOn(issue, input).exitCode, 0);
     EXPECT_EQ(page, frame == contents - 1 ? "02" : "01") << "wheel at frame " << frame;
@@ -139,7 +139,7 @@ TEST_F(TypeAhead, AClickOrWheelDuringTheContentsFadeInDoesNotActOnTheContents) {
 TEST_F(TypeAhead, KeysTypedWhileNothingReadsStayQueued) {
   const uint64_t first = FirstReads().first;
   TimedInput input;
-  input.At(first - 20, [](machine::Machine& m) { m.PushKey(kEsc); });
+  input.At(first - 20, [](machine::FrontPanel& panel) { panel.PushKey(kEsc); });
   EXPECT_EQ(Screens(input), "PCCC");
 }
 

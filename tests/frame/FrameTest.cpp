@@ -92,8 +92,8 @@ TEST(ExitProgram, FadesToBlackFromTheColoursOnShowSetsTextModeAndEndsWithZero) {
       rig.run->screen.workingPalette = rig.tables->masterPalette;
     }
     EXPECT_EQ(RunLoopThenExit(rig), 0);
-    EXPECT_EQ(rig.machine->VideoMode(), 3);
-    for (uint8_t v : rig.machine->Dac()) ASSERT_EQ(v, 0);
+    EXPECT_EQ(rig.Panel().VideoMode(), 3);
+    for (uint8_t v : rig.Panel().Dac()) ASSERT_EQ(v, 0);
     EXPECT_EQ(rig.run->screen.workingPalette, shown) << otherColours;
   }
 }
@@ -111,7 +111,7 @@ TEST(SaveMode, ExitIgnoredPagesTurnOneAtATimeAndStayAfterwards) {
   rig.mouse.Click(kNextX, kBarY, 1);   // page 3
   bool sawSaveShape = false;
   rig.mouse.Click(kSaveX, kBarY);  // leave
-  rig.mouse.onPoll = [&](machine::Machine&) {
+  rig.mouse.onPoll = [&](machine::FrontPanel&) {
     if (rig.run->ui.pointerShape == &SaveModePointer) sawSaveShape = true;
   };
   EXPECT_EQ(RunLoopThenExit(rig), 0);
@@ -130,7 +130,7 @@ TEST(SaveMode, NewShapeIsDrawnAtOnceAlsoAtTheLeftEdge) {
     const uint32_t expectX = x == 0 ? 0 : static_cast<uint32_t>(x - 1);
     bool checked = false;
     int polls = 0;
-    rig.mouse.onPoll = [&](machine::Machine&) {
+    rig.mouse.onPoll = [&](machine::FrontPanel&) {
       if (++polls != 2) return;  // the first read of the event loop
       checked = true;
       // At the first read in save mode the disk stands one pixel to the left
@@ -284,7 +284,7 @@ TEST(ReadConfiguration, WithoutVgaPrintsMessageAndEndsWithOne) {
 
 TEST(FirstRunSetup, ClosingAtTheQuestionEndsWithZeroAndNoFile) {
   UiRig rig(false);
-  rig.machine->RequestClose();
+  rig.Panel().RequestClose();
   EXPECT_EQ(rig.UntilExit([&] { ReadConfiguration(*rig.run); }), 0);
   EXPECT_NE(rig.console.find("┌─────"), std::string::npos) << rig.console;
   EXPECT_NE(rig.console.find("AKARSZ ZENÉT? (I/N)"), std::string::npos);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "front/headless/Runner.h"
+#include "machine/FrontPanel.h"
 
 namespace zp::headless {
 namespace {
@@ -53,7 +54,7 @@ struct Recorder {
     uint16_t last = 0;
     while (!m.CloseRequested()) {
       const auto state = m.MouseRead();
-      if (state.buttons != last) changes.emplace_back(m.FrameCount(), state.buttons);
+      if (state.buttons != last) changes.emplace_back(machine::FrontPanel(m).FrameCount(), state.buttons);
       last = state.buttons;
     }
     return 7;
@@ -90,7 +91,7 @@ TEST_F(Runs, IdleWaitsUntilTheProgramPollsWithNothingChanging) {
       m.Out8(0x3C9, static_cast<uint8_t>(frame));
       m.AdvanceToNextFrame();
     }
-    drawnUntil = m.FrameCount();
+    drawnUntil = machine::FrontPanel(m).FrameCount();
     while (!m.CloseRequested()) m.MouseRead();
     return 0;
   });

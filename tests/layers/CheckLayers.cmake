@@ -1,5 +1,6 @@
 # The program layers from the ground up. A layer includes only base/ and the
-# layers below it, and of the run's state touches only its own member.
+# layers below it, and of the run's state touches only its own member. None
+# includes the machine's front panel: the program has only its services.
 set(layers base archive screen music ui frame)
 set(states archive screen music ui frame)
 
@@ -17,6 +18,9 @@ foreach(layer IN LISTS layers)
         list(APPEND faults "${name} includes ${higher}/")
       endif()
     endforeach()
+    if(text MATCHES "#include \"machine/FrontPanel.h\"")
+      list(APPEND faults "${name} includes machine/FrontPanel.h")
+    endif()
     foreach(state IN LISTS states)
       if(NOT state STREQUAL layer AND text MATCHES "run(\\.|->)${state}\\.")
         list(APPEND faults "${name} touches the state of ${state}/")

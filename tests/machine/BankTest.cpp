@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "machine/FrontPanel.h"
 #include "machine/Machine.h"
 
 namespace zp::machine {
@@ -95,7 +96,8 @@ const Sequence& SequenceFor(int code) { return kSequences[(code == 8 || code == 
 
 // Marks each bank with its number, then reads back through the window.
 void ExpectBanksReached(Machine& m, int code, const char* how) {
-  const auto& memory = m.DisplayMemory();
+  const FrontPanel panel(m);
+  const auto& memory = panel.DisplayMemory();
   // Everex's sequence carries two bank bits: bank 4 lands on bank 0.
   const unsigned banks = code == 12 ? 4 : 5;
   for (unsigned b = 0; b < banks; ++b) {
@@ -107,11 +109,11 @@ void ExpectBanksReached(Machine& m, int code, const char* how) {
   }
   for (unsigned b = banks; b-- > 0;) {
     SequenceFor(code)(m, b);
-    EXPECT_EQ(m.CurrentBank(), b) << "chipset " << code << how;
+    EXPECT_EQ(panel.CurrentBank(), b) << "chipset " << code << how;
   }
   if (code == 12) {
     SequenceFor(code)(m, 4);
-    EXPECT_EQ(m.CurrentBank(), 0u);
+    EXPECT_EQ(panel.CurrentBank(), 0u);
   }
 }
 
@@ -140,13 +142,14 @@ TEST(BankSwitching, EveryChipsetReachesEveryBankWithoutHint) {
 
 TEST(BankSwitching, HintIgnoresOtherChipsetsRegisters) {
   Machine m(Quiet());
+  FrontPanel panel(m);
   m.SetChipsetHint(14);  // C&T: 3D6h is an index, 3D7h data
   m.BiosSetMode(0x4F02, 0x101);
   SequenceFor(14)(m, 3);
-  EXPECT_EQ(m.CurrentBank(), 3u);
+  EXPECT_EQ(panel.CurrentBank(), 3u);
   Gc(m, 0x09, 0x10);     // Paradise's register means nothing here
   m.Out8(0x3CD, 0x11);
-  EXPECT_EQ(m.CurrentBank(), 3u);
+  EXPECT_EQ(panel.CurrentBank(), 3u);
 }
 
 TEST(BankSwitching, TracedValuesOfTheTsengAndVesaSequences) {
@@ -162,34 +165,37 @@ TEST(BankSwitching, TracedValuesOfTheTsengAndVesaSequences) {
   };
   for (const auto& c : cases) {
     Machine m(Quiet());
+    FrontPanel panel(m);
     std::vector<std::string> lines;
-    m.SetTrace([&](std::string_view line) { lines.emplace_back(line); });
+    panel.SetTrace([&](std::string_view line) { lines.emplace_back(line); });
     SequenceFor(c.code)(m, c.bank);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), c.line) << "chipset " << c.code;
-    EXPECT_EQ(m.CurrentBank(), c.bank);
+    EXPECT_EQ(panel.CurrentBank(), c.bank);
   }
 }
 
 TEST(BankSwitching, ModeSetShowsBankZeroAndClearsMemory) {
   Machine m(Quiet());
+  FrontPanel panel(m);
   m.BiosSetMode(0x4F02, 0x101);
   SequenceFor(3)(m, 3);
   m.Window()[0] = 9;
   m.BiosSetMode(0x005F, 0x101);
-  EXPECT_EQ(m.CurrentBank(), 0u);
-  EXPECT_EQ(m.DisplayMemory()[3 * kWindowSize], 0);
-  EXPECT_TRUE(m.GraphicsMode256());
+  EXPECT_EQ(panel.CurrentBank(), 0u);
+  EXPECT_EQ(panel.DisplayMemory()[3 * kWindowSize], 0);
+  EXPECT_TRUE(panel.GraphicsMode256());
 }
 
 TEST(BankSwitching, BankBeyondMemoryReachesNothing) {
   Machine m(Quiet());
+  FrontPanel panel(m);
   m.BiosSetMode(0x4F02, 0x101);
   SequenceFor(15)(m, 9);
-  EXPECT_EQ(m.CurrentBank(), 9u);
+  EXPECT_EQ(panel.CurrentBank(), 9u);
   m.Window()[0] = 1;
   m.Window()[kWindowSize - 1] = 1;
-  for (uint8_t byte : m.DisplayMemory()) ASSERT_EQ(byte, 0);
+  for (uint8_t byte : panel.DisplayMemory()) ASSERT_EQ(byte, 0);
 }
 
 }  // namespace

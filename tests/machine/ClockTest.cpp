@@ -1,6 +1,7 @@
 // Virtual time: retrace waits, frames, polls and the frame budget.
 #include <gtest/gtest.h>
 
+#include "machine/FrontPanel.h"
 #include "machine/Machine.h"
 
 namespace zp::machine {
@@ -14,7 +15,7 @@ MachineConfig Quiet() {
 
 struct CountingFront : Front {
   std::vector<uint64_t> frameTimes;
-  void OnFrame(Machine& machine) override { frameTimes.push_back(machine.NowNs()); }
+  void OnFrame(FrontPanel& panel) override { frameTimes.push_back(panel.NowNs()); }
 };
 
 // The reader's wait: while a retrace is on, then until the next one begins.
@@ -28,17 +29,18 @@ int WaitRetrace(Machine& m) {
 TEST(Clock, EachRetraceWaitEndsAtTheStartOfTheNextFrame) {
   for (uint16_t mode : {0x0003, 0x0013, 0x005F}) {
     Machine m(Quiet());
+    FrontPanel panel(m);
     CountingFront front;
-    m.SetFront(&front);
+    panel.SetFront(&front);
     m.BiosSetMode(mode, 0x101);
     m.AdvanceToNextFrame();  // the new mode's period applies from here
-    const uint64_t period = static_cast<uint64_t>(1e9 / m.RefreshHz());
-    const uint64_t start = m.FrameCount();
+    const uint64_t period = static_cast<uint64_t>(1e9 / panel.RefreshHz());
+    const uint64_t start = panel.FrameCount();
     for (int i = 1; i <= 50; ++i) {
       const int reads = WaitRetrace(m);
       EXPECT_LE(reads, 140);
-      EXPECT_EQ(m.FrameCount(), start + i);
-      EXPECT_EQ(m.NowNs(), front.frameTimes.back());
+      EXPECT_EQ(panel.FrameCount(), start + i);
+      EXPECT_EQ(panel.NowNs(), front.frameTimes.back());
     }
     EXPECT_NEAR(static_cast<double>(front.frameTimes.back() - front.frameTimes[front.frameTimes.size() - 2]),
                 static_cast<double>(period), 1.0);
@@ -47,43 +49,47 @@ TEST(Clock, EachRetraceWaitEndsAtTheStartOfTheNextFrame) {
 
 TEST(Clock, WaitStartedDuringRetraceSkipsToTheNextOne) {
   Machine m(Quiet());
+  FrontPanel panel(m);
   m.AdvanceToNextFrame();
   EXPECT_TRUE(m.In8(0x3DA) & 0x08);  // 1 us into the frame
-  const uint64_t frame = m.FrameCount();
+  const uint64_t frame = panel.FrameCount();
   WaitRetrace(m);
-  EXPECT_EQ(m.FrameCount(), frame + 1);
+  EXPECT_EQ(panel.FrameCount(), frame + 1);
 }
 
 TEST(Clock, ReadsDuringTheRetraceFindItSetAHundredTimesInOneFrame) {
   Machine m(Quiet());
+  FrontPanel panel(m);
   m.AdvanceToNextFrame();
   int set = 0;
   while (set < 100) {
     if (m.In8(0x3DA) & 0x08) ++set;
   }
-  EXPECT_EQ(m.FrameCount(), 1u);
+  EXPECT_EQ(panel.FrameCount(), 1u);
 }
 
 TEST(Clock, RetraceLastsATwentiethOfTheFrame) {
   Machine m(Quiet());
+  FrontPanel panel(m);
   m.AdvanceToNextFrame();
-  const uint64_t start = m.NowNs();
-  const uint64_t period = static_cast<uint64_t>(1e9 / m.RefreshHz());
+  const uint64_t start = panel.NowNs();
+  const uint64_t period = static_cast<uint64_t>(1e9 / panel.RefreshHz());
   while (m.In8(0x3DA) & 0x08) {
   }
-  EXPECT_NEAR(static_cast<double>(m.NowNs() - start), static_cast<double>(period / 20), 1000.0);
+  EXPECT_NEAR(static_cast<double>(panel.NowNs() - start), static_cast<double>(period / 20), 1000.0);
 }
 
 TEST(Clock, BusyDelayAndMouseReadAdvanceTime) {
   Machine m(Quiet());
+  FrontPanel panel(m);
   m.BusyDelay(1000);
-  EXPECT_EQ(m.NowNs(), 100'000u);
-  const uint64_t polls = m.InputPolls();
+  EXPECT_EQ(panel.NowNs(), 100'000u);
+  const uint64_t polls = panel.InputPolls();
   m.MouseRead();
-  EXPECT_EQ(m.FrameCount(), 1u);
+  EXPECT_EQ(panel.FrameCount(), 1u);
   m.MouseRead();
-  EXPECT_EQ(m.FrameCount(), 2u);
-  EXPECT_EQ(m.InputPolls(), polls + 2);
+  EXPECT_EQ(panel.FrameCount(), 2u);
+  EXPECT_EQ(panel.InputPolls(), polls + 2);
 }
 
 TEST(Clock, FrameBudgetStopsTheRun) {
@@ -101,11 +107,12 @@ TEST(Clock, FrameBudgetStopsTheRun) {
 
 TEST(Clock, SilentFadeTakesOneFramePerStep) {
   Machine m(Quiet());
+  FrontPanel panel(m);
   std::vector<uint8_t> module(0x60, 0);
   module[0x30] = 64;
   m.Player().PlayerFadeOut(m, module);
   EXPECT_EQ(module[0x30], 0);
-  EXPECT_EQ(m.FrameCount(), 64u);
+  EXPECT_EQ(panel.FrameCount(), 64u);
 }
 
 }  // namespace

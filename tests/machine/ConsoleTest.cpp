@@ -1,6 +1,7 @@
 // The text screen and its UTF-8 echo.
 #include <gtest/gtest.h>
 
+#include "machine/FrontPanel.h"
 #include "machine/Machine.h"
 
 namespace zp::machine {
@@ -51,20 +52,21 @@ TEST(Console, DosAndBiosOutputReachTheScreenAndTheEcho) {
   MachineConfig config;
   config.echoStdout = false;
   Machine m(config);
+  FrontPanel panel(m);
   std::string echo;
-  m.TextConsole().SetSink([&](std::string_view text) { echo += text; });
+  panel.TextConsole().SetSink([&](std::string_view text) { echo += text; });
   m.DosPrintString("Hov\xA0 \x82$ignored");
   m.DosWriteChar(0xE9);
   EXPECT_EQ(echo, "Hová éŐ");
   const uint8_t text[] = "\n\rDetected:";
   m.BiosWriteString(text, 11, 3, 5, 0, 1);
-  EXPECT_EQ(m.TextConsole().CharAt(6, 0), 'D');
-  EXPECT_EQ(m.TextConsole().AttributeAt(6, 0), 3);
+  EXPECT_EQ(panel.TextConsole().CharAt(6, 0), 'D');
+  EXPECT_EQ(panel.TextConsole().AttributeAt(6, 0), 3);
   EXPECT_EQ(m.BiosReadCursor(), (std::pair<uint8_t, uint8_t>{6, 9}));
   m.BiosWriteString(text + 2, 3, 4, 10, 10, 0);
-  EXPECT_EQ(m.TextConsole().CharAt(10, 10), 'D');
+  EXPECT_EQ(panel.TextConsole().CharAt(10, 10), 'D');
   EXPECT_EQ(m.BiosReadCursor(), (std::pair<uint8_t, uint8_t>{6, 9}));
-  EXPECT_EQ(m.TextConsole().ToUtf8().substr(0, 11), "Hová éŐ ");
+  EXPECT_EQ(panel.TextConsole().ToUtf8().substr(0, 11), "Hová éŐ ");
 }
 
 TEST(Console, EndSinkLineClosesOnlyAnOpenLineAndLeavesTheScreen) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "machine/FrontPanel.h"
 #include "machine/Machine.h"
 
 namespace zp::machine {
@@ -16,6 +17,7 @@ MachineConfig Quiet() {
 
 TEST(Mouse, RangesClampAndPixelsAreTwoUnits) {
   Machine m(Quiet());
+  FrontPanel panel(m);
   ASSERT_EQ(m.MouseReset(), 0xFFFF);
   m.MouseSetXRange(0, 1247);
   m.MouseSetYRange(0, 944);
@@ -25,7 +27,7 @@ TEST(Mouse, RangesClampAndPixelsAreTwoUnits) {
   };
   const Case cases[] = {{100, 50, 200, 100}, {700, 500, 1247, 944}, {-5, -1, 0, 0}, {623, 472, 1246, 944}};
   for (const auto& c : cases) {
-    m.SetMousePixel(c.px, c.py);
+    panel.SetMousePixel(c.px, c.py);
     const MouseState s = m.MouseRead();
     EXPECT_EQ(s.x, c.x);
     EXPECT_EQ(s.y, c.y);
@@ -33,7 +35,7 @@ TEST(Mouse, RangesClampAndPixelsAreTwoUnits) {
   m.MouseSetPosition(2000, 11);
   EXPECT_EQ(m.MouseRead().x, 1247);
   EXPECT_EQ(m.MouseRead().y, 11);
-  m.SetMouseButtons(2);
+  panel.SetMouseButtons(2);
   EXPECT_EQ(m.MouseRead().buttons, 2);
   // A narrower range pulls the position in.
   m.MouseSetXRange(10, 20);
@@ -44,23 +46,24 @@ TEST(Mouse, RangesClampAndPixelsAreTwoUnits) {
 // forgets latched presses only.
 TEST(Mouse, PressesBetweenReadsAreLatched) {
   Machine m(Quiet());
+  FrontPanel panel(m);
   ASSERT_EQ(m.MouseReset(), 0xFFFF);
-  m.MouseButtonDown(1);
-  m.MouseButtonUp(1);
+  panel.MouseButtonDown(1);
+  panel.MouseButtonUp(1);
   EXPECT_EQ(m.MouseRead().buttons, 1);  // the tap, seen once
   EXPECT_EQ(m.MouseRead().buttons, 0);
-  m.MouseButtonDown(2);
-  m.MouseButtonDown(1);
-  m.MouseButtonUp(2);
+  panel.MouseButtonDown(2);
+  panel.MouseButtonDown(1);
+  panel.MouseButtonUp(2);
   EXPECT_EQ(m.MouseRead().buttons, 3);  // both pressed since the last read
   EXPECT_EQ(m.MouseRead().buttons, 1);  // the left one is still held
-  m.MouseButtonDown(2);
-  m.MouseButtonUp(2);
+  panel.MouseButtonDown(2);
+  panel.MouseButtonUp(2);
   ASSERT_EQ(m.MouseReset(), 0xFFFF);
   EXPECT_EQ(m.MouseRead().buttons, 1);
   // Setting the whole state presses what was up and releases what was down.
-  m.SetMouseButtons(2);
-  m.SetMouseButtons(0);
+  panel.SetMouseButtons(2);
+  panel.SetMouseButtons(0);
   EXPECT_EQ(m.MouseRead().buttons, 2);
   EXPECT_EQ(m.MouseRead().buttons, 0);
 }
@@ -70,11 +73,12 @@ TEST(Mouse, PressesBetweenReadsAreLatched) {
 TEST(Mouse, LatchedPressesAndWheelStepsWaitTwoFrames) {
   for (const int idle : {0, 1, 2, 10}) {
     Machine m(Quiet());
+    FrontPanel panel(m);
     ASSERT_EQ(m.MouseReset(), 0xFFFF);
-    m.MouseButtonDown(2);
-    m.MouseButtonUp(2);
-    m.TurnMouseWheel(3);
-    m.MouseButtonDown(1);
+    panel.MouseButtonDown(2);
+    panel.MouseButtonUp(2);
+    panel.TurnMouseWheel(3);
+    panel.MouseButtonDown(1);
     for (int i = 0; i < idle; ++i) m.AdvanceToNextFrame();
     const bool kept = idle + 1 <= 2;
     const MouseState s = m.MouseRead();
@@ -83,12 +87,13 @@ TEST(Mouse, LatchedPressesAndWheelStepsWaitTwoFrames) {
   }
   // Of steps turned over many frames, only the last two frames' count.
   Machine m(Quiet());
+  FrontPanel panel(m);
   ASSERT_EQ(m.MouseReset(), 0xFFFF);
   for (int frame = 0; frame < 6; ++frame) {
-    m.TurnMouseWheel(frame % 2 == 0 ? 1 : 10);
+    panel.TurnMouseWheel(frame % 2 == 0 ? 1 : 10);
     m.AdvanceToNextFrame();
   }
-  m.TurnMouseWheel(100);
+  panel.TurnMouseWheel(100);
   EXPECT_EQ(m.MouseRead().wheel, 10 + 100);
   EXPECT_EQ(m.MouseRead().wheel, 0);
 }
@@ -101,26 +106,27 @@ TEST(Mouse, NoDriverMeansResetReturnsZero) {
 }
 
 struct KeyFront : Front {
-  std::function<void(Machine&)> onFrame;
-  void OnFrame(Machine& m) override { onFrame(m); }
+  std::function<void(FrontPanel&)> onFrame;
+  void OnFrame(FrontPanel& panel) override { onFrame(panel); }
 };
 
 TEST(Keyboard, ReadsWaitFramesUntilAKeyOrClose) {
   Machine m(Quiet());
+  FrontPanel panel(m);
   KeyFront front;
-  front.onFrame = [](Machine& machine) {
-    if (machine.FrameCount() == 3) machine.PushKey(0x1769);  // 'i'
-    if (machine.FrameCount() == 5) machine.PushKey(0x4B00);  // left arrow
-    if (machine.FrameCount() == 8) machine.RequestClose();
+  front.onFrame = [](FrontPanel& panel) {
+    if (panel.FrameCount() == 3) panel.PushKey(0x1769);  // 'i'
+    if (panel.FrameCount() == 5) panel.PushKey(0x4B00);  // left arrow
+    if (panel.FrameCount() == 8) panel.RequestClose();
   };
-  m.SetFront(&front);
+  panel.SetFront(&front);
   EXPECT_EQ(m.BiosReadKey(), 0x1769);
-  EXPECT_EQ(m.FrameCount(), 3u);
+  EXPECT_EQ(panel.FrameCount(), 3u);
   EXPECT_EQ(m.DosReadKey(), 0x00);  // an extended key comes as 0, then its scan code
   EXPECT_EQ(m.DosReadKey(), 0x4B);
   EXPECT_EQ(m.DosReadKey(), -1);
-  EXPECT_EQ(m.FrameCount(), 8u);
-  EXPECT_GE(m.InputPolls(), 8u);
+  EXPECT_EQ(panel.FrameCount(), 8u);
+  EXPECT_GE(panel.InputPolls(), 8u);
 }
 
 MachineConfig Xms(uint32_t freeKb, uint32_t largestKb) {
@@ -165,6 +171,7 @@ TEST(Xms, NotInstalledWhenSwitchedOff) {
 
 TEST(Xms, MovesBetweenConventionalMemoryTheBlockAndTheWindow) {
   Machine m(Quiet());
+  FrontPanel panel(m);
   m.BiosSetMode(0x4F02, 0x101);
   std::vector<uint8_t> staging(32768);
   for (std::size_t i = 0; i < staging.size(); ++i) staging[i] = static_cast<uint8_t>(i * 7);
@@ -176,7 +183,7 @@ TEST(Xms, MovesBetweenConventionalMemoryTheBlockAndTheWindow) {
   m.VesaSetWindow(0, 2 * 16);
   XmsMove out{32768, handle, 65536, 0, 0xA0008000u};
   EXPECT_EQ(m.XmsMoveBlock(out).ax, 1);
-  EXPECT_EQ(m.DisplayMemory()[2 * 65536 + 32768 + 5], staging[5]);
+  EXPECT_EQ(panel.DisplayMemory()[2 * 65536 + 32768 + 5], staging[5]);
 
   XmsMove odd{3, 0, 0xB0000000u, handle, 0};
   EXPECT_EQ(m.XmsMoveBlock(odd).bl, 0xA7);

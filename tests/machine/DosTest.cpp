@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/FrontPanel.h"
 #include "machine/Machine.h"
 #include "tests/common/FileSizeLimit.h"
 
@@ -268,8 +269,9 @@ TEST_F(DosFiles, OpenIsReadOnlyAndClosedHandlesAreRefused) {
 TEST_F(DosFiles, ClosingACreatedFileTellsTheHookItsPathOnce) {
   Put("zp51text.000", "old");
   Machine m(Config());
+  FrontPanel panel(m);
   std::vector<std::filesystem::path> closed;
-  m.SetFileClosedHook([&](const std::filesystem::path& path) {
+  panel.SetFileClosedHook([&](const std::filesystem::path& path) {
     closed.push_back(path);
     EXPECT_EQ(Get(path.filename().string()), "new");  // written out before the hook runs
   });

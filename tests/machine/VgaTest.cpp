@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "machine/FrontPanel.h"
 #include "machine/Machine.h"
 
 namespace zp::machine {
@@ -18,13 +19,14 @@ MachineConfig With(Adapter adapter) {
 
 TEST(Dac, DataPortStepsThroughComponentsAndEntriesAndKeepsSixBits) {
   Machine m(With(Adapter::VesaOnly));
+  FrontPanel panel(m);
   m.Out8(0x3C8, 0xFE);
   const uint8_t values[] = {1, 2, 3, 0x44, 0xFF, 6, 7, 8, 9};
   for (uint8_t v : values) m.Out8(0x3C9, v);
-  EXPECT_EQ(m.Dac()[0xFE * 3 + 0], 1);
-  EXPECT_EQ(m.Dac()[0xFF * 3 + 0], 0x04);
-  EXPECT_EQ(m.Dac()[0xFF * 3 + 1], 0x3F);
-  EXPECT_EQ(m.Dac()[0], 7);  // the index wraps from 255 to 0
+  EXPECT_EQ(panel.Dac()[0xFE * 3 + 0], 1);
+  EXPECT_EQ(panel.Dac()[0xFF * 3 + 0], 0x04);
+  EXPECT_EQ(panel.Dac()[0xFF * 3 + 1], 0x3F);
+  EXPECT_EQ(panel.Dac()[0], 7);  // the index wraps from 255 to 0
   m.Out8(0x3C7, 0xFF);
   EXPECT_EQ(m.In8(0x3C9), 0x04);
   EXPECT_EQ(m.In8(0x3C9), 0x3F);
@@ -35,8 +37,8 @@ TEST(Dac, DataPortStepsThroughComponentsAndEntriesAndKeepsSixBits) {
   m.Out8(0x3C9, 10);
   m.Out8(0x3C8, 6);
   m.Out8(0x3C9, 11);
-  EXPECT_EQ(m.Dac()[5 * 3], 10);
-  EXPECT_EQ(m.Dac()[6 * 3], 11);
+  EXPECT_EQ(panel.Dac()[5 * 3], 10);
+  EXPECT_EQ(panel.Dac()[6 * 3], 11);
 }
 
 // The probe steps of the chipset detection, as the reader performs them.
@@ -109,11 +111,12 @@ TEST(DisplayWrites, CountEveryChangeOfTheShownDisplayAndNothingElse) {
   };
   for (const Case& c : cases) {
     Machine m(With(Adapter::VesaOnly));
+    FrontPanel panel(m);
     m.BiosSetMode(0x4F02, 0x101);
     m.MouseReset();
-    const uint64_t before = m.DisplayWrites();
+    const uint64_t before = panel.DisplayWrites();
     c.call(m);
-    EXPECT_EQ(m.DisplayWrites() != before, c.counts) << c.what;
+    EXPECT_EQ(panel.DisplayWrites() != before, c.counts) << c.what;
   }
 }
 
@@ -161,9 +164,10 @@ TEST(Probe, EachAdapterAnswersOnlyItsOwnProbe) {
 
 TEST(Probe, TridentProbeLeavesTheDacMaskAsItWas) {
   Machine m(With(Adapter::Trident));
+  FrontPanel panel(m);
   m.BiosSetMode(0x0012, 0);
   TridentAnswers(m);
-  EXPECT_EQ(m.DacMask(), 0xFF);
+  EXPECT_EQ(panel.DacMask(), 0xFF);
 }
 
 TEST(VideoBios, ModesAndTheirDisplays) {
@@ -182,24 +186,26 @@ TEST(VideoBios, ModesAndTheirDisplays) {
   };
   for (const auto& c : cases) {
     Machine m(With(Adapter::VesaOnly));
+    FrontPanel panel(m);
     m.BiosSetMode(c.ax, c.bx);
-    EXPECT_EQ(m.VideoMode(), c.videoMode) << std::hex << c.ax;
-    EXPECT_EQ(m.GraphicsMode256(), c.graphics256) << std::hex << c.ax;
-    EXPECT_NEAR(m.RefreshHz(), c.hz, 0.01) << std::hex << c.ax;
+    EXPECT_EQ(panel.VideoMode(), c.videoMode) << std::hex << c.ax;
+    EXPECT_EQ(panel.GraphicsMode256(), c.graphics256) << std::hex << c.ax;
+    EXPECT_NEAR(panel.RefreshHz(), c.hz, 0.01) << std::hex << c.ax;
   }
 }
 
 TEST(VideoBios, TextModesClearTheScreenAndRefreshComesBackOnModeSet) {
   Machine m(With(Adapter::VesaOnly));
+  FrontPanel panel(m);
   m.DosPrintString("Hello$");
   m.BiosSetMode(0x0003, 0);
-  EXPECT_EQ(m.TextConsole().CharAt(0, 0), ' ');
+  EXPECT_EQ(panel.TextConsole().CharAt(0, 0), ' ');
   m.BiosSetMode(0x0012, 0);
-  EXPECT_EQ(m.TextConsole().Rows(), 30);
+  EXPECT_EQ(panel.TextConsole().Rows(), 30);
   m.BiosDisplayRefresh(false);
-  EXPECT_FALSE(m.DisplayOn());
+  EXPECT_FALSE(panel.DisplayOn());
   m.BiosSetMode(0x0013, 0);
-  EXPECT_TRUE(m.DisplayOn());
+  EXPECT_TRUE(panel.DisplayOn());
 }
 
 TEST(VideoBios, DisplayCombinationAnswersOnlyWithVga) {

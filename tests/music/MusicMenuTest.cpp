@@ -32,7 +32,7 @@ TEST(MusicMenu, SwitchingTunesFadesTheFirstAndStartsTheSecondAtItsOwnVolume) {
   StartMusic(run, kModuleFile1);
   // The volume byte of the block in use at every frame, repeats dropped.
   std::vector<int> volumes;
-  rig.front.everyFrame = [&](machine::Machine&) {
+  rig.front.everyFrame = [&](machine::FrontPanel&) {
     if (!run.music.moduleLoaded) return;
     const int volume = ModuleBlock(run)[0x30];
     if (volumes.empty() || volumes.back() != volume) volumes.push_back(volume);
@@ -122,7 +122,7 @@ TEST(MusicMenu, DrawsTheBox) {
   IssueRig menu;
   menu.Build(false);
   menu.front.Click(kMusicX, kButtonY, 1);
-  menu.machine->SetMousePixel(600, 470);
+  menu.Panel().SetMousePixel(600, 470);
   EXPECT_FALSE(menu.RunUntilScriptDone([&] { RunMusicMenu(*menu.run); }));
 
   IssueRig expected;

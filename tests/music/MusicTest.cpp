@@ -40,7 +40,7 @@ TEST(Music, StartPlaysAndStopFadesToSilenceOneStepAFrame) {
   std::vector<int> volumes;
   std::vector<int> peaks;
   const uint8_t* volume = &ModuleBlock(run)[0x30];
-  rig.front.everyFrame = [&](machine::Machine&) {
+  rig.front.everyFrame = [&](machine::FrontPanel&) {
     volumes.push_back(*volume);
     peaks.push_back(Peak(player));
   };
@@ -78,18 +78,18 @@ TEST(Music, StartWhilePlayingStopWhileIdleAndMusicOff) {
     zp::Run& run = *rig.run;
     if (c.playing) StartMusic(run, kModuleFile2);
     std::vector<std::string> calls;
-    rig.machine->SetTrace([&](std::string_view line) {
+    rig.Panel().SetTrace([&](std::string_view line) {
       if (line.starts_with("dos")) calls.emplace_back(line);
     });
-    const uint64_t frames = rig.machine->FrameCount();
+    const uint64_t frames = rig.Panel().FrameCount();
     if (c.start) {
       StartMusic(run, kModuleFile1);
     } else {
       StopMusic(run);
     }
-    rig.machine->SetTrace(nullptr);
+    rig.Panel().SetTrace(nullptr);
     EXPECT_TRUE(calls.empty()) << calls.front();
-    EXPECT_EQ(rig.machine->FrameCount(), frames);
+    EXPECT_EQ(rig.Panel().FrameCount(), frames);
     EXPECT_EQ(run.music.musicPlaying, c.playing ? 1 : 0);
     if (c.playing) {
       EXPECT_TRUE(std::equal(rig.module2.begin(), rig.module2.end(), ModuleBlock(run).begin()));
@@ -126,13 +126,13 @@ TEST(Music, LoadModuleFileParagraphsAndReads) {
       out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
     std::vector<std::string> reads;
-    rig.machine->SetTrace([&](std::string_view line) {
+    rig.Panel().SetTrace([&](std::string_view line) {
       if (!line.starts_with("dos read ")) return;
       line.remove_prefix(9);
       reads.emplace_back(line.substr(line.find(' ') + 1));
     });
     EXPECT_EQ(LoadModuleFile(*rig.run, "TEST.S3M"), 0);
-    rig.machine->SetTrace(nullptr);
+    rig.Panel().SetTrace(nullptr);
     EXPECT_EQ(rig.run->music.moduleParagraphs, c.paragraphs);
     EXPECT_EQ(reads, c.reads);
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), ModuleBlock(*rig.run).begin()));

@@ -172,17 +172,17 @@ void ScriptFront::Click(int x, int y, uint16_t button) {
 
 void ScriptFront::Move(int x, int y) { steps_.push_back({x, y, 0}); }
 
-void ScriptFront::OnFrame(machine::Machine& machine) {
+void ScriptFront::OnFrame(machine::FrontPanel& panel) {
   ++frames;
-  if (everyFrame) everyFrame(machine);
+  if (everyFrame) everyFrame(panel);
   // Only frames in which the program reads the mouse take the next step.
-  if (machine.InputPolls() == lastPolls_) return;
-  lastPolls_ = machine.InputPolls();
+  if (panel.InputPolls() == lastPolls_) return;
+  lastPolls_ = panel.InputPolls();
   if (steps_.empty()) throw ScriptDone{};
   const Step step = steps_.front();
   steps_.pop_front();
-  machine.SetMousePixel(step.x, step.y);
-  machine.SetMouseButtons(step.buttons);
+  panel.SetMousePixel(step.x, step.y);
+  panel.SetMouseButtons(step.buttons);
 }
 
 IssueRig::IssueRig() {
@@ -252,8 +252,8 @@ void IssueRig::Build(bool sound, bool musicEnabled) {
   config.echoStdout = false;
   config.hasSound = sound;
   machine = std::make_unique<machine::Machine>(config);
-  machine->SetFront(&front);
-  machine->SetPlayer(machine::MakeOpenmptPlayer(sound));
+  Panel().SetFront(&front);
+  Panel().SetPlayer(machine::MakeOpenmptPlayer(sound));
   // The program's own start: start values, then the configuration (VESA,
   // music as asked) read from its file.
   run = std::make_unique<Run>(*machine, tables);
@@ -264,7 +264,7 @@ void IssueRig::Build(bool sound, bool musicEnabled) {
   FillBackgroundStore(*run);
   SetVideoMode(*run, 0);
   InitMouse(*run);
-  machine->SetMousePixel(600, 470);  // off the text and the buttons
+  Panel().SetMousePixel(600, 470);  // off the text and the buttons
 }
 
 void IssueRig::OpenArticle(const ContentsEntry& entry) {
@@ -284,10 +284,10 @@ bool IssueRig::RunUntilScriptDone(const std::function<void()>& body) {
 }
 
 std::vector<uint8_t> IssueRig::Screen() const {
-  const auto& vram = machine->DisplayMemory();
+  const auto& vram = Panel().DisplayMemory();
   return std::vector<uint8_t>(vram.begin(), vram.begin() + 640 * 480);
 }
 
-uint8_t IssueRig::Pixel(int x, int y) const { return machine->DisplayMemory()[640 * y + x]; }
+uint8_t IssueRig::Pixel(int x, int y) const { return Panel().DisplayMemory()[640 * y + x]; }
 
 }  // namespace zp::test

@@ -14,6 +14,7 @@
 
 #include "archive/Tables.h"
 #include "base/Run.h"
+#include "machine/FrontPanel.h"
 #include "machine/Machine.h"
 
 namespace zp::test {
@@ -51,9 +52,9 @@ class ScriptFront final : public machine::Front {
   void Click(int x, int y, uint16_t button);
   // The pointer at (x, y) for one read, no button down.
   void Move(int x, int y);
-  void OnFrame(machine::Machine& machine) override;
+  void OnFrame(machine::FrontPanel& panel) override;
 
-  std::function<void(machine::Machine&)> everyFrame;  // called at every frame
+  std::function<void(machine::FrontPanel&)> everyFrame;  // called at every frame
   uint64_t frames = 0;
 
  private:
@@ -102,6 +103,8 @@ struct IssueRig {
   std::vector<uint8_t> module2 = MakeS3m(48, 0x60);
   std::vector<uint8_t> background;  // 307,200 body bytes
   std::unique_ptr<machine::Machine> machine;
+  // The machine as the fronts see it.
+  machine::FrontPanel Panel() const { return machine::FrontPanel(*machine); }
   std::unique_ptr<Run> run;
   ScriptFront front;
 };

@@ -90,7 +90,7 @@ TEST(ArticleReader, ArrowButtonsAtFirstAndLastPage) {
     if (c.startAtLast) rig.front.Click(kNextX, kButtonY, 2);
     rig.front.Click(c.x, kButtonY, c.button);
     int clears = 0;  // a screen clear is ten moves out of the background store
-    rig.machine->SetTrace([&](std::string_view line) {
+    rig.Panel().SetTrace([&](std::string_view line) {
       if (line.starts_with("xms ah=0B")) ++clears;
     });
     EXPECT_TRUE(rig.RunUntilScriptDone([&] { rig.OpenArticle(entry); }));
@@ -125,7 +125,7 @@ TEST(ArticleReader, RightPressLeavesLeftPressDoesNothing) {
       // The contents page again: its status line at column 32 of row 4 and
       // the master palette.
       EXPECT_NE(rig.Pixel(32 * 8 + 2, 4 * 16 + 8), rig.background[(4 * 16 + 8) * 640 + 258]);
-      EXPECT_EQ(rig.machine->Dac(), rig.tables.masterPalette);
+      EXPECT_EQ(rig.Panel().Dac(), rig.tables.masterPalette);
     }
   }
 }
@@ -139,7 +139,7 @@ TEST(ArticleReader, AtRestItLeavesTheDisplayUntouched) {
   rig.Build();
   for (int i = 0; i < 12; ++i) rig.front.Click(200, 200, 0);
   std::vector<uint64_t> writes;
-  rig.front.everyFrame = [&writes](machine::Machine& m) { writes.push_back(m.DisplayWrites()); };
+  rig.front.everyFrame = [&writes](machine::FrontPanel& panel) { writes.push_back(panel.DisplayWrites()); };
   EXPECT_TRUE(rig.RunUntilScriptDone([&] { rig.OpenArticle(entry); }));
   ASSERT_GT(writes.size(), 20u);
   // The pointer is drawn at its first move; from then on the frames are still.
@@ -181,7 +181,7 @@ TEST(ArticleReader, PictureCodePlacesThePictureByTheLineLength) {
   EXPECT_EQ(rig.Pixel(232, 106), rig.background[106 * 640 + 232]);
 
   rig.front.Click(kNextX, kButtonY, 1);
-  rig.machine->SetMousePixel(600, 470);
+  rig.Panel().SetMousePixel(600, 470);
   EXPECT_TRUE(rig.RunUntilScriptDone([&] { rig.OpenArticle(*entry); }));
   // Picture B (12 x 6, every pixel copied as it is) at x 232 on row 8.
   for (int j = 0; j < 6; ++j) {

@@ -89,10 +89,10 @@ TEST(BackgroundStore, FillsWithTenMarksAndRestoresTheBodyInTenMoves) {
         << moves[i];
     EXPECT_NE(moves[i].find("ax=0001"), std::string::npos) << moves[i];
   }
-  const auto& vram = rig.machine->DisplayMemory();
+  const auto& vram = rig.Panel().DisplayMemory();
   for (uint32_t k = 0; k < kBody; ++k) ASSERT_EQ(vram[k], BodyByte(k)) << k;
   for (uint32_t k = kBody; k < machine::kDisplayMemorySize; ++k) ASSERT_EQ(vram[k], 0x99) << k;
-  EXPECT_EQ(rig.machine->CurrentBank(), 0u);
+  EXPECT_EQ(rig.Panel().CurrentBank(), 0u);
   EXPECT_EQ(run.screen.currentBank, 2);  // left stale for the caller
 
   rig.StartTrace();

@@ -53,18 +53,18 @@ TEST(DetectChipset, PrintsWhatTheAdapterAnswers) {
 
 TEST(ChooseChipset, MenuLayoutAndKeys) {
   Rig rig = WithAdapter(Adapter::None);
-  for (uint16_t key : {uint16_t('M'), uint16_t('z'), uint16_t('b')}) rig.machine->PushKey(key);
+  for (uint16_t key : {uint16_t('M'), uint16_t('z'), uint16_t('b')}) rig.Panel().PushKey(key);
   ChooseChipset(*rig.run);
   EXPECT_EQ(rig.run->screen.chipset, 11);
   EXPECT_EQ(rig.run->screen.modeWords, ChipsetModeTable[11]);
-  EXPECT_EQ(rig.machine->VideoMode(), 0x12);
+  EXPECT_EQ(rig.Panel().VideoMode(), 0x12);
 
   // The prompt two lines below the probe, the menu on from its line.
   const std::string menuStart = "\n\r\n\rChoose a VGA card: 0. PARADISE P1024";
   const std::size_t at = rig.console.find(menuStart);
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(rig.console.substr(0, at), kDetected + "Unknown SVGA");
-  const auto& screen = rig.machine->TextConsole();
+  const auto& screen = rig.Panel().TextConsole();
   const int top = 3;  // probe on row 1, two line ends
   auto text = [&](int row, int column, std::size_t length) {
     std::string s;
@@ -89,13 +89,13 @@ TEST(ChooseChipset, KeyChoosesTheTableRow) {
   for (const Case& c : {Case{'0', 0}, Case{'9', 9}, Case{'A', 10}, Case{'B', 11}, Case{'l', 21},
                         Case{'g', 16}}) {
     Rig rig = WithAdapter(Adapter::VesaOnly);
-    rig.machine->PushKey(c.key);
+    rig.Panel().PushKey(c.key);
     ChooseChipset(*rig.run);
     EXPECT_EQ(rig.run->screen.chipset, c.code) << char(c.key);
     EXPECT_EQ(rig.run->screen.modeWords, ChipsetModeTable[c.code]);
   }
   Rig rig = WithAdapter(Adapter::VesaOnly);
-  rig.machine->PushKey('0');
+  rig.Panel().PushKey('0');
   ChooseChipset(*rig.run);
   EXPECT_EQ(rig.run->screen.modeWords, (std::array<uint16_t, 3>{0x005F, 0x005E, 0x005C}));
 }
@@ -104,8 +104,8 @@ TEST(ChooseChipset, EscapeOrAClosedWindowQuitsInTextMode) {
   for (bool close : {false, true}) {
     Rig rig = WithAdapter(Adapter::VesaOnly);
     rig.run->screen.chipset = 7;
-    if (close) rig.machine->RequestClose();
-    else rig.machine->PushKey(0x011B);
+    if (close) rig.Panel().RequestClose();
+    else rig.Panel().PushKey(0x011B);
     int code = -1;
     try {
       ChooseChipset(*rig.run);
@@ -113,7 +113,7 @@ TEST(ChooseChipset, EscapeOrAClosedWindowQuitsInTextMode) {
       code = exit.code;
     }
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(rig.machine->VideoMode(), 3);
+    EXPECT_EQ(rig.Panel().VideoMode(), 3);
     EXPECT_EQ(rig.run->screen.chipset, 7);  // nothing chosen
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Run.h"
+#include "machine/FrontPanel.h"
 #include "machine/Machine.h"
 #include "screen/Chipset.h"
 #include "screen/Video.h"
@@ -30,15 +31,15 @@ struct Rig {
         tables(std::make_unique<IssueTables>()),
         run(std::make_unique<Run>(*machine, *tables)) {
     run->hooks.exitProgram = [](Run&) { throw OrderlyExit{}; };
-    machine->TextConsole().SetSink([this](std::string_view text) { console += text; });
+    Panel().TextConsole().SetSink([this](std::string_view text) { console += text; });
   }
 
   // Records every trace line from now on.
   void StartTrace() {
     trace.clear();
-    machine->SetTrace([this](std::string_view line) { trace.emplace_back(line); });
+    Panel().SetTrace([this](std::string_view line) { trace.emplace_back(line); });
   }
-  void StopTrace() { machine->SetTrace(nullptr); }
+  void StopTrace() { Panel().SetTrace(nullptr); }
 
   // Uses a chipset as the set-up menu would leave it, then sets 640x480.
   void UseChipset(uint8_t code) {
@@ -69,6 +70,8 @@ struct Rig {
   }
 
   std::unique_ptr<machine::Machine> machine;
+  // The machine as the fronts see it.
+  machine::FrontPanel Panel() const { return machine::FrontPanel(*machine); }
   std::unique_ptr<IssueTables> tables;
   std::unique_ptr<Run> run;
   std::vector<std::string> trace;

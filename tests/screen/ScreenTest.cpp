@@ -18,7 +18,7 @@ TEST(SelectBank, SwitchesOnlyWhenTheBankChanges) {
   SelectBank(run, 0);  // current at start
   EXPECT_TRUE(rig.trace.empty());
   SelectBank(run, 3);
-  EXPECT_EQ(rig.machine->CurrentBank(), 3u);
+  EXPECT_EQ(rig.Panel().CurrentBank(), 3u);
   EXPECT_EQ(run.screen.currentBank, 3);
   const std::size_t afterSwitch = rig.trace.size();
   EXPECT_GT(afterSwitch, 0u);
@@ -29,11 +29,11 @@ TEST(SelectBank, SwitchesOnlyWhenTheBankChanges) {
   // next SelectBank switch.
   SwitchBank(run, 0);
   SelectBank(run, 3);
-  EXPECT_EQ(rig.machine->CurrentBank(), 0u);
+  EXPECT_EQ(rig.Panel().CurrentBank(), 0u);
   InvalidateBank(run);
   EXPECT_EQ(run.screen.currentBank, kNoBank);
   SelectBank(run, 3);
-  EXPECT_EQ(rig.machine->CurrentBank(), 3u);
+  EXPECT_EQ(rig.Panel().CurrentBank(), 3u);
 }
 
 TEST(ScreenCursor, BankBoundariesFallInsideRows) {
@@ -56,7 +56,7 @@ TEST(Rectangles, WalkAcrossBanksAndClipBelowTheLastBank) {
   Rig rig;
   rig.UseChipset(1);
   zp::Run& run = *rig.run;
-  const auto& vram = rig.machine->DisplayMemory();
+  const auto& vram = rig.Panel().DisplayMemory();
   constexpr uint32_t w = 20, h = 5;
   std::vector<uint8_t> pixels(w * h);
   for (uint32_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i % 7);  // zeros among them
@@ -88,7 +88,7 @@ TEST(Palette, LoadReadAndShowMaster) {
   zp::Run& run = *rig.run;
   for (unsigned i = 0; i < kPaletteSize; ++i) run.screen.workingPalette[i] = uint8_t(i % 64);
   LoadPalette(run);
-  EXPECT_EQ(rig.machine->Dac(), run.screen.workingPalette);
+  EXPECT_EQ(rig.Panel().Dac(), run.screen.workingPalette);
   const Palette loaded = run.screen.workingPalette;
   run.screen.workingPalette.fill(0);
   ReadPalette(run);
@@ -97,7 +97,7 @@ TEST(Palette, LoadReadAndShowMaster) {
   for (unsigned i = 0; i < kPaletteSize; ++i) rig.tables->masterPalette[i] = uint8_t(63 - i % 64);
   ShowMasterPalette(run);
   EXPECT_EQ(run.screen.workingPalette, rig.tables->masterPalette);
-  EXPECT_EQ(rig.machine->Dac(), rig.tables->masterPalette);
+  EXPECT_EQ(rig.Panel().Dac(), rig.tables->masterPalette);
 }
 
 TEST(Retrace, WaitReturnsAtTheStartOfARetrace) {
@@ -105,11 +105,11 @@ TEST(Retrace, WaitReturnsAtTheStartOfARetrace) {
   rig.UseChipset(1);
   zp::Run& run = *rig.run;
   WaitRetrace(run);  // may end a retrace already running
-  const uint64_t frame = rig.machine->FrameCount();
+  const uint64_t frame = rig.Panel().FrameCount();
   WaitRetrace(run);  // inside a retrace: waits for the next one
-  EXPECT_EQ(rig.machine->FrameCount(), frame + 1);
+  EXPECT_EQ(rig.Panel().FrameCount(), frame + 1);
   PauseFrames(run);
-  EXPECT_EQ(rig.machine->FrameCount(), frame + 24);
+  EXPECT_EQ(rig.Panel().FrameCount(), frame + 24);
 }
 
 }  // namespace
@@ -158,9 +158,9 @@ TEST(Fades, OneUnitPerStepAndEveryStepWritten) {
   goal[255 * 3] = goal[255 * 3 + 1] = goal[255 * 3 + 2] = 32;
   run.screen.workingPalette = goal;
 
-  const uint64_t start = rig.machine->NowNs();
+  const uint64_t start = rig.Panel().NowNs();
   FadeLog in = RecordFade(rig, FadeIn);
-  const double seconds = double(rig.machine->NowNs() - start) / 1e9;
+  const double seconds = double(rig.Panel().NowNs() - start) / 1e9;
   EXPECT_GT(seconds, 0.9);
   EXPECT_LT(seconds, 1.3);
   ASSERT_TRUE(in.wellFormed);
@@ -171,7 +171,7 @@ TEST(Fades, OneUnitPerStepAndEveryStepWritten) {
     EXPECT_EQ(in.steps[s][2], 0);
     EXPECT_EQ(in.steps[s][255 * 3], std::min(s + 1, 32u));
   }
-  EXPECT_EQ(rig.machine->Dac(), goal);
+  EXPECT_EQ(rig.Panel().Dac(), goal);
   EXPECT_EQ(run.screen.workingPalette, goal);
 
   FadeLog out = RecordFade(rig, FadeOut);
@@ -182,7 +182,7 @@ TEST(Fades, OneUnitPerStepAndEveryStepWritten) {
     EXPECT_EQ(out.steps[s][1], 0);
     EXPECT_EQ(out.steps[s][255 * 3], 32 - std::min(s + 1, 32u));
   }
-  EXPECT_EQ(rig.machine->Dac(), Palette{});
+  EXPECT_EQ(rig.Panel().Dac(), Palette{});
   EXPECT_EQ(run.screen.workingPalette, goal);  // left as it was
 }
 

@@ -31,12 +31,13 @@ struct TextRig : Rig {
     FillRectangle(*run, 0, 0, 640, 512, kPaper);
     expected.assign(machine::kDisplayMemorySize, kPaper);
   }
-  void Draw(const std::string& text, uint8_t column, uint8_t row, uint8_t colour) {
-    DrawString(*run, reinterpret_cast<const uint8_t*>(text.c_str()), column, row, colour);
+  void Draw(const std::string& text, uint8_t column, uint8_t row, uint8_t colour,
+            InlinePicturePlacer placer = nullptr) {
+    DrawString(*run, reinterpret_cast<const uint8_t*>(text.c_str()), column, row, colour, placer);
   }
   // Compares the whole display memory with the expected image.
   ::testing::AssertionResult Matches() const {
-    const auto& vram = machine->DisplayMemory();
+    const auto& vram = Panel().DisplayMemory();
     for (std::size_t a = 0; a < expected.size(); ++a)
       if (vram[a] != expected[a])
         return ::testing::AssertionFailure()
@@ -114,7 +115,7 @@ TEST(DrawString, TextBelowTheDisplayMemoryIsDropped) {
 // act and are not reported), over 128 glyphs too, and the pixels are those
 // drawn without anyone listening.
 struct TextRecorder final : machine::Front {
-  void OnFrame(machine::Machine&) override {}
+  void OnFrame(machine::FrontPanel&) override {}
   void OnTextDrawn(std::span<const machine::DrawnCell> drawn) override {
     cells.insert(cells.end(), drawn.begin(), drawn.end());
   }
@@ -124,10 +125,10 @@ struct TextRecorder final : machine::Front {
 TEST(DrawString, ReportsEachGlyphItDrawsToTheFront) {
   TextRig quiet, heard;
   TextRecorder recorder;
-  heard.machine->SetFront(&recorder);
+  heard.Panel().SetFront(&recorder);
   const std::string text = "\x02" "Hi\x01" " \x82" + std::string(200, 'x');
   for (TextRig* rig : {&quiet, &heard}) rig->Draw(text, 78, 3, 0x24);
-  EXPECT_EQ(quiet.machine->DisplayMemory(), heard.machine->DisplayMemory());
+  EXPECT_EQ(quiet.Panel().DisplayMemory(), heard.Panel().DisplayMemory());
   ASSERT_EQ(recorder.cells.size(), 4u + 200u);
   const auto at = [&](std::size_t i) {
     const machine::DrawnCell& c = recorder.cells[i];
@@ -142,23 +143,22 @@ TEST(DrawString, ReportsEachGlyphItDrawsToTheFront) {
 
 std::vector<std::pair<uint8_t, uint8_t>>* placed = nullptr;  // (letter, column at the call)
 
-TEST(DrawString, InlinePictureCodeCallsTheHookAndKeepsTheCell) {
+TEST(DrawString, InlinePictureCodeCallsThePlacerAndKeepsTheCell) {
   TextRig rig;
   std::vector<std::pair<uint8_t, uint8_t>> calls;
   placed = &calls;
-  rig.run->hooks.placeInlinePicture = [](zp::Run& run, uint8_t letter) {
+  const InlinePicturePlacer placer = [](zp::Run& run, uint8_t letter) {
     placed->push_back({letter, run.screen.savedColour});
   };
-  rig.Draw("a\xFD" "Ab\xFD" "B", 0, 7, 0x24);
+  rig.Draw("a\xFD" "Ab\xFD" "B", 0, 7, 0x24, placer);
   Stamp(rig.expected, 0, 112, 'a', 0x24);
   Stamp(rig.expected, 8, 112, 'b', 0x24);
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].first, 'A');
   EXPECT_EQ(calls[1].first, 'B');
 
-  // Without a hook the letter is still consumed; a code at the very end
+  // Without a placer the letter is still consumed; a code at the very end
   // stops the text.
-  rig.run->hooks.placeInlinePicture = nullptr;
   rig.Draw("c\xFD" "Ad\xFD", 0, 8, 0x24);
   Stamp(rig.expected, 0, 128, 'c', 0x24);
   Stamp(rig.expected, 8, 128, 'd', 0x24);

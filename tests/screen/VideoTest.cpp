@@ -12,14 +12,14 @@ TEST(SwitchBank, EveryChipsetReachesEveryBank) {
   for (uint8_t code = 0; code < kChipsetCount; ++code) {
     Rig rig;
     rig.UseChipset(code);
-    ASSERT_TRUE(rig.machine->GraphicsMode256()) << int(code);
-    EXPECT_EQ(rig.machine->DisplayRows(), 480) << int(code);
+    ASSERT_TRUE(rig.Panel().GraphicsMode256()) << int(code);
+    EXPECT_EQ(rig.Panel().DisplayRows(), 480) << int(code);
     for (uint16_t bank : {1, 2, 3, 4, 2, 0, 4, 1}) {
       if (code == 12 && bank == 4) continue;
       SwitchBank(*rig.run, bank);
-      ASSERT_EQ(rig.machine->CurrentBank(), bank) << "chipset " << int(code);
+      ASSERT_EQ(rig.Panel().CurrentBank(), bank) << "chipset " << int(code);
       rig.machine->Window()[7] = uint8_t(0x40 + bank);
-      ASSERT_EQ(rig.machine->DisplayMemory()[bank * 65536u + 7], 0x40 + bank);
+      ASSERT_EQ(rig.Panel().DisplayMemory()[bank * 65536u + 7], 0x40 + bank);
     }
   }
 }
@@ -82,7 +82,7 @@ TEST(SwitchBank, UnknownChipsetDoesNothing) {
   rig.StartTrace();
   SwitchBank(*rig.run, 3);
   EXPECT_TRUE(rig.trace.empty());
-  EXPECT_EQ(rig.machine->CurrentBank(), 0u);
+  EXPECT_EQ(rig.Panel().CurrentBank(), 0u);
 }
 
 TEST(SetVideoMode, ModeCallPerChipsetAndResolution) {

@@ -91,8 +91,8 @@ TEST(ReadUiEvent, ContentsPressIsReportedOnceUntilReleased) {
     InitMouse(*rig.run);
     rig.mouse.steps.assign(c.steps.begin(), c.steps.end());
     rig.mouse.steps.push_back(rig.mouse.steps.back());
-    rig.mouse.onPoll = [&](machine::Machine& m) {
-      if (rig.mouse.steps.empty()) m.RequestClose();
+    rig.mouse.onPoll = [&](machine::FrontPanel& panel) {
+      if (rig.mouse.steps.empty()) panel.RequestClose();
     };
     EXPECT_EQ(ReadUiEvent(*rig.run), 0x0000);
     EXPECT_EQ(rig.mouse.steps.size(), c.steps.size());  // at the first read
@@ -125,7 +125,7 @@ TEST(ReadUiEvent, ButtonHeldShowsPressedLookAndOtherButtonReleases) {
   rig.mouse.steps = {{540, 440, 1}, {300, 200, 1}, {300, 200, 3}, {300, 200, 0}};
   uint8_t seen = 0;
   // Column 4 of row 10 is light in the normal look, dark in the pressed one.
-  rig.mouse.onPoll = [&](machine::Machine&) { seen = rig.Pixel(536 + 4, 432 + 10); };
+  rig.mouse.onPoll = [&](machine::FrontPanel&) { seen = rig.Pixel(536 + 4, 432 + 10); };
   EXPECT_EQ(ReadUiEvent(*rig.run), kExitButton);
   EXPECT_EQ(seen, 0x11);                          // pressed look while held
   EXPECT_EQ(rig.Pixel(536 + 4, 432 + 10), 0x1F);  // normal look afterwards
@@ -135,9 +135,9 @@ TEST(ReadUiEvent, ButtonHeldShowsPressedLookAndOtherButtonReleases) {
 TEST(ReadUiEvent, ClosingTheWindowTakesTheOrderlyExit) {
   UiRig rig;
   InitMouse(*rig.run);
-  rig.machine->RequestClose();
+  rig.Panel().RequestClose();
   EXPECT_EQ(rig.UntilExit([&] { ReadUiEvent(*rig.run); }), 0);
-  EXPECT_EQ(rig.machine->VideoMode(), 3);
+  EXPECT_EQ(rig.Panel().VideoMode(), 3);
 }
 
 // Any key ends the wait: typed keys and the reader's cursor and page keys,
@@ -153,9 +153,9 @@ TEST(InitMouse, WithoutMouseShowsMessageTakesAnyKeyAndExits) {
       config.maxFrames = 1000;  // a wait that misses the key ends here
     });
     if (c.readerKey) {
-      rig.machine->PushReaderKey(c.key);
+      rig.Panel().PushReaderKey(c.key);
     } else {
-      rig.machine->PushKey(c.key);
+      rig.Panel().PushKey(c.key);
     }
     int code = -1;
     EXPECT_NO_THROW(code = rig.UntilExit([&] { InitMouse(*rig.run); })) << std::hex << c.key;
@@ -163,7 +163,7 @@ TEST(InitMouse, WithoutMouseShowsMessageTakesAnyKeyAndExits) {
     EXPECT_NE(rig.console.find("Nincs egér! (Lehet, hogy van, de nem találom!) "), std::string::npos)
         << rig.console;
     EXPECT_NE(rig.console.find("Használj MICROSOFT kompatibilis egeret!"), std::string::npos);
-    EXPECT_EQ(rig.machine->VideoMode(), 3);
+    EXPECT_EQ(rig.Panel().VideoMode(), 3);
   }
 }
 
@@ -173,9 +173,9 @@ TEST(ReadUiEvent, WheelTurnedDuringABarPressIsCounted) {
   InitMouse(*rig.run);
   rig.mouse.steps = {{150, 440, 1}, {150, 440, 1}, {150, 440, 1}, {150, 440, 0}};
   int reads = 0;
-  rig.mouse.onPoll = [&](machine::Machine& m) {
-    if (++reads == 3) m.TurnMouseWheel(-1);  // the second read of the bar wait
-    if (reads > 5) m.RequestClose();         // so that a lost step ends the test
+  rig.mouse.onPoll = [&](machine::FrontPanel& panel) {
+    if (++reads == 3) panel.TurnMouseWheel(-1);  // the second read of the bar wait
+    if (reads > 5) panel.RequestClose();         // so that a lost step ends the test
   };
   EXPECT_EQ(ReadUiEvent(*rig.run), kNextButton);
   EXPECT_EQ(reads, 4);

@@ -15,6 +15,7 @@
 
 #include "frame/Program.h"
 #include "base/Run.h"
+#include "machine/FrontPanel.h"
 #include "machine/Machine.h"
 #include "screen/Chipset.h"
 #include "screen/Video.h"
@@ -31,17 +32,17 @@ struct MouseScript : machine::Front {
     uint16_t buttons;
   };
   std::deque<Step> steps;
-  std::function<void(machine::Machine&)> onPoll;
+  std::function<void(machine::FrontPanel&)> onPoll;
   uint64_t lastPolls = 0;
-  void OnFrame(machine::Machine& m) override {
-    if (m.InputPolls() == lastPolls) return;
-    lastPolls = m.InputPolls();
-    if (onPoll) onPoll(m);
+  void OnFrame(machine::FrontPanel& panel) override {
+    if (panel.InputPolls() == lastPolls) return;
+    lastPolls = panel.InputPolls();
+    if (onPoll) onPoll(panel);
     if (steps.empty()) return;
     const Step s = steps.front();
     steps.pop_front();
-    m.SetMousePixel(s.x, s.y);
-    m.SetMouseButtons(s.buttons);
+    panel.SetMousePixel(s.x, s.y);
+    panel.SetMouseButtons(s.buttons);
   }
   // A press at (x, y) with `buttons`, held for one more read, then released.
   void Click(int x, int y, uint16_t buttons = 1) {
@@ -77,8 +78,8 @@ struct UiRig {
     config.directory = dir.path;
     config.echoStdout = false;
     machine = std::make_unique<machine::Machine>(config);
-    machine->SetFront(&mouse);
-    machine->TextConsole().SetSink([this](std::string_view text) { console += text; });
+    Panel().SetFront(&mouse);
+    Panel().TextConsole().SetSink([this](std::string_view text) { console += text; });
     tables = std::make_unique<IssueTables>();
     for (auto& e : tables->contents) SetTitle(e, "");
     run = std::make_unique<Run>(*machine, *tables);
@@ -88,9 +89,9 @@ struct UiRig {
       SetVideoMode(*run, 0);
     }
   }
-  ~UiRig() { machine->SetFront(nullptr); }
+  ~UiRig() { Panel().SetFront(nullptr); }
 
-  uint8_t Pixel(uint32_t x, uint32_t y) const { return machine->DisplayMemory()[640 * y + x]; }
+  uint8_t Pixel(uint32_t x, uint32_t y) const { return Panel().DisplayMemory()[640 * y + x]; }
 
   // Runs `body` until the program takes an exit; returns its exit code, or
   // -1 when `body` returned by itself.
@@ -108,6 +109,8 @@ struct UiRig {
   TempDir dir;
   MouseScript mouse;
   std::unique_ptr<machine::Machine> machine;
+  // The machine as the fronts see it.
+  machine::FrontPanel Panel() const { return machine::FrontPanel(*machine); }
   std::unique_ptr<IssueTables> tables;
   std::unique_ptr<Run> run;
 };

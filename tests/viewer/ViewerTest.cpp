@@ -44,14 +44,14 @@ struct Shown {
 };
 
 void CaptureAtFirstRead(IssueRig& rig, Shown& shown) {
-  uint64_t polls = rig.machine->InputPolls();
-  rig.front.everyFrame = [&rig, &shown, polls](machine::Machine& m) {
-    if (shown.taken || m.InputPolls() == polls) return;
+  uint64_t polls = rig.Panel().InputPolls();
+  rig.front.everyFrame = [&rig, &shown, polls](machine::FrontPanel& panel) {
+    if (shown.taken || panel.InputPolls() == polls) return;
     shown.taken = true;
-    shown.mode = m.VideoMode();
-    shown.displayOn = m.DisplayOn();
-    shown.dac = m.Dac();
-    shown.memory.assign(m.DisplayMemory().begin(), m.DisplayMemory().end());
+    shown.mode = panel.VideoMode();
+    shown.displayOn = panel.DisplayOn();
+    shown.dac = panel.Dac();
+    shown.memory.assign(panel.DisplayMemory().begin(), panel.DisplayMemory().end());
     (void)rig;
   };
 }
@@ -77,9 +77,9 @@ TEST(PictureViewer, ShowsThePictureInItsOwnColoursAndFadesTheContentsBackIn) {
   EXPECT_EQ(shown.memory[640 * 480], 0x0C);
 
   // The contents page again, faded in to the master palette, page 01.
-  EXPECT_TRUE(rig.machine->GraphicsMode256());
-  EXPECT_TRUE(rig.machine->DisplayOn());
-  EXPECT_EQ(rig.machine->Dac(), rig.tables.masterPalette);
+  EXPECT_TRUE(rig.Panel().GraphicsMode256());
+  EXPECT_TRUE(rig.Panel().DisplayOn());
+  EXPECT_EQ(rig.Panel().Dac(), rig.tables.masterPalette);
   EXPECT_EQ(rig.run->screen.workingPalette, rig.tables.masterPalette);
   EXPECT_EQ(rig.run->ui.statusLine[33], '1');
   EXPECT_EQ(rig.Pixel(10, 300), rig.background[300 * 640 + 10]);
@@ -94,18 +94,18 @@ TEST(PictureViewer, ClosingTheWindowFadesFromThePicturesColours) {
       rig.AddStream(MakePcx(640, 480, PicturePixels(640, 480), colours, 479, 480), false);
   rig.Build(false);
   const std::array<uint8_t, 768> shown = SixBit(colours);
-  const uint64_t polls = rig.machine->InputPolls();
+  const uint64_t polls = rig.Panel().InputPolls();
   bool closing = false, brighter = false;
   int fadeFrames = 0;
   rig.front.Move(300, 200);
-  rig.front.everyFrame = [&](machine::Machine& m) {
+  rig.front.everyFrame = [&](machine::FrontPanel& panel) {
     if (!closing) {
-      closing = m.InputPolls() != polls && m.Dac() == shown;
-      if (closing) m.RequestClose();
+      closing = panel.InputPolls() != polls && panel.Dac() == shown;
+      if (closing) panel.RequestClose();
       return;
     }
     ++fadeFrames;
-    for (std::size_t i = 0; i < shown.size(); ++i) brighter = brighter || m.Dac()[i] > shown[i];
+    for (std::size_t i = 0; i < shown.size(); ++i) brighter = brighter || panel.Dac()[i] > shown[i];
   };
   int code = -1;
   try {
@@ -117,8 +117,8 @@ TEST(PictureViewer, ClosingTheWindowFadesFromThePicturesColours) {
   EXPECT_TRUE(closing);
   EXPECT_GE(fadeFrames, 55);  // the fade takes about a second
   EXPECT_FALSE(brighter);
-  EXPECT_EQ(rig.machine->Dac(), (std::array<uint8_t, 768>{}));
-  EXPECT_EQ(rig.machine->VideoMode(), 3);
+  EXPECT_EQ(rig.Panel().Dac(), (std::array<uint8_t, 768>{}));
+  EXPECT_EQ(rig.Panel().VideoMode(), 3);
 }
 
 TEST(PictureViewer, SmallPictureUsesMode13) {
@@ -142,7 +142,7 @@ TEST(PictureViewer, SmallPictureUsesMode13) {
     EXPECT_TRUE(shown.displayOn);
     EXPECT_EQ(shown.dac, SixBit(colours));
     EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), shown.memory.begin()));
-    EXPECT_TRUE(rig.machine->GraphicsMode256());
+    EXPECT_TRUE(rig.Panel().GraphicsMode256());
   }
 }
 
@@ -180,7 +180,7 @@ TEST(PictureViewer, ShortStreamKeepsTheFadedPalette) {
   EXPECT_TRUE(std::equal(start.begin(), start.end(), shown.memory.begin()));
   EXPECT_TRUE(std::all_of(shown.memory.begin() + 5, shown.memory.end(),
                           [](uint8_t b) { return b == 0; }));
-  EXPECT_EQ(rig.machine->Dac(), rig.tables.masterPalette);
+  EXPECT_EQ(rig.Panel().Dac(), rig.tables.masterPalette);
 }
 
 TEST(PictureViewer, FirstStartPictureStaysFor207RetracesWithoutInput) {
@@ -191,14 +191,14 @@ TEST(PictureViewer, FirstStartPictureStaysFor207RetracesWithoutInput) {
   rig.Build(false);
   const std::array<uint8_t, 768> dac = SixBit(colours);
   int framesShown = 0;
-  rig.front.everyFrame = [&](machine::Machine& m) {
-    if (m.DisplayOn() && m.Dac() == dac) ++framesShown;
+  rig.front.everyFrame = [&](machine::FrontPanel& panel) {
+    if (panel.DisplayOn() && panel.Dac() == dac) ++framesShown;
   };
-  const uint64_t polls = rig.machine->InputPolls();
+  const uint64_t polls = rig.Panel().InputPolls();
   ShowFirstStartPicture(*rig.run);
-  EXPECT_EQ(rig.machine->InputPolls(), polls);
+  EXPECT_EQ(rig.Panel().InputPolls(), polls);
   EXPECT_NEAR(framesShown, 207, 1);
-  EXPECT_TRUE(rig.machine->GraphicsMode256());
+  EXPECT_TRUE(rig.Panel().GraphicsMode256());
   EXPECT_EQ(rig.run->screen.workingPalette, dac);
 }
 
@@ -244,9 +244,9 @@ TEST(PictureViewer, ChunksDecodeAsOneStream) {
       from = to;
     }
     LoadPicturePalette(run);
-    return std::make_pair(std::vector<uint8_t>(rig.machine->DisplayMemory().begin(),
-                                               rig.machine->DisplayMemory().end()),
-                          rig.machine->Dac());
+    return std::make_pair(std::vector<uint8_t>(rig.Panel().DisplayMemory().begin(),
+                                               rig.Panel().DisplayMemory().end()),
+                          rig.Panel().Dac());
   };
 
   const auto whole = decode({stream.size() - 2000});
@@ -316,7 +316,7 @@ TEST(PictureViewer, PaletteIsTheLast768BytesWhateverTheChunks) {
       from = to;
     }
     LoadPicturePalette(run);
-    return rig.machine->Dac();
+    return rig.Panel().Dac();
   };
 
   int failures = 0;
@@ -393,7 +393,7 @@ TEST(PictureViewer, ChunkDrawingFollowsTheRunLengthRule) {
       DrawPcxChunk(stream.data() + from, size, &run);
       from += piece;
     }
-    const auto& memory = rig.machine->DisplayMemory();
+    const auto& memory = rig.Panel().DisplayMemory();
     const auto mismatch = std::mismatch(expected.begin(), expected.end(), memory.begin());
     EXPECT_TRUE(mismatch.first == expected.end())
         << "first difference at " << (mismatch.first - expected.begin());

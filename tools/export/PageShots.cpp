@@ -12,6 +12,7 @@
 #include "front/display/Png.h"
 #include "front/headless/HeadlessFront.h"
 #include "front/headless/Script.h"
+#include "machine/FrontPanel.h"
 #include "machine/ScratchFolder.h"
 #include "machine/WholeFile.h"
 #include "tools/export/Html.h"
@@ -216,13 +217,14 @@ void ShootRun(const ShotRun& run, const ArticlePages& pages, const IssueTables& 
     shots.Add(path, image);
     return true;  // a failure is reported once the run is over
   });
-  machine.SetFront(&front);
+  machine::FrontPanel panel(machine);
+  panel.SetFront(&front);
   try {
     RunReader(machine, tables);
   } catch (const machine::ProgramExit&) {
   } catch (const machine::MachineHalt&) {
   }
-  machine.SetFront(nullptr);
+  panel.SetFront(nullptr);
   // The walk ends with its close; a program that ended before it was
   // showing something else than the pages asked for.
   result.ended = !front.Done();

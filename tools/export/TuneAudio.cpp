@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "machine/FileBesideName.h"
+#include "machine/FrontPanel.h"
 #include "machine/Machine.h"
 #include "machine/OpenmptPlayer.h"
 
@@ -17,13 +18,13 @@ namespace {
 class Recorder final : public machine::Front {
  public:
   explicit Recorder(std::vector<int16_t>& out) : out_(out) {}
-  void OnFrame(machine::Machine& machine) override { CatchUp(machine); }
-  void CatchUp(machine::Machine& machine) {
+  void OnFrame(machine::FrontPanel& machine) override { CatchUp(machine); }
+  void CatchUp(machine::FrontPanel& machine) {
     const uint64_t due = machine.NowNs() * machine::kAudioRate / 1'000'000'000ull;
     const std::size_t have = out_.size() / 2;
     if (due <= have) return;
     out_.resize(2 * due);
-    machine.Player().Render(out_.data() + 2 * have, static_cast<std::size_t>(due - have));
+    machine.RenderAudio(out_.data() + 2 * have, static_cast<std::size_t>(due - have));
   }
 
  private:
@@ -72,21 +73,22 @@ std::vector<int16_t> RenderTune(std::span<const uint8_t> module) {
   machine::MachineConfig config;
   config.echoStdout = false;
   machine::Machine machine(config);
-  machine.SetPlayer(machine::MakeOpenmptPlayer(true));
+  machine::FrontPanel panel(machine);
+  panel.SetPlayer(machine::MakeOpenmptPlayer(true));
   machine.BiosSetMode(kVesaSetMode, kVesa640x480);
   Recorder recorder(out);
-  machine.SetFront(&recorder);
+  panel.SetFront(&recorder);
   machine::ModulePlayer& player = machine.Player();
   player.PlayerInit();
-  recorder.CatchUp(machine);
-  const uint64_t start = machine.NowNs();
+  recorder.CatchUp(panel);
+  const uint64_t start = panel.NowNs();
   player.PlayerStart(block);
   const auto end = start + static_cast<uint64_t>(loop * 1e9);
-  while (machine.NowNs() < end) machine.AdvanceToNextFrame();
+  while (panel.NowNs() < end) machine.AdvanceToNextFrame();
   player.PlayerFadeOut(machine, block);
-  recorder.CatchUp(machine);
+  recorder.CatchUp(panel);
   player.PlayerStop();
-  machine.SetFront(nullptr);
+  panel.SetFront(nullptr);
   // From the start of the tune on.
   const std::size_t first = 2 * static_cast<std::size_t>(start * machine::kAudioRate / 1'000'000'000ull);
   out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(std::min(first, out.size())));
