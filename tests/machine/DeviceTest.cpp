@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "machine/BiosKeys.h"
 #include "machine/Machine.h"
 
 namespace zp::machine {
@@ -110,7 +111,7 @@ TEST(Keyboard, ReadsWaitFramesUntilAKeyOrClose) {
   KeyFront front;
   front.onFrame = [](Machine& machine) {
     if (machine.FrameCount() == 3) machine.PushKey(0x1769);  // 'i'
-    if (machine.FrameCount() == 5) machine.PushKey(0x4B00);  // left arrow
+    if (machine.FrameCount() == 5) machine.PushKey(kKeyLeft);
     if (machine.FrameCount() == 8) machine.RequestClose();
   };
   m.SetFront(&front);
