@@ -189,29 +189,14 @@ void SdlFront::OnFrame(machine::Machine& machine) {
     SDL_SetWindowTitle(window_, kWindowTitle);
     shotTitleUntilNs_ = 0;
   }
-  const bool polled = machine.InputPolls() != lastPolls_;
-  lastPolls_ = machine.InputPolls();
-  quietFrames_ = (polled && !changed) ? quietFrames_ + 1 : 0;
-  if (quietFrames_ >= kQuietFramesBeforeSleep) {
+  if (pacer_.CountIdle(machine.InputPolls(), !changed) >= kQuietFramesBeforeSleep) {
     SleepUntilInput(machine);
     return;
   }
 
-  // Pace virtual time to the wall clock. A program that fell behind (a long
-  // decode) is not made to race: the anchor moves instead.
+  // Pace virtual time to the wall clock.
   const uint64_t frameNs = static_cast<uint64_t>(1e9 / machine.RefreshHz());
-  const uint64_t now = WallNs();
-  if (!anchored_) {
-    anchorVirtualNs_ = machine.NowNs();
-    anchorWallNs_ = now;
-    anchored_ = true;
-  }
-  uint64_t due = anchorWallNs_ + (machine.NowNs() - anchorVirtualNs_);
-  if (now > due + frameNs) {
-    anchorVirtualNs_ = machine.NowNs();
-    anchorWallNs_ = now;
-    due = now;
-  }
+  const uint64_t due = pacer_.DueNs(machine.NowNs(), WallNs(), frameNs);
   SDL_Event event;
   for (;;) {
     const uint64_t t = WallNs();
@@ -233,9 +218,9 @@ void SdlFront::SleepUntilInput(machine::Machine& machine) {
   if (SDL_WaitEventTimeout(&event, kLongestSleepMs)) {
     HandleEvent(machine, event);
     while (SDL_PollEvent(&event)) HandleEvent(machine, event);
-    quietFrames_ = 0;
+    pacer_.EndIdle();
   }
-  anchored_ = false;
+  pacer_.Release();
   if (needsPresent_) Present(machine);
 }
 
