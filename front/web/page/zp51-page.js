@@ -6,6 +6,7 @@
 import { createView, kPictureWidth, kPictureHeight } from './zp51-view.js'
 import { attachInput, kMove, kButtons, kKey, kLeft, kRight, kEscape } from './zp51-input.js'
 import { createMusic } from './zp51-music.js'
+import './zp51-facts.js'
 
 const $ = id => document.getElementById(id)
 const statusLine = $('status')
@@ -521,7 +522,8 @@ function registerOffline() {
 view.layout()
 showProgress('Fetching the reader and the issue')
 const programBytes = fetchCounted('zp51.wasm', 'Fetching the reader and the issue')
-const issueBytes = fetchCounted('ZP%2351.EXE', 'Fetching the reader and the issue')
+const kProgramFileName = globalThis.zp51Facts.programFileName
+const issueBytes = fetchCounted(encodeURIComponent(kProgramFileName), 'Fetching the reader and the issue')
 const database = storage.open()
 let Module = null
 
@@ -545,7 +547,7 @@ function start() {
           storage.prefix = `${location.pathname.replace(/[^/]*$/, '')}|${state.storageKey}|`
           const kept = await storage.load()
           m.FS.mkdir('/issue')
-          m.FS.writeFile('/issue/ZP#51.EXE', bytes)
+          m.FS.writeFile(`/issue/${kProgramFileName}`, bytes)
           for (const file of kept) {
             m.FS.writeFile(`/issue/${file.name}`, file.data)
             state.loaded.push(file.name)
