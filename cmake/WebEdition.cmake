@@ -49,7 +49,8 @@ set(chiptune ${web_node_modules}/chiptune3)
 
 set(web_files)
 foreach(name index.html zp51.css zp51-page.js zp51-view.js zp51-input.js zp51-music.js
-             zp51-worklet.js zp51-sw.js zp51.webmanifest)
+             zp51-text.js zp51-overlays.js zp51-storage.js zp51-worklet.js zp51-sw.js
+             zp51.webmanifest)
   add_custom_command(OUTPUT ${ZP51_WEB_DIR}/${name}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/front/web/page/${name} ${ZP51_WEB_DIR}/${name}
     DEPENDS ${CMAKE_SOURCE_DIR}/front/web/page/${name} VERBATIM)
