@@ -49,12 +49,20 @@ set(chiptune ${web_node_modules}/chiptune3)
 
 set(web_files)
 foreach(name index.html zp51.css zp51-page.js zp51-view.js zp51-input.js zp51-music.js
-             zp51-worklet.js zp51-sw.js zp51.webmanifest)
+             zp51-text.js zp51-overlays.js zp51-storage.js zp51-worklet.js zp51-sw.js
+             zp51.webmanifest)
   add_custom_command(OUTPUT ${ZP51_WEB_DIR}/${name}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/front/web/page/${name} ${ZP51_WEB_DIR}/${name}
     DEPENDS ${CMAKE_SOURCE_DIR}/front/web/page/${name} VERBATIM)
   list(APPEND web_files ${ZP51_WEB_DIR}/${name})
 endforeach()
+# The reader's key codes and file names for the page's scripts, from the
+# reader's own headers.
+add_custom_command(OUTPUT ${ZP51_WEB_DIR}/zp51-facts.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZP51_WEB_DIR}
+  COMMAND zp51-pagefacts ${ZP51_WEB_DIR}/zp51-facts.js
+  DEPENDS zp51-pagefacts VERBATIM)
+list(APPEND web_files ${ZP51_WEB_DIR}/zp51-facts.js)
 foreach(name chiptune3.js chiptune3.worklet.js libopenmpt.worklet.js LICENSE)
   add_custom_command(OUTPUT ${ZP51_WEB_DIR}/chiptune3/${name}
     COMMAND ${CMAKE_COMMAND} -E copy ${chiptune}/${name} ${ZP51_WEB_DIR}/chiptune3/${name}

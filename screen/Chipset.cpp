@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/Run.h"
+#include "machine/BiosKeys.h"
 #include "screen/Video.h"
 
 namespace zp {
@@ -14,7 +15,7 @@ namespace {
 constexpr uint8_t kPromptColour = 3;
 constexpr uint8_t kWarningColour = 4;
 constexpr uint8_t kMoveCursor = 1;
-constexpr int kEsc = 0x1B;
+constexpr int kEsc = machine::AsciiOf(machine::kKeyEscape);
 
 constexpr std::string_view kDetected = "\n\rDetected:          ";
 static_assert(kDetected.size() == 21);

@@ -1,13 +1,14 @@
 #include "ui/Keys.h"
 
 #include "base/Run.h"
+#include "machine/BiosKeys.h"
 
 namespace zp {
 namespace {
 
-constexpr uint8_t kScanLeft = 0x4B, kScanRight = 0x4D, kScanPageUp = 0x49, kScanPageDown = 0x51;
-constexpr uint8_t kScanHome = 0x47, kScanEnd = 0x4F;
-constexpr uint8_t kAsciiEsc = 0x1B, kAsciiSpace = 0x20;
+using machine::AsciiOf;
+using machine::ScanCodeOf;
+
 constexpr uint16_t kLeft = 1, kRight = 2;
 
 // The event that a click goes back with, on each screen.
@@ -29,27 +30,27 @@ std::optional<KeyEvent> BackEvent(KeyScreen screen) {
 }  // namespace
 
 std::optional<KeyEvent> EventOfKey(KeyScreen screen, uint16_t key) {
-  const uint8_t ascii = key & 0xFF;
-  const uint8_t scan = key >> 8;
-  if (ascii == kAsciiEsc) return BackEvent(screen);
+  const uint8_t ascii = AsciiOf(key);
+  const uint8_t scan = ScanCodeOf(key);
+  if (ascii == AsciiOf(machine::kKeyEscape)) return BackEvent(screen);
   if (screen == KeyScreen::Picture) return std::nullopt;
   if (ascii == 0x00 || ascii == 0xE0) {  // cursor and page keys
     switch (scan) {
-      case kScanLeft:
-      case kScanPageUp:
+      case ScanCodeOf(machine::kKeyLeft):
+      case ScanCodeOf(machine::kKeyPageUp):
         return KeyEvent{kPreviousButton, kLeft};
-      case kScanRight:
-      case kScanPageDown:
+      case ScanCodeOf(machine::kKeyRight):
+      case ScanCodeOf(machine::kKeyPageDown):
         return KeyEvent{kNextButton, kLeft};
-      case kScanHome:
+      case ScanCodeOf(machine::kKeyHome):
         return KeyEvent{kPreviousButton, kRight};
-      case kScanEnd:
+      case ScanCodeOf(machine::kKeyEnd):
         return KeyEvent{kNextButton, kRight};
       default:
         return std::nullopt;
     }
   }
-  if (ascii == kAsciiSpace) return KeyEvent{kNextButton, kLeft};
+  if (ascii == AsciiOf(machine::kKeySpace)) return KeyEvent{kNextButton, kLeft};
   if (ascii == 'm' || ascii == 'M') return KeyEvent{kMusicButton, kLeft};
   return std::nullopt;
 }

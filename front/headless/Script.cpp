@@ -4,6 +4,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "machine/BiosKeys.h"
+
 namespace zp::headless {
 namespace {
 
@@ -31,36 +33,12 @@ std::optional<int> Button(const std::string& word) {
   return std::nullopt;
 }
 
-// Scan codes of the US keyboard for the keys a script can name.
-uint8_t ScanCode(char c) {
-  static constexpr std::string_view kRows[] = {"1234567890", "qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static constexpr uint8_t kFirst[] = {0x02, 0x10, 0x1E, 0x2C};
-  const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  for (int row = 0; row < 4; ++row) {
-    const auto at = kRows[row].find(lower);
-    if (at != std::string_view::npos) return static_cast<uint8_t>(kFirst[row] + at);
-  }
-  return 0;
-}
-
 }  // namespace
 
 std::optional<uint16_t> KeyCode(std::string_view name) {
-  struct Named {
-    std::string_view name;
-    uint16_t code;
-  };
-  static constexpr Named kNamed[] = {
-      {"ESC", 0x011B}, {"ENTER", 0x1C0D}, {"SPACE", 0x3920}, {"TAB", 0x0F09}, {"BACKSPACE", 0x0E08},
-      // Cursor and page keys: the scan code with ASCII 0.
-      {"LEFT", 0x4B00}, {"RIGHT", 0x4D00}, {"UP", 0x4800}, {"DOWN", 0x5000},
-      {"PGUP", 0x4900}, {"PGDN", 0x5100}, {"HOME", 0x4700}, {"END", 0x4F00},
-  };
-  for (const Named& key : kNamed)
+  for (const machine::NamedKey& key : machine::kNamedKeys)
     if (key.name == name) return key.code;
-  if (name.size() == 1 && name[0] > 0x20 && name[0] < 0x7F) {
-    return static_cast<uint16_t>(ScanCode(name[0]) << 8 | static_cast<uint8_t>(name[0]));
-  }
+  if (name.size() == 1 && name[0] > 0x20 && name[0] < 0x7F) return machine::KeyOfCharacter(name[0]);
   return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include "base/FileNames.h"
 #include "front/display/Png.h"
 #include "front/sdl/WindowIcon.h"
+#include "machine/BiosKeys.h"
 
 namespace zp::front {
 namespace {
@@ -105,14 +106,14 @@ class QuietStderr {
 // The cursor and page keys as the BIOS queues them (scan code, ASCII 0).
 uint16_t BiosCodeOf(SDL_Keycode key) {
   switch (key) {
-    case SDLK_LEFT: return 0x4B00;
-    case SDLK_RIGHT: return 0x4D00;
-    case SDLK_UP: return 0x4800;
-    case SDLK_DOWN: return 0x5000;
-    case SDLK_PAGEUP: return 0x4900;
-    case SDLK_PAGEDOWN: return 0x5100;
-    case SDLK_HOME: return 0x4700;
-    case SDLK_END: return 0x4F00;
+    case SDLK_LEFT: return machine::kKeyLeft;
+    case SDLK_RIGHT: return machine::kKeyRight;
+    case SDLK_UP: return machine::kKeyUp;
+    case SDLK_DOWN: return machine::kKeyDown;
+    case SDLK_PAGEUP: return machine::kKeyPageUp;
+    case SDLK_PAGEDOWN: return machine::kKeyPageDown;
+    case SDLK_HOME: return machine::kKeyHome;
+    case SDLK_END: return machine::kKeyEnd;
     default: return 0;
   }
 }
@@ -188,29 +189,14 @@ void SdlFront::OnFrame(machine::FrontPanel& machine) {
     SDL_SetWindowTitle(window_, kWindowTitle);
     shotTitleUntilNs_ = 0;
   }
-  const bool polled = machine.InputPolls() != lastPolls_;
-  lastPolls_ = machine.InputPolls();
-  quietFrames_ = (polled && !changed) ? quietFrames_ + 1 : 0;
-  if (quietFrames_ >= kQuietFramesBeforeSleep) {
+  if (pacer_.CountIdle(machine.InputPolls(), !changed) >= kQuietFramesBeforeSleep) {
     SleepUntilInput(machine);
     return;
   }
 
-  // Pace virtual time to the wall clock. A program that fell behind (a long
-  // decode) is not made to race: the anchor moves instead.
+  // Pace virtual time to the wall clock.
   const uint64_t frameNs = static_cast<uint64_t>(1e9 / machine.RefreshHz());
-  const uint64_t now = WallNs();
-  if (!anchored_) {
-    anchorVirtualNs_ = machine.NowNs();
-    anchorWallNs_ = now;
-    anchored_ = true;
-  }
-  uint64_t due = anchorWallNs_ + (machine.NowNs() - anchorVirtualNs_);
-  if (now > due + frameNs) {
-    anchorVirtualNs_ = machine.NowNs();
-    anchorWallNs_ = now;
-    due = now;
-  }
+  const uint64_t due = pacer_.DueNs(machine.NowNs(), WallNs(), frameNs);
   SDL_Event event;
   for (;;) {
     const uint64_t t = WallNs();
@@ -232,9 +218,9 @@ void SdlFront::SleepUntilInput(machine::FrontPanel& machine) {
   if (SDL_WaitEventTimeout(&event, kLongestSleepMs)) {
     HandleEvent(machine, event);
     while (SDL_PollEvent(&event)) HandleEvent(machine, event);
-    quietFrames_ = 0;
+    pacer_.EndIdle();
   }
-  anchored_ = false;
+  pacer_.Release();
   if (needsPresent_) Present(machine);
 }
 
@@ -348,11 +334,11 @@ void SdlFront::HandleEvent(machine::FrontPanel& machine, const SDL_Event& event)
       } else if (key == SDLK_F12) {
         if (!event.key.repeat) SaveScreenshot(machine);
       } else if (key == SDLK_ESCAPE) {
-        machine.PushKey(0x011B);
+        machine.PushKey(machine::kKeyEscape);
       } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-        machine.PushKey(0x1C0D);
+        machine.PushKey(machine::kKeyEnter);
       } else if (key == SDLK_BACKSPACE) {
-        machine.PushKey(0x0E08);
+        machine.PushKey(machine::kKeyBackspace);
       } else if (const uint16_t code = BiosCodeOf(key)) {
         machine.PushReaderKey(code);
       }

@@ -12,6 +12,7 @@
 
 #include "front/display/DisplayImage.h"
 #include "front/display/DisplayWatch.h"
+#include "front/display/FramePacer.h"
 #include "front/start/ReaderCommandLine.h"
 #include "machine/FrontPanel.h"
 
@@ -55,14 +56,8 @@ class SdlFront final : public machine::Front {
   // input comes, waking at least every kLongestSleepMs.
   static constexpr int kQuietFramesBeforeSleep = 3;
   static constexpr int kLongestSleepMs = 1000;
-  int quietFrames_ = 0;
-  uint64_t lastPolls_ = 0;
+  FramePacer pacer_;
   DisplayImage image_;
-
-  // Pacing: virtual nanoseconds at the anchor, and the wall time of it.
-  uint64_t anchorVirtualNs_ = 0;
-  uint64_t anchorWallNs_ = 0;
-  bool anchored_ = false;
 
   bool integerOnly_ = false;
   bool cursorHidden_ = false;

@@ -72,36 +72,23 @@ void WebFront::TakeInput(machine::FrontPanel& machine) {
 // The program is idle when it has polled for input for some frames in a row
 // with nothing changing on the display: the page's tests wait for that.
 void WebFront::TrackIdle(const machine::FrontPanel& machine, bool changed) {
-  const bool polled = machine.InputPolls() != lastPolls_;
-  lastPolls_ = machine.InputPolls();
-  stableFrames_ = (polled && !changed && !inputTaken_) ? stableFrames_ + 1 : 0;
-  page::ReportFrame(stableFrames_);
+  page::ReportFrame(pacer_.CountIdle(machine.InputPolls(), !changed && !inputTaken_));
 }
 
 void WebFront::YieldUntilDue(const machine::FrontPanel& machine) {
-  // A program that fell behind (a long decode, a hidden tab) is not made to
-  // race: the anchor moves instead.
+  // Input ends any run-ahead.
   const double frameMs = 1000.0 / machine.RefreshHz();
-  const double now = emscripten_get_now();
-  if (!anchored_) {
-    anchorVirtualNs_ = machine.NowNs();
-    anchorWallMs_ = now;
-    anchored_ = true;
-  }
-  double due = anchorWallMs_ + static_cast<double>(machine.NowNs() - anchorVirtualNs_) / 1e6;
-  // Input ends any run-ahead: what it changes is paced from now, so it shows
-  // in the next frames rather than after the ones computed ahead.
-  if (now > due + frameMs || inputTaken_) {
-    anchorVirtualNs_ = machine.NowNs();
-    anchorWallMs_ = now;
-    due = now;
-  }
+  const uint64_t now = static_cast<uint64_t>(emscripten_get_now() * 1e6);
+  const uint64_t frameNs = static_cast<uint64_t>(frameMs * 1e6);
+  const uint64_t due = pacer_.DueNs(machine.NowNs(), now, frameNs, inputTaken_);
+  const double aheadMs = (static_cast<double>(due) - static_cast<double>(now)) / 1e6;
   // A program that waits for input with nothing changing may run a few
   // frames ahead of the clock, so the page wakes less often; input wakes it
   // at once. Otherwise every frame yields, even one already due: the page
   // takes its input and paints between the program's frames.
-  if (stableFrames_ >= kIdleBeforeBatching && due - now < (kIdleBatchFrames - 1) * frameMs) return;
-  page::Wait(std::max(0.0, due - now));
+  const bool idle = pacer_.IdleFrames() >= kIdleBeforeBatching;
+  if (idle && aheadMs < (kIdleBatchFrames - 1) * frameMs) return;
+  page::Wait(std::max(0.0, aheadMs));
 }
 
 }  // namespace zp::web

@@ -8,6 +8,7 @@
 
 #include "front/display/DisplayImage.h"
 #include "front/display/DisplayWatch.h"
+#include "front/display/FramePacer.h"
 #include "front/web/TextMirror.h"
 #include "machine/FrontPanel.h"
 
@@ -32,12 +33,7 @@ class WebFront final : public machine::Front {
   int pointerX_ = 0, pointerY_ = 0;  // where the page last put the pointer
 
   bool inputTaken_ = false;
-  uint64_t lastPolls_ = 0;
-  int stableFrames_ = 0;
-
-  double anchorWallMs_ = 0;
-  uint64_t anchorVirtualNs_ = 0;
-  bool anchored_ = false;
+  front::FramePacer pacer_;  // its idle frames are the frames the page is told are stable
 };
 
 }  // namespace zp::web

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "ReaderRun.h"
+#include "machine/BiosKeys.h"
 
 namespace zp::test {
 namespace {
 
-constexpr uint16_t kLeft = 0x4B00, kRight = 0x4D00, kPageUp = 0x4900, kPageDown = 0x5100;
-constexpr uint16_t kHome = 0x4700, kEnd = 0x4F00, kEsc = 0x011B, kSpace = 0x3920, kM = 0x326D;
+constexpr uint16_t kLeft = zp::machine::kKeyLeft, kRight = zp::machine::kKeyRight;
+constexpr uint16_t kPageUp = zp::machine::kKeyPageUp, kPageDown = zp::machine::kKeyPageDown;
+constexpr uint16_t kHome = zp::machine::kKeyHome, kEnd = zp::machine::kKeyEnd, kEsc = zp::machine::kKeyEscape;
+constexpr uint16_t kSpace = zp::machine::kKeySpace, kM = zp::machine::KeyOfCharacter('m');
 
 class Keys : public ::testing::Test {
  protected:

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "ReaderRun.h"
+#include "machine/BiosKeys.h"
 #include "ui/ButtonArt.h"
 
 namespace zp::test {
 namespace {
 
-constexpr uint16_t kKeyEnter = 0x1C0D;
-constexpr uint16_t kKeyEsc = 0x011B;
+constexpr uint16_t kKeyEnter = zp::machine::kKeyEnter;
+constexpr uint16_t kKeyEsc = zp::machine::kKeyEscape;
 constexpr uint16_t KeyOf(char c) { return static_cast<uint8_t>(c); }
 
 // A band position above a button: the pointer stays clear of its picture.

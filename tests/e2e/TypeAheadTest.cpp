@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "ReaderRun.h"
+#include "machine/BiosKeys.h"
 
 namespace zp::test {
 namespace {
 
-constexpr uint16_t kEsc = 0x011B;
+constexpr uint16_t kEsc = zp::machine::kKeyEscape;
 
 // Input at set frames of virtual time, whatever the program is doing then.
 // `onRead` sees each frame in which the program read its input (numbered

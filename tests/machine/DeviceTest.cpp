@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "machine/BiosKeys.h"
 #include "machine/FrontPanel.h"
 #include "machine/Machine.h"
 
@@ -116,7 +117,7 @@ TEST(Keyboard, ReadsWaitFramesUntilAKeyOrClose) {
   KeyFront front;
   front.onFrame = [](FrontPanel& panel) {
     if (panel.FrameCount() == 3) panel.PushKey(0x1769);  // 'i'
-    if (panel.FrameCount() == 5) panel.PushKey(0x4B00);  // left arrow
+    if (panel.FrameCount() == 5) panel.PushKey(kKeyLeft);
     if (panel.FrameCount() == 8) panel.RequestClose();
   };
   panel.SetFront(&front);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "machine/BiosKeys.h"
 #include "Rig.h"
 #include "screen/Chipset.h"
 
@@ -105,7 +106,7 @@ TEST(ChooseChipset, EscapeOrAClosedWindowQuitsInTextMode) {
     Rig rig = WithAdapter(Adapter::VesaOnly);
     rig.run->screen.chipset = 7;
     if (close) rig.Panel().RequestClose();
-    else rig.Panel().PushKey(0x011B);
+    else rig.Panel().PushKey(machine::kKeyEscape);
     int code = -1;
     try {
       ChooseChipset(*rig.run);

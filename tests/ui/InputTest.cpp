@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/BiosKeys.h"
 #include "screen/Screen.h"
 #include "tests/ui/UiRig.h"
 #include "ui/Input.h"
@@ -146,7 +147,8 @@ TEST(InitMouse, WithoutMouseShowsMessageTakesAnyKeyAndExits) {
   const struct {
     uint16_t key;
     bool readerKey;
-  } cases[] = {{0x1C0D, false}, {0x2D78, false}, {0x4B00, true}, {0x5100, true}, {0x4700, true}};
+  } cases[] = {{machine::kKeyEnter, false}, {machine::KeyOfCharacter('x'), false},
+               {machine::kKeyLeft, true}, {machine::kKeyPageDown, true}, {machine::kKeyHome, true}};
   for (const auto& c : cases) {
     UiRig rig(true, [](machine::MachineConfig& config) {
       config.hasMouse = false;

@@ -3,13 +3,16 @@
 
 #include <optional>
 
+#include "machine/BiosKeys.h"
 #include "ui/Keys.h"
 
 namespace zp {
 namespace {
 
-constexpr uint16_t kLeft = 0x4B00, kRight = 0x4D00, kPageUp = 0x4900, kPageDown = 0x5100;
-constexpr uint16_t kHome = 0x4700, kEnd = 0x4F00, kUp = 0x4800, kEsc = 0x011B, kSpace = 0x3920;
+constexpr uint16_t kLeft = zp::machine::kKeyLeft, kRight = zp::machine::kKeyRight;
+constexpr uint16_t kPageUp = zp::machine::kKeyPageUp, kPageDown = zp::machine::kKeyPageDown;
+constexpr uint16_t kHome = zp::machine::kKeyHome, kEnd = zp::machine::kKeyEnd, kUp = zp::machine::kKeyUp;
+constexpr uint16_t kEsc = zp::machine::kKeyEscape, kSpace = zp::machine::kKeySpace;
 
 struct Case {
   KeyScreen screen;
@@ -33,7 +36,7 @@ TEST(Keys, EachKeyGivesTheEventOfItsClickOnEachScreen) {
       {KeyScreen::Contents, 0x324D, kMusicButton, 1},     // M
       {KeyScreen::Contents, kEsc, std::nullopt, 0},       // a click does not go back here
       {KeyScreen::Contents, kUp, std::nullopt, 0},
-      {KeyScreen::Contents, 0x1C0D, std::nullopt, 0},     // Enter
+      {KeyScreen::Contents, zp::machine::kKeyEnter, std::nullopt, 0},
       {KeyScreen::Contents, 0x1769, std::nullopt, 0},     // i
       {KeyScreen::Reader, kEsc, kMenuButton, 1},
       {KeyScreen::Reader, kEnd, kNextButton, 2},

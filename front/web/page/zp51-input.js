@@ -1,15 +1,19 @@
 // Mouse, touch, keys, the wheel and the back gesture, turned into the events
 // of the program's input queue: [kind, a, b, c] as the program's page calls
 // take them (PageCalls.h).
+import './zp51-facts.js'
+
 export const kMove = 1, kButtons = 2, kKey = 3, kWheel = 4
 export const kLeft = 1, kRight = 2
-export const kEscape = 0x011B
-const kNamedKeys = { Escape: kEscape, Enter: 0x1C0D, Backspace: 0x0E08 }
-// The cursor and page keys as the BIOS queues them (scan code, ASCII 0): the
-// program turns them into the events of the matching clicks.
+// The keys as the BIOS queues them (zp51-facts.js, from the reader's own table).
+const keys = globalThis.zp51Facts.keys
+export const kEscape = keys.ESC
+const kNamedKeys = { Escape: kEscape, Enter: keys.ENTER, Backspace: keys.BACKSPACE }
+// The cursor and page keys (scan code, ASCII 0): the program turns them into
+// the events of the matching clicks.
 export const kReaderKeys = {
-  ArrowLeft: 0x4B00, ArrowRight: 0x4D00, ArrowUp: 0x4800, ArrowDown: 0x5000,
-  PageUp: 0x4900, PageDown: 0x5100, Home: 0x4700, End: 0x4F00,
+  ArrowLeft: keys.LEFT, ArrowRight: keys.RIGHT, ArrowUp: keys.UP, ArrowDown: keys.DOWN,
+  PageUp: keys.PGUP, PageDown: keys.PGDN, Home: keys.HOME, End: keys.END,
 }
 const kLongPressMs = 500
 const kSwipeCssPx = 50

@@ -1,21 +1,25 @@
-// The reader's page: the program (zp51.js / zp51.wasm, which calls
-// Module.zpPage) with its frame on a canvas, input from the mouse, touch and
-// keys, the music, the reader's own files in the browser's storage, saved
-// files as downloads, the text on show as real text, and the page's own
-// furniture (loading, endings, help, offline).
-import { createView, kPictureWidth, kPictureHeight } from './zp51-view.js'
-import { attachInput, kMove, kButtons, kKey, kLeft, kRight, kEscape } from './zp51-input.js'
+// The reader's page: fetches the program (zp51.js / zp51.wasm) and the issue,
+// starts the program and answers its calls (Module.zpPage): the input queue,
+// its frames, its files and its end. The parts, by job: the picture and the
+// page's layout (zp51-view.js), input and touch (zp51-input.js), the music
+// (zp51-music.js), the text on show with the keys and targets taken from it
+// (zp51-text.js), the page's furniture: progress, notices, downloads, dialogs
+// (zp51-overlays.js), the browser's storage and the offline copy
+// (zp51-storage.js), and the reader's key codes and file names
+// (zp51-facts.js, written by the build).
+import { createView } from './zp51-view.js'
+import { attachInput, kMove, kButtons, kKey } from './zp51-input.js'
 import { createMusic } from './zp51-music.js'
+import { createScreenText } from './zp51-text.js'
+import { createOverlays } from './zp51-overlays.js'
+import { createStorage, issueKey, registerOffline } from './zp51-storage.js'
+import './zp51-facts.js'
 
 const $ = id => document.getElementById(id)
 const statusLine = $('status')
-const kTitleColour = 0xFE
-const kTextColumns = 80
-const kKeptDownloads = 5
-const kLongPressMs = 500
 
 const music = createMusic()
-const view = createView({ screen: $('screen'), view: $('view'), stage: $('stage'), onLayout: sized })
+const view = createView({ screen: $('screen'), view: $('view'), stage: $('stage'), onLayout: size => text.sized(size) })
 
 // What the page's tests read (and a person debugging, from the console).
 const state = window.zp51 = {
@@ -93,8 +97,10 @@ function shortcuts(e) {
   return false
 }
 
+const overlays = createOverlays({ layout: view.layout, offered: name => state.offered.push(name) })
+const text = createScreenText({ state, send, click, gesture, layout: view.layout })
 attachInput({ view: $('view'), toPicture: view.toPicture, send, onGesture: gesture, shortcuts,
-  backLeaves: () => contentsTitles().length > 0 })
+  backLeaves: () => text.contentsTitles().length > 0 })
 
 // ---- The picture ----
 function present(pixels, width, height) {
@@ -119,187 +125,10 @@ function toggleFullscreen() {
   else $('stage').requestFullscreen().catch(() => {})
 }
 
-// Row height of the picture in CSS pixels decides whether the titles and
-// buttons are offered as a list of large targets below it.
-function sized(size) {
-  const rowHeight = size.cssHeight / 30
-  const coarsePortrait = matchMedia('(pointer: coarse)').matches && innerHeight > innerWidth
-  targets.wanted = rowHeight < 10 || coarsePortrait
-  renderTargets()
-}
-
 $('whole').checked = view.wholeOnly()
 $('whole').addEventListener('change', e => view.setWholeOnly(e.target.checked))
 $('fullscreen').addEventListener('click', toggleFullscreen)
 $('screenshot').addEventListener('click', () => screenshot())
-for (const [button, dialog] of [['help-button', 'help'], ['about-button', 'about']]) {
-  $(button).addEventListener('click', () => $(dialog).showModal())
-}
-
-// ---- The text on show: a live region, keys and targets from it ----
-let screenText = []      // 30 lines of 80 characters
-let screenColours = null // the ink of each cell
-function showText(text, colours) {
-  screenText = text.split('\n').slice(0, 30).map(line => Array.from(line))
-  screenColours = colours
-  let lines = screenText.map(line => line.join('').trimEnd())
-  // A contents page reads column by column, as its titles run.
-  const titles = contentsTitles()
-  if (titles.length) lines = [lines[4].trim(), '', ...titles.map(([text]) => text)]
-  while (lines.length && !lines[lines.length - 1]) lines.pop()
-  while (lines.length && !lines[0]) lines.shift()
-  const mirrored = lines.join('\n')
-  if (mirrored !== state.text) {
-    state.text = mirrored
-    $('text').textContent = mirrored
-  }
-  keys.offered = screenKeys()
-  // A text-mode screen is laid out in columns and boxes: its lines stay whole
-  // and scroll sideways rather than wrap into each other.
-  $('text').classList.toggle('laid-out', !(screenColours && screenColours.some(c => c !== 0)))
-  keys.shown = false
-  renderKeys()
-  renderTargets()
-}
-
-// The contents titles on show: [text, column, row, heading] of each non-blank
-// title; a heading is the one underlined by a row of '-'.
-function contentsTitles() {
-  if (!screenColours) return []
-  const titles = []
-  const titleAt = (column, row) => row < 26 && screenColours[row * kTextColumns + column] === kTitleColour
-    ? screenText[row].slice(column, column + 31).join('').trim() : ''
-  for (const column of [4, 44]) {
-    for (let row = 6; row < 26; row++) {
-      const text = titleAt(column, row)
-      if (text && !/^-+$/.test(text)) titles.push([text, column, row, /^-+$/.test(titleAt(column, row + 1))])
-    }
-  }
-  return titles
-}
-
-// Keys a text screen asks for: "(I/N)" style choices and "K. NAME" menu entries.
-function screenKeys() {
-  if (screenColours && screenColours.some(c => c !== 0)) return []
-  const text = screenText.map(line => line.join('')).join('\n')
-  const choice = /\(([A-Z0-9])\/([A-Z0-9])\)/.exec(text)
-  if (choice) return [[choice[1], '', choice[1].charCodeAt(0)], [choice[2], '', choice[2].charCodeAt(0)]]
-  const found = []
-  for (const line of text.split('\n')) {
-    for (const m of line.matchAll(/(?:^|\s)(ESC|[0-9A-Z])\. (\S+(?: \S+)*)/g)) {
-      found.push([m[1] === 'ESC' ? 'Esc' : m[1], m[2], m[1] === 'ESC' ? kEscape : m[1].charCodeAt(0)])
-    }
-  }
-  // In the order of the keys: digits, letters, then Esc.
-  const rank = ([label]) => label === 'Esc' ? 99 : parseInt(label, 36)
-  return found.length >= 2 ? found.sort((a, b) => rank(a) - rank(b)) : []
-}
-
-const keys = { offered: [], shown: false, rendered: '' }
-function renderKeys() {
-  const box = $('keys')
-  const wanted = keys.shown && state.ended === null ? keys.offered : []
-  const signature = JSON.stringify(wanted)
-  if (signature === keys.rendered) return
-  keys.rendered = signature
-  box.replaceChildren(...wanted.map(([label, name, code]) => {
-    const b = document.createElement('button')
-    b.type = 'button'
-    b.className = 'key'
-    b.dataset.key = label
-    b.append(label)
-    if (name) {
-      const span = document.createElement('span')
-      span.className = 'name'
-      span.textContent = name
-      b.append(span)
-    }
-    b.setAttribute('aria-label', name ? `${label}: ${name}` : `Key ${label}`)
-    b.addEventListener('click', () => { gesture(); send([kKey, code]) })
-    return b
-  }))
-  box.hidden = wanted.length === 0
-  view.layout()
-}
-
-// The bar's six buttons: what each is, and the middle of its picture.
-const kBarButtons = [
-  ['◄ Previous', 60], ['► Next', 164], ['Contents', 268], ['Save (disk)', 372], ['Music (ZENE)', 476], ['Exit', 580],
-]
-const kBarY = 448
-const targets = { wanted: false, rendered: '' }
-
-// A large target: a tap or Enter is a left click at its point, a long press the right button.
-function target(label, x, y) {
-  const b = document.createElement('button')
-  b.type = 'button'
-  b.textContent = label
-  let timer = 0, long = false
-  b.addEventListener('pointerdown', e => {
-    if (e.pointerType === 'mouse' && e.button !== 0) return
-    long = false
-    timer = setTimeout(() => { long = true; gesture(); click(x, y, kRight) }, kLongPressMs)
-  })
-  const cancel = () => clearTimeout(timer)
-  b.addEventListener('pointerup', cancel)
-  b.addEventListener('pointerleave', cancel)
-  b.addEventListener('pointercancel', cancel)
-  b.addEventListener('contextmenu', e => e.preventDefault())
-  b.addEventListener('click', () => {
-    if (long) { long = false; return }
-    gesture()
-    click(x, y, kLeft)
-  })
-  return b
-}
-
-function renderTargets() {
-  const graphics = screenColours && screenColours.some(c => c !== 0)
-  const on = targets.wanted && graphics && state.ended === null
-  const titles = on ? contentsTitles() : []
-  const signature = JSON.stringify([on, titles])
-  if (signature === targets.rendered) return
-  targets.rendered = signature
-  $('targets').hidden = !on
-  $('target-buttons').replaceChildren(...(on ? kBarButtons.map(([label, x]) => target(label, x, kBarY)) : []))
-  $('target-titles').replaceChildren(...titles.map(([text, column, row, heading]) => {
-    const item = document.createElement('li')
-    if (heading) {
-      item.className = 'heading'
-      item.textContent = text
-      return item
-    }
-    const button = target(text, 8 * column + 12, 16 * row + 8)
-    button.dataset.cell = `${column},${row}`
-    item.append(button)
-    return item
-  }))
-}
-
-// ---- Files: downloads and the browser's storage ----
-const downloadLinks = []
-function offer(name, data) {
-  const url = URL.createObjectURL(new Blob([data], { type: 'application/octet-stream' }))
-  const link = document.createElement('a')
-  link.href = url
-  link.download = name
-  link.textContent = name
-  const box = $('downloads')
-  if (box.hidden) {
-    box.hidden = false
-    view.layout()
-  }
-  box.append(link)
-  link.click()
-  state.offered.push(name)
-  downloadLinks.push(link)
-  // The latest few stay to click again; the others go, and their data with them.
-  while (downloadLinks.length > kKeptDownloads) {
-    const old = downloadLinks.shift()
-    old.remove()
-    URL.revokeObjectURL(old.href)
-  }
-}
 
 let screenshotNumber = 0
 function screenshot() {
@@ -313,85 +142,21 @@ function screenshot() {
   c.drawImage(screen, 0, 0, shot.width, shot.height)
   shot.toBlob(blob => {
     if (!blob) return
-    blob.arrayBuffer().then(data => offer(`zp51-shot-${String(screenshotNumber++).padStart(3, '0')}.png`, data))
+    blob.arrayBuffer().then(data => overlays.offer(`zp51-shot-${String(screenshotNumber++).padStart(3, '0')}.png`, data))
   }, 'image/png')
-}
-
-// The reader's own files (configuration, unpacked modules) are kept per page
-// folder and issue, so a second visit of the same issue asks nothing.
-const storage = {
-  db: null,
-  prefix: '',
-  open() {
-    return new Promise(resolve => {
-      let request
-      try { request = indexedDB.open('zp51', 1) } catch (e) { resolve(null); return }
-      request.onupgradeneeded = () => request.result.createObjectStore('files')
-      request.onsuccess = () => resolve(request.result)
-      request.onerror = () => resolve(null)
-    })
-  },
-  load() {
-    if (!this.db) return Promise.resolve([])
-    return new Promise(resolve => {
-      const range = IDBKeyRange.bound(this.prefix, this.prefix + '\uffff')
-      const files = []
-      const request = this.db.transaction('files').objectStore('files').openCursor(range)
-      request.onsuccess = () => {
-        const cursor = request.result
-        if (!cursor) { resolve(files); return }
-        files.push({ name: cursor.key.slice(this.prefix.length), data: cursor.value })
-        cursor.continue()
-      }
-      request.onerror = () => resolve(files)
-    })
-  },
-  keep(name, data) {
-    state.kept.push(name)
-    if (this.db) this.db.transaction('files', 'readwrite').objectStore('files').put(data, this.prefix + name)
-  },
-}
-
-// A 64-bit hash of the whole issue file (two multiplicative lanes), so two
-// issues that differ in any byte keep their files apart. Plain arithmetic:
-// plain HTTP has no crypto.subtle.
-export function issueKey(bytes) {
-  let a = 0xdeadbeef ^ bytes.length, b = 0x41c6ce57 ^ bytes.length
-  for (let i = 0; i < bytes.length; i++) {
-    a = Math.imul(a ^ bytes[i], 2654435761)
-    b = Math.imul(b ^ bytes[i], 1597334677)
-  }
-  a = Math.imul(a ^ (a >>> 16), 2246822507) ^ Math.imul(b ^ (b >>> 13), 3266489909)
-  b = Math.imul(b ^ (b >>> 16), 2246822507) ^ Math.imul(a ^ (a >>> 13), 3266489909)
-  const hex = v => (v >>> 0).toString(16).padStart(8, '0')
-  return `${bytes.length}-${hex(b)}${hex(a)}`
 }
 
 // ---- Endings ----
 const programSaid = []  // what the program wrote to its standard error
-function notice(parts) {
-  const box = $('notice')
-  box.replaceChildren(...parts)
-  box.hidden = false
-  view.layout()
-}
-function readAgainButton() {
-  const b = document.createElement('button')
-  b.type = 'button'
-  b.textContent = 'Read again'
-  b.addEventListener('click', () => location.reload())
-  return b
-}
 function fail(message) {
   statusLine.textContent = 'The reader could not start'
-  hideProgress()
-  const text = document.createElement('span')
-  text.textContent = message
-  notice([text, readAgainButton()])
+  overlays.progress.hide()
+  overlays.ending(message)
   console.error(message)
 }
 
 // ---- The program's calls ----
+const storage = createStorage()
 const page = {
   takeInput() {
     if (!queue.length) return null
@@ -413,26 +178,24 @@ const page = {
     state.frames++
     state.stableFrames = stable
     if (stable > 0 && state.setupAt === null) state.setupAt = performance.now()
-    if (stable > 0 && !keys.shown && keys.offered.length) {
-      keys.shown = true
-      renderKeys()
-    }
+    if (stable > 0) text.offerKeys()
   },
-  showText,
+  showText: (screenText, colours) => text.showText(screenText, colours),
   fileClosed(path, name, own) {
     const data = Module.FS.readFile(path)
-    if (own) storage.keep(name, data)
-    else offer(name, data)
+    if (own) {
+      state.kept.push(name)
+      storage.keep(name, data)
+    } else {
+      overlays.offer(name, data)
+    }
   },
   ended(code) {
     state.ended = code
-    renderKeys()
-    renderTargets()
+    text.ended()
     const said = programSaid.join(' ').trim()
     statusLine.textContent = 'The reader has ended.'
-    const text = document.createElement('span')
-    text.textContent = said ? `The reader has ended: ${said}` : 'The reader has ended.'
-    notice([text, readAgainButton()])
+    overlays.ending(said ? `The reader has ended: ${said}` : 'The reader has ended.')
     $('view').style.cursor = 'default'
   },
   audioAvailable: () => music.available(),
@@ -441,27 +204,8 @@ const page = {
   musicStop() { music.stop() },
 }
 
-// ---- Loading, with the bytes and the step in sight ----
+// ---- Loading ----
 const kTitle = 'ZEPHYRILLON #51'
-const progress = { files: new Map() }
-function showProgress(step) {
-  let received = 0, total = 0, known = true
-  for (const f of progress.files.values()) {
-    received += f.received
-    if (f.total) total += f.total
-    else known = false
-  }
-  const kb = Math.round(received / 1024)
-  $('progress-step').textContent = known && total
-    ? `${step}: ${kb} of ${Math.round(total / 1024)} KB` : `${step}: ${kb} KB`
-  const bar = $('progress-bar')
-  if (known && total) bar.value = Math.min(1, received / total)
-  else bar.removeAttribute('value')
-}
-function hideProgress() {
-  $('progress').hidden = true
-  view.layout()
-}
 
 // Fetches a file of the page, counting its bytes as they come.
 async function fetchCounted(name, step) {
@@ -470,7 +214,7 @@ async function fetchCounted(name, step) {
   // A compressed answer's length is not the length of what it gives.
   const length = response.headers.get('Content-Encoding') ? 0 : Number(response.headers.get('Content-Length')) || 0
   const entry = { received: 0, total: length }
-  progress.files.set(name, entry)
+  overlays.progress.files.set(name, entry)
   if (!response.body) return new Uint8Array(await response.arrayBuffer())
   const reader = response.body.getReader()
   const chunks = []
@@ -479,7 +223,7 @@ async function fetchCounted(name, step) {
     if (done) break
     chunks.push(value)
     entry.received += value.length
-    showProgress(step)
+    overlays.progress.show(step)
   }
   const bytes = new Uint8Array(entry.received)
   let at = 0
@@ -488,40 +232,21 @@ async function fetchCounted(name, step) {
 }
 
 function afterFirstFrame() {
-  hideProgress()
+  overlays.progress.hide()
   statusLine.textContent = kTitle
   if (music.available() && !music.context) {
     statusLine.textContent = `${kTitle} · music starts with your first click, tap or key`
     musicHintShown = true
   }
-  registerOffline()
-}
-
-// ---- Offline: the service worker keeps the page, the program, the issue
-// and the music player, and says when a new version has come ----
-function registerOffline() {
-  if (!('serviceWorker' in navigator) || !window.isSecureContext) return
-  navigator.serviceWorker.addEventListener('message', e => {
-    if (e.data && e.data.zp51 === 'updated') {
-      const text = document.createElement('span')
-      text.textContent = 'A new version of this page is here: reload to read it.'
-      const b = document.createElement('button')
-      b.type = 'button'
-      b.textContent = 'Reload'
-      b.addEventListener('click', () => location.reload())
-      notice([text, b])
-    }
-  })
-  navigator.serviceWorker.register('zp51-sw.js').then(() => navigator.serviceWorker.ready).then(registration => {
-    if (registration.active) registration.active.postMessage({ zp51: 'check' })
-  }).catch(e => console.warn(`offline copy not available: ${e}`))
+  registerOffline(overlays.newVersion)
 }
 
 // ---- Start: the issue and the kept files into /issue, then the program ----
 view.layout()
-showProgress('Fetching the reader and the issue')
+overlays.progress.show('Fetching the reader and the issue')
 const programBytes = fetchCounted('zp51.wasm', 'Fetching the reader and the issue')
-const issueBytes = fetchCounted('ZP%2351.EXE', 'Fetching the reader and the issue')
+const kProgramFileName = globalThis.zp51Facts.programFileName
+const issueBytes = fetchCounted(encodeURIComponent(kProgramFileName), 'Fetching the reader and the issue')
 const database = storage.open()
 let Module = null
 
@@ -531,7 +256,7 @@ function start() {
     return
   }
   programBytes.then(wasm => {
-    $('progress-step').textContent = 'Starting the reader'
+    overlays.progress.step('Starting the reader')
     return createZp51({
       zpPage: page,
       wasmBinary: wasm,
@@ -545,7 +270,7 @@ function start() {
           storage.prefix = `${location.pathname.replace(/[^/]*$/, '')}|${state.storageKey}|`
           const kept = await storage.load()
           m.FS.mkdir('/issue')
-          m.FS.writeFile('/issue/ZP#51.EXE', bytes)
+          m.FS.writeFile(`/issue/${kProgramFileName}`, bytes)
           for (const file of kept) {
             m.FS.writeFile(`/issue/${file.name}`, file.data)
             state.loaded.push(file.name)

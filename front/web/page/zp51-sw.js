@@ -4,9 +4,12 @@
 // from the complete copy, so a reload offline reaches the contents page. Each
 // visit checks the files again: when they differ, the new set is stored
 // whole, replaces the old, and the page is told "new version: reload".
+importScripts('zp51-facts.js')
 const kFiles = [
   'index.html', 'zp51.css', 'zp51-page.js', 'zp51-view.js', 'zp51-input.js', 'zp51-music.js',
-  'zp51-worklet.js', 'zp51.js', 'zp51.wasm', 'ZP%2351.EXE', 'zp51.webmanifest',
+  'zp51-text.js', 'zp51-overlays.js', 'zp51-storage.js', 'zp51-facts.js', 'zp51-worklet.js',
+  'zp51.js', 'zp51.wasm',
+  encodeURIComponent(globalThis.zp51Facts.programFileName), 'zp51.webmanifest',
   'zp51-icon-48.png', 'zp51-icon-192.png', 'zp51-icon-512.png',
   'chiptune3/libopenmpt.worklet.js', 'chiptune3/LICENSE', 'chiptune3/LICENSE-libopenmpt.txt',
   'LICENSE.txt', 'THIRD-PARTY.md',
