@@ -5,6 +5,7 @@
 // starts with the vertical retrace, which lasts the first 1/20 of the frame.
 #include "machine/FrontPanel.h"
 #include "machine/MachineImpl.h"
+#include "machine/VgaPorts.h"
 
 namespace zp::machine {
 
@@ -57,7 +58,7 @@ uint8_t Machine::ReadInputStatus() {
   auto& s = *impl_;
   const uint64_t retraceEnd = s.frameStartNs + s.periodNs / 20;
   const bool inRetrace = nowNs_ < retraceEnd;
-  const uint8_t current = inRetrace ? 0x09 : 0x00;
+  const uint8_t current = inRetrace ? (kVerticalRetraceBit | kDisplayInactiveBit) : 0x00;
   const bool repeat = s.statusJustRead && s.statusReadAt == nowNs_ && current == s.statusLast;
   s.statusRepeats = repeat ? s.statusRepeats + 1 : 0;
   if (repeat && !inRetrace) {

@@ -1,5 +1,6 @@
 // VGA and chipset ports: register files, the DAC, input status, the ROM.
 #include "machine/MachineImpl.h"
+#include "machine/VgaPorts.h"
 
 namespace zp::machine {
 namespace {
@@ -32,12 +33,12 @@ void Machine::WritePort(uint16_t port, uint8_t v) {
   const uint16_t previous = s.lastPortWritten;
   s.lastPortWritten = port;
   switch (port) {
-    case 0x3C2:
+    case kMiscOutputWrite:
       s.misc = v;
       BankRegisterWritten(kRegMisc);
       break;
-    case 0x3C4: s.seq.index = v; break;
-    case 0x3C5: {
+    case kSeqIndex: s.seq.index = v; break;
+    case kSeqData: {
       s.seq.data[s.seq.index] = v;
       switch (s.seq.index) {
         case 0x0E: BankRegisterWritten(kRegSeq0E); break;
@@ -49,18 +50,18 @@ void Machine::WritePort(uint16_t port, uint8_t v) {
       }
       break;
     }
-    case 0x3C6: s.dacMask = v; break;
-    case 0x3C7:
+    case kDacMask: s.dacMask = v; break;
+    case kDacReadIndex:
       s.dacReadIndex = v;
       s.dacReadComponent = 0;
       s.dacState = 3;
       break;
-    case 0x3C8:
+    case kDacWriteIndex:
       s.dacWriteIndex = v;
       s.dacWriteComponent = 0;
       s.dacState = 0;
       break;
-    case 0x3C9:
+    case kDacData:
       dac_[s.dacWriteIndex * 3 + s.dacWriteComponent] = v & 0x3F;
       ++displayWrites_;
       if (++s.dacWriteComponent == 3) {
@@ -72,8 +73,8 @@ void Machine::WritePort(uint16_t port, uint8_t v) {
       s.port3CD = v;
       BankRegisterWritten(kRegPort3CD);
       break;
-    case 0x3CE: s.gc.index = v; break;
-    case 0x3CF: {
+    case kGcIndex: s.gc.index = v; break;
+    case kGcData: {
       s.gc.data[s.gc.index] = v;
       switch (s.gc.index) {
         case 0x09: BankRegisterWritten(kRegGc09); break;
@@ -87,8 +88,8 @@ void Machine::WritePort(uint16_t port, uint8_t v) {
       s.port3D0 = v;
       BankRegisterWritten(kRegAhead3D0);
       break;
-    case 0x3B4: case 0x3D4: s.crt.index = v; break;
-    case 0x3B5: case 0x3D5:
+    case kCrtIndexMono: case kCrtIndexColour: s.crt.index = v; break;
+    case kCrtDataMono: case kCrtDataColour:
       s.crt.data[s.crt.index] = v;
       if (s.crt.index == 0x35) BankRegisterWritten(kRegCrt35);
       break;
@@ -126,18 +127,18 @@ uint8_t Machine::ReadPort(uint16_t port) {
   auto& s = *impl_;
   const Adapter adapter = config_.adapter;
   switch (port) {
-    case 0x3BA: case 0x3DA: return ReadInputStatus();
-    case 0x3C4: return s.seq.index;
-    case 0x3C5:
+    case kInputStatus1Mono: case kInputStatus1Colour: return ReadInputStatus();
+    case kSeqIndex: return s.seq.index;
+    case kSeqData:
       // Trident's mode control register reads back with bit 1 inverted.
       if (s.seq.index == 0x0E && adapter == Adapter::Trident) {
         return s.seq.data[0x0E] ^ 0x02;
       }
       return s.seq.data[s.seq.index];
-    case 0x3C6: return s.dacMask;
-    case 0x3C7: return s.dacState;
-    case 0x3C8: return s.dacWriteIndex;
-    case 0x3C9: {
+    case kDacMask: return s.dacMask;
+    case kDacReadIndex: return s.dacState;
+    case kDacWriteIndex: return s.dacWriteIndex;
+    case kDacData: {
       const uint8_t v = dac_[s.dacReadIndex * 3 + s.dacReadComponent];
       if (++s.dacReadComponent == 3) {
         s.dacReadComponent = 0;
@@ -145,14 +146,14 @@ uint8_t Machine::ReadPort(uint16_t port) {
       }
       return v;
     }
-    case 0x3CC: return s.misc;
+    case kMiscOutputRead: return s.misc;
     case 0x3CA: return 0x00;
     case 0x3CD: return Tseng(adapter) ? s.port3CD : 0xFF;
-    case 0x3CE: return s.gc.index;
-    case 0x3CF: return s.gc.data[s.gc.index];
+    case kGcIndex: return s.gc.index;
+    case kGcData: return s.gc.data[s.gc.index];
     case 0x3D0: return s.port3D0;
-    case 0x3B4: case 0x3D4: return s.crt.index;
-    case 0x3B5: case 0x3D5:
+    case kCrtIndexMono: case kCrtIndexColour: return s.crt.index;
+    case kCrtDataMono: case kCrtDataColour:
       if (s.crt.index == 0x33) {
         return adapter == Adapter::TsengEt4000 ? s.crt.data[0x33] : 0x00;
       }

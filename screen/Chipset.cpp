@@ -6,6 +6,7 @@
 
 #include "base/Run.h"
 #include "machine/BiosKeys.h"
+#include "machine/VgaPorts.h"
 #include "screen/Video.h"
 
 namespace zp {
@@ -80,16 +81,19 @@ bool RomHas(machine::Machine& m, uint16_t offset, std::string_view bytes) {
 }
 
 bool ProbeTrident(machine::Machine& m) {
-  m.Out16(0x3C4, 0x000E);
-  const uint16_t saved = m.In16(0x3C5);
-  m.Out16(0x3C5, 0x0000);
-  const uint8_t t = uint8_t(m.In16(0x3C5) & 0x0F);
-  m.Out16(0x3C5, saved);
+  using machine::kSeqData;
+  m.Out16(machine::kSeqIndex, 0x000E);
+  const uint16_t saved = m.In16(kSeqData);
+  m.Out16(kSeqData, 0x0000);
+  const uint8_t t = uint8_t(m.In16(kSeqData) & 0x0F);
+  m.Out16(kSeqData, saved);
   return t == 2;
 }
 
 // CRT Controller index port: colour or monochrome address by MISC bit 0.
-uint16_t CrtIndexPort(machine::Machine& m) { return (m.In8(0x3CC) & 1) ? 0x3D4 : 0x3B4; }
+uint16_t CrtIndexPort(machine::Machine& m) {
+  return (m.In8(machine::kMiscOutputRead) & 1) ? machine::kCrtIndexColour : machine::kCrtIndexMono;
+}
 
 bool ProbeTsengPort(machine::Machine& m) {
   const uint8_t saved = m.In8(0x3CD);

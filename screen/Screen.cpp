@@ -4,17 +4,18 @@
 #include <cstring>
 
 #include "base/Run.h"
+#include "machine/VgaPorts.h"
 #include "screen/Video.h"
 
 namespace zp {
 
 namespace {
 
-constexpr uint16_t kDacReadIndex = 0x3C7;
-constexpr uint16_t kDacWriteIndex = 0x3C8;
-constexpr uint16_t kDacData = 0x3C9;
-constexpr uint16_t kInputStatus1 = 0x3DA;
-constexpr uint8_t kRetraceBit = 0x08;
+using machine::kDacData;
+using machine::kDacReadIndex;
+using machine::kDacWriteIndex;
+using machine::kInputStatus1Colour;
+using machine::kVerticalRetraceBit;
 constexpr uint32_t kLastBank = 4;
 constexpr int kFadeSteps = 64;
 // Busy loop after each colour of a fade step: 64 x 256 x 610 iterations of
@@ -51,9 +52,9 @@ void SelectBank(Run& run, uint8_t bank) {
 void InvalidateBank(Run& run) { run.screen.currentBank = kNoBank; }
 
 void WaitRetrace(Run& run) {
-  while (run.machine.In8(kInputStatus1) & kRetraceBit) {
+  while (run.machine.In8(kInputStatus1Colour) & kVerticalRetraceBit) {
   }
-  while (!(run.machine.In8(kInputStatus1) & kRetraceBit)) {
+  while (!(run.machine.In8(kInputStatus1Colour) & kVerticalRetraceBit)) {
   }
 }
 

@@ -1,6 +1,7 @@
 #include "screen/Video.h"
 
 #include "base/Run.h"
+#include "machine/VgaPorts.h"
 
 namespace zp {
 
@@ -31,10 +32,13 @@ const std::array<std::array<uint16_t, 3>, kChipsetCount> ChipsetModeTable = {{
 
 namespace {
 
-constexpr uint16_t kSeqIndex = 0x3C4, kSeqData = 0x3C5;
-constexpr uint16_t kGcIndex = 0x3CE, kGcData = 0x3CF;
-constexpr uint16_t kCrtIndex = 0x3D4;
-constexpr uint16_t kMiscRead = 0x3CC, kMiscWrite = 0x3C2;
+using machine::kCrtIndexColour;
+using machine::kGcData;
+using machine::kGcIndex;
+using machine::kMiscOutputRead;
+using machine::kMiscOutputWrite;
+using machine::kSeqData;
+using machine::kSeqIndex;
 
 // Index in the low byte, data in the high byte: one write reaches both ports.
 void WriteIndexed(machine::Machine& m, uint16_t indexPort, uint8_t index, uint8_t value) {
@@ -48,9 +52,9 @@ uint8_t ReadIndexed(machine::Machine& m, uint16_t indexPort, uint8_t index) {
 
 // Sets or clears bit 5 of the Miscellaneous Output register.
 void SetMiscBit5(machine::Machine& m, bool set) {
-  uint8_t misc = m.In8(kMiscRead);
+  uint8_t misc = m.In8(kMiscOutputRead);
   misc = uint8_t(set ? misc | 0x20 : misc & ~0x20);
-  m.Out8(kMiscWrite, misc);
+  m.Out8(kMiscOutputWrite, misc);
 }
 
 void SwitchTseng4000(machine::Machine& m, uint8_t b) {
@@ -159,7 +163,7 @@ void SwitchBank(Run& run, uint16_t bank) {
       m.Out8(0x3D7, b);
       break;
     case 16:  // S3
-      WriteIndexed(m, kCrtIndex, 0x35, b);
+      WriteIndexed(m, kCrtIndexColour, 0x35, b);
       break;
     case 18:  // MX-68010
       WriteIndexed(m, kSeqIndex, 0xC5, b);

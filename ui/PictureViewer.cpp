@@ -9,6 +9,7 @@
 #include "archive/Extraction.h"
 #include "base/Run.h"
 #include "machine/LittleEndian.h"
+#include "machine/VgaPorts.h"
 #include "screen/Screen.h"
 #include "screen/Video.h"
 #include "ui/Contents.h"
@@ -20,8 +21,8 @@ namespace zp {
 
 namespace {
 
-constexpr uint16_t kDacWriteIndex = 0x3C8;
-constexpr uint16_t kDacData = 0x3C9;
+using machine::kDacData;
+using machine::kDacWriteIndex;
 constexpr int kTimedPauses = 9;  // nine PauseFrames: 207 retraces
 constexpr uint16_t kResolution640x480 = 0;
 
