@@ -4,14 +4,17 @@
 
 #include "machine/Console.h"
 #include "screen/Text.h"
+#include "screen/TextGrid.h"
 
 namespace zp::web {
 namespace {
 
 constexpr int kPointerSize = 16;
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
-constexpr int kPixelsPerRow = 640;
+// The reader's text grid (screen/TextGrid.h) in the signed arithmetic of
+// pointer positions.
+constexpr int kCellWidth = static_cast<int>(zp::kCellWidth);
+constexpr int kCellHeight = static_cast<int>(zp::kCellHeight);
+constexpr int kPixelsPerRow = static_cast<int>(zp::kScreenWidth);
 constexpr uint8_t kSpace = 0x20;
 
 }  // namespace

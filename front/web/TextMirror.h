@@ -11,13 +11,15 @@
 #include <string>
 
 #include "machine/FrontPanel.h"
+#include "screen/TextGrid.h"
 
 namespace zp::web {
 
 class TextMirror {
  public:
-  static constexpr int kColumns = 80;
-  static constexpr int kRows = 30;
+  // The reader's text grid: 80 columns, 30 rows.
+  static constexpr int kColumns = static_cast<int>(kTextColumns);
+  static constexpr int kRows = static_cast<int>(kScreenHeight / kCellHeight);
 
   void Drawn(std::span<const machine::DrawnCell> cells);
   // Recomputes the text from the display; true when it differs from the last

@@ -1,5 +1,6 @@
-// zp51-pagefacts OUT.js: the reader's key codes (machine/BiosKeys.h) and the
-// name of its program file (base/FileNames.h) as the browser page's script
+// zp51-pagefacts OUT.js: the reader's key codes (machine/BiosKeys.h), the
+// name of its program file (base/FileNames.h) and the places on its screen the
+// page reads or clicks (ui/ScreenLayout.h) as the browser page's script
 // zp51-facts.js, so the page spells none of them itself. The script sets
 // globalThis.zp51Facts and has no import or export: the page's modules import
 // it, and the service worker loads it with importScripts.
@@ -9,14 +10,44 @@
 #include "base/FileNames.h"
 #include "machine/BiosKeys.h"
 #include "machine/WholeFile.h"
+#include "ui/ScreenLayout.h"
 
 namespace {
 
+std::string Number(uint32_t value) { return std::to_string(value); }
+
+// Where the page finds the contents titles in the text on show, and the
+// middle of each of the bar's buttons, which its large targets click.
+std::string LayoutFacts() {
+  std::string text =
+      "  // The reader's screen: its text grid, where the contents titles stand and\n"
+      "  // in which colour, and the middle of each button of the bar, left to right.\n"
+      "  layout: Object.freeze({\n";
+  text += "    cellWidth: " + Number(zp::kCellWidth) + ",\n";
+  text += "    cellHeight: " + Number(zp::kCellHeight) + ",\n";
+  text += "    textColumns: " + Number(zp::kTextColumns) + ",\n";
+  text += "    textRows: " + Number(zp::kScreenHeight / zp::kCellHeight) + ",\n";
+  text += "    titleColour: " + Number(zp::kTitleColour) + ",\n";
+  text += "    titleCells: " + Number(zp::kTitleCells) + ",\n";
+  text += "    contentsColumns: Object.freeze([" + Number(zp::kContentsLeftColumn) + ", " +
+          Number(zp::kContentsRightColumn) + "]),\n";
+  text += "    firstTitleRow: " + Number(zp::kFirstTextRow) + ",\n";
+  text += "    titleRows: " + Number(zp::kEntriesPerPage / 2) + ",\n";
+  text += "    buttonCentresX: Object.freeze([";
+  for (int place = 1; place <= zp::kButtonCount; ++place) {
+    text += (place > 1 ? ", " : "") + Number(zp::ButtonLeft(place) + zp::kButtonWidth / 2);
+  }
+  text += "]),\n";
+  text += "    buttonCentreY: " + Number(zp::kButtonTop + zp::kButtonHeight / 2) + ",\n";
+  text += "  }),\n";
+  return text;
+}
+
 std::string FactsScript() {
   std::string text =
-      "// The reader's key codes and file names for the page's scripts, written by\n"
-      "// zp51-pagefacts from machine/BiosKeys.h and base/FileNames.h when the page\n"
-      "// is built.\n"
+      "// The reader's key codes, file names and screen places for the page's\n"
+      "// scripts, written by zp51-pagefacts from machine/BiosKeys.h,\n"
+      "// base/FileNames.h and ui/ScreenLayout.h when the page is built.\n"
       "globalThis.zp51Facts = Object.freeze({\n"
       "  // The key codes the keyboard BIOS queues (scan code << 8 | ASCII), by the\n"
       "  // names headless scripts give them.\n"
@@ -28,6 +59,7 @@ std::string FactsScript() {
     text += line;
   }
   text += "  }),\n";
+  text += LayoutFacts();
   text += "  // The reader with the issue's archive at its end.\n";
   text += "  programFileName: '" + std::string(zp::kProgramFileName) + "',\n";
   text += "})\n";

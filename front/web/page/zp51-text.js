@@ -2,29 +2,27 @@
 // keys a text screen asks for offered as buttons, and on a small screen the
 // contents titles and the bar's buttons listed below the picture as large
 // targets.
+import './zp51-facts.js'
 import { kKey, kLeft, kRight, kEscape } from './zp51-input.js'
 
 const $ = id => document.getElementById(id)
-const kTitleColour = 0xFE
-const kTextColumns = 80
+const layout = globalThis.zp51Facts.layout
 const kLongPressMs = 500
-// The bar's six buttons: what each is, and the middle of its picture.
-const kBarButtons = [
-  ['◄ Previous', 60], ['► Next', 164], ['Contents', 268], ['Save (disk)', 372], ['Music (ZENE)', 476], ['Exit', 580],
-]
-const kBarY = 448
+// The bar's six buttons, left to right: what each is, and the middle of its picture.
+const kBarButtons = ['◄ Previous', '► Next', 'Contents', 'Save (disk)', 'Music (ZENE)', 'Exit']
+  .map((label, index) => [label, layout.buttonCentresX[index]])
 
 // `state` is the page's state (its text and whether the program has ended);
 // `send` queues an input event, `click` a whole click at a point; `gesture`
 // is told of each press; `layout` lays the page out again.
 export function createScreenText({ state, send, click, gesture, layout }) {
-  let screenText = []      // 30 lines of 80 characters
+  let screenText = []      // the text grid's lines (30 of 80 characters)
   let screenColours = null // the ink of each cell
   const keys = { offered: [], shown: false, rendered: '' }
   const targets = { wanted: false, rendered: '' }
 
   function showText(text, colours) {
-    screenText = text.split('\n').slice(0, 30).map(line => Array.from(line))
+    screenText = text.split('\n').slice(0, layout.textRows).map(line => Array.from(line))
     screenColours = colours
     let lines = screenText.map(line => line.join('').trimEnd())
     // A contents page reads column by column, as its titles run.
@@ -51,10 +49,12 @@ export function createScreenText({ state, send, click, gesture, layout }) {
   function contentsTitles() {
     if (!screenColours) return []
     const titles = []
-    const titleAt = (column, row) => row < 26 && screenColours[row * kTextColumns + column] === kTitleColour
-      ? screenText[row].slice(column, column + 31).join('').trim() : ''
-    for (const column of [4, 44]) {
-      for (let row = 6; row < 26; row++) {
+    const endRow = layout.firstTitleRow + layout.titleRows
+    const titleAt = (column, row) =>
+      row < endRow && screenColours[row * layout.textColumns + column] === layout.titleColour
+        ? screenText[row].slice(column, column + layout.titleCells).join('').trim() : ''
+    for (const column of layout.contentsColumns) {
+      for (let row = layout.firstTitleRow; row < endRow; row++) {
         const text = titleAt(column, row)
         if (text && !/^-+$/.test(text)) titles.push([text, column, row, /^-+$/.test(titleAt(column, row + 1))])
       }
@@ -145,7 +145,7 @@ export function createScreenText({ state, send, click, gesture, layout }) {
     if (signature === targets.rendered) return
     targets.rendered = signature
     $('targets').hidden = !on
-    $('target-buttons').replaceChildren(...(on ? kBarButtons.map(([label, x]) => target(label, x, kBarY)) : []))
+    $('target-buttons').replaceChildren(...(on ? kBarButtons.map(([label, x]) => target(label, x, layout.buttonCentreY)) : []))
     $('target-titles').replaceChildren(...titles.map(([text, column, row, heading]) => {
       const item = document.createElement('li')
       if (heading) {
@@ -153,7 +153,8 @@ export function createScreenText({ state, send, click, gesture, layout }) {
         item.textContent = text
         return item
       }
-      const button = target(text, 8 * column + 12, 16 * row + 8)
+      // A cell and a half into the title, half way down its row.
+      const button = target(text, layout.cellWidth * column + 12, layout.cellHeight * row + layout.cellHeight / 2)
       button.dataset.cell = `${column},${row}`
       item.append(button)
       return item
@@ -163,7 +164,7 @@ export function createScreenText({ state, send, click, gesture, layout }) {
   // Row height of the picture in CSS pixels decides whether the titles and
   // buttons are offered as a list of large targets below it.
   function sized(size) {
-    const rowHeight = size.cssHeight / 30
+    const rowHeight = size.cssHeight / layout.textRows
     const coarsePortrait = matchMedia('(pointer: coarse)').matches && innerHeight > innerWidth
     targets.wanted = rowHeight < 10 || coarsePortrait
     renderTargets()
