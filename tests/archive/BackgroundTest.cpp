@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/archive/TestIssue.h"
+#include "tests/common/FixtureIssue.h"
 #include "tools/zpissue/Background.h"
 #include "tools/zpissue/Commands.h"
 #include "tools/zpissue/Diagnostics.h"

@@ -14,7 +14,7 @@
 #include "implode/Codes.h"
 #include "implode/Decoder.h"
 #include "implode/Encoder.h"
-#include "tests/archive/TestIssue.h"
+#include "tests/common/FixtureIssue.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tools/zpissue/ArticleText.h"
 #include "tools/zpissue/Commands.h"

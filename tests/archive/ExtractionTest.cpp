@@ -7,7 +7,7 @@
 
 #include "archive/Extraction.h"
 #include "implode/Encoder.h"
-#include "tests/archive/TestIssue.h"
+#include "tests/common/FixtureIssue.h"
 #include "tools/zpissue/ArticleText.h"
 #include "tools/zpissue/Images.h"
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "tests/archive/FixtureAssets.h"
-#include "tests/archive/TestIssue.h"
+#include "tests/common/FixtureAssets.h"
+#include "tests/common/FixtureIssue.h"
 #include "tests/common/SourceTree.h"
 #include "tools/demo/DemoIssue.h"
 #include "tools/zpissue/Builder.h"

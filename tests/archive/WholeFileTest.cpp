@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "tests/archive/FixtureAssets.h"
+#include "tests/common/FixtureAssets.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tools/zpissue/WholeFile.h"
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "archive/TableBlock.h"
-#include "tests/archive/FixtureAssets.h"
+#include "tests/common/FixtureAssets.h"
 
 namespace zp::test {
 

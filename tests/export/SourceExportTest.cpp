@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "implode/Encoder.h"
-#include "tests/archive/FixtureAssets.h"
+#include "tests/common/FixtureAssets.h"
 #include "tests/export/IssueDir.h"
 #include "tools/export/Export.h"
 #include "tools/export/SourceExport.h"

@@ -17,7 +17,7 @@
 #include "front/display/Png.h"
 #include "front/headless/Runner.h"
 #include "front/headless/Script.h"
-#include "tests/archive/FixtureAssets.h"
+#include "tests/common/FixtureAssets.h"
 #include "tests/common/SourceTree.h"
 #include "tools/zpissue/Builder.h"
 

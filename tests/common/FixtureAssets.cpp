@@ -1,4 +1,4 @@
-#include "tests/archive/FixtureAssets.h"
+#include "tests/common/FixtureAssets.h"
 
 #include <png.h>
 

@@ -9,7 +9,7 @@
 
 #include "base/Run.h"
 #include "machine/Machine.h"
-#include "tests/archive/FixtureAssets.h"
+#include "tests/common/FixtureAssets.h"
 #include "tools/zpissue/Builder.h"
 
 namespace zp::test {

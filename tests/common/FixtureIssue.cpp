@@ -1,4 +1,4 @@
-#include "tests/archive/TestIssue.h"
+#include "tests/common/FixtureIssue.h"
 
 #include "archive/TableBlock.h"
 
