@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "IssueRig.h"
+#include "tests/common/HandMadeIssueRun.h"
 #include "archive/Extraction.h"
 #include "ui/ArticleReader.h"
 #include "ui/PictureViewer.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ReaderRun.h"
-#include "tests/ui/UiRig.h"
+#include "tests/common/TablesOnlyRun.h"
 #include "tools/export/IssueImage.h"
 #include "ui/ButtonArt.h"
 

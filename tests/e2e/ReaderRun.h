@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "IssueRig.h"
+#include "tests/common/HandMadeIssueRun.h"
 #include "machine/Machine.h"
 
 namespace zp::test {

@@ -9,7 +9,7 @@
 #include "frame/Configuration.h"
 #include "frame/FileEntryName.h"
 #include "frame/Program.h"
-#include "tests/ui/UiRig.h"
+#include "tests/common/TablesOnlyRun.h"
 #include "ui/Input.h"
 #include "music/Music.h"
 #include "screen/Screen.h"

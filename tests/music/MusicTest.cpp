@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "IssueRig.h"
+#include "tests/common/HandMadeIssueRun.h"
 #include "music/Music.h"
 
 namespace zp::test {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "IssueRig.h"
+#include "tests/common/HandMadeIssueRun.h"
 #include "archive/Extraction.h"
 #include "ui/ArticleReader.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Rig.h"
+#include "tests/screen/TracedRun.h"
 #include "screen/BackgroundStore.h"
 #include "screen/Screen.h"
 

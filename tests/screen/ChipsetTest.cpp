@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Rig.h"
+#include "tests/screen/TracedRun.h"
 #include "screen/Chipset.h"
 
 namespace zp::test {

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "Rig.h"
+#include "tests/screen/TracedRun.h"
 #include "screen/Screen.h"
 
 namespace zp::test {

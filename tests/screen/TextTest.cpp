@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Rig.h"
+#include "tests/screen/TracedRun.h"
 #include "screen/Screen.h"
 #include "screen/Text.h"
 

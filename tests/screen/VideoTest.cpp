@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Rig.h"
+#include "tests/screen/TracedRun.h"
 #include "screen/Video.h"
 
 namespace zp::test {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/ui/UiRig.h"
+#include "tests/common/TablesOnlyRun.h"
 #include "ui/Contents.h"
 #include "ui/SaveName.h"
 

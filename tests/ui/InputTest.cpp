@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "screen/Screen.h"
-#include "tests/ui/UiRig.h"
+#include "tests/common/TablesOnlyRun.h"
 #include "ui/Input.h"
 
 namespace zp::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "IssueRig.h"
+#include "tests/common/HandMadeIssueRun.h"
 #include "music/Music.h"
 #include "screen/Text.h"
 #include "ui/Input.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "IssueRig.h"
+#include "tests/common/HandMadeIssueRun.h"
 #include "screen/Screen.h"
 #include "ui/PictureViewer.h"
 

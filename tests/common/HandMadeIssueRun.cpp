@@ -1,4 +1,4 @@
-#include "IssueRig.h"
+#include "tests/common/HandMadeIssueRun.h"
 
 #include <unistd.h>
 
