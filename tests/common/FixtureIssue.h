@@ -10,6 +10,7 @@
 #include "base/Run.h"
 #include "machine/Machine.h"
 #include "tests/common/FixtureAssets.h"
+#include "tests/common/TempDir.h"
 #include "tools/zpissue/Builder.h"
 
 namespace zp::test {

@@ -1,7 +1,5 @@
 #include "tests/common/HandMadeIssueRun.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -186,10 +184,6 @@ void ScriptFront::OnFrame(machine::Machine& machine) {
 }
 
 IssueRig::IssueRig() {
-  char pattern[] = "/tmp/zp51-issue-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  if (made == nullptr) throw std::runtime_error("no temporary directory");
-  dir = made;
   background.resize(640 * 480);
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
@@ -210,8 +204,6 @@ IssueRig::IssueRig() {
 IssueRig::~IssueRig() {
   run.reset();
   machine.reset();
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
 }
 
 uint32_t IssueRig::AddStream(std::span<const uint8_t> decoded, bool ascii) {

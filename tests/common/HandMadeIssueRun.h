@@ -15,6 +15,7 @@
 #include "archive/Tables.h"
 #include "base/Run.h"
 #include "machine/Machine.h"
+#include "tests/common/TempDir.h"
 
 namespace zp::test {
 
@@ -95,7 +96,8 @@ struct IssueRig {
   std::vector<uint8_t> Screen() const;  // the displayed 640x480 bytes
   uint8_t Pixel(int x, int y) const;
 
-  std::filesystem::path dir;
+  TempDir temp;
+  std::filesystem::path dir = temp.Path();
   IssueTables tables;
   std::vector<uint8_t> archive;
   std::vector<uint8_t> module1 = MakeS3m(64, 0x50);

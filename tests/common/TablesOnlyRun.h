@@ -11,13 +11,13 @@
 #include <string_view>
 #include <algorithm>
 #include <functional>
-#include <unistd.h>
 
 #include "frame/Program.h"
 #include "base/Run.h"
 #include "machine/Machine.h"
 #include "screen/Chipset.h"
 #include "screen/Video.h"
+#include "tests/common/TempDir.h"
 
 namespace zp::test {
 
@@ -51,19 +51,6 @@ struct MouseScript : machine::Front {
   }
 };
 
-// A fresh temporary directory, removed at the end.
-struct TempDir {
-  TempDir() {
-    static int counter = 0;
-    path = std::filesystem::temp_directory_path() /
-           ("zp51-ui-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::filesystem::path path;
-};
-
 inline void SetTitle(ContentsEntry& entry, std::string_view text) {
   entry.title.fill(' ');
   std::memcpy(entry.title.data(), text.data(), std::min(text.size(), entry.title.size()));
@@ -74,7 +61,7 @@ struct UiRig {
                  const std::function<void(machine::MachineConfig&)>& adjust = nullptr) {
     machine::MachineConfig config;
     if (adjust) adjust(config);
-    config.directory = dir.path;
+    config.directory = dir.Path();
     config.echoStdout = false;
     machine = std::make_unique<machine::Machine>(config);
     machine->SetFront(&mouse);

@@ -10,6 +10,7 @@
 #include "archive/Tables.h"
 #include "front/display/DisplayImage.h"
 #include "tests/common/FixtureAssets.h"
+#include "tests/common/TempDir.h"
 #include "tests/export/IssueDir.h"
 #include "tools/export/Export.h"
 #include "tools/zpissue/Builder.h"

@@ -7,6 +7,7 @@
 
 #include "machine/OpenmptPlayer.h"
 #include "tests/common/FixtureAssets.h"
+#include "tests/common/TempDir.h"
 #include "tools/export/TuneAudio.h"
 
 namespace zp::test {

@@ -260,9 +260,9 @@ TEST(ReadConfiguration, TakesTheRecordAsRead) {
   };
   for (const auto& c : cases) {
     UiRig rig(false);
-    WriteFile(rig.dir.path / "ZP#51.CFG", c.file);
-    WriteFile(rig.dir.path / "ZP_51_1.S3M", {1});
-    WriteFile(rig.dir.path / "ZP_51_2.S3M", {2});
+    WriteFile(rig.dir.Path() / "ZP#51.CFG", c.file);
+    WriteFile(rig.dir.Path() / "ZP_51_1.S3M", {1});
+    WriteFile(rig.dir.Path() / "ZP_51_2.S3M", {2});
     rig.run->music.musicPlaying = 1;
     ReadConfiguration(*rig.run);
     EXPECT_EQ(rig.run->music.musicEnabled, c.music);
@@ -275,7 +275,7 @@ TEST(ReadConfiguration, TakesTheRecordAsRead) {
 
 TEST(ReadConfiguration, WithoutVgaPrintsMessageAndEndsWithOne) {
   UiRig rig(false, [](machine::MachineConfig& c) { c.hasVga = false; });
-  WriteFile(rig.dir.path / "ZP#51.CFG", {1, 0, 1, 2, 0x4F, 2, 0x4F, 2, 0x4F});
+  WriteFile(rig.dir.Path() / "ZP#51.CFG", {1, 0, 1, 2, 0x4F, 2, 0x4F, 2, 0x4F});
   EXPECT_EQ(rig.UntilExit([&] { ReadConfiguration(*rig.run); }), 1);
   EXPECT_NE(rig.console.find("Hová rejtetted el a VGA kártyád? Nem találom!!!"), std::string::npos)
       << rig.console;
@@ -288,7 +288,7 @@ TEST(FirstRunSetup, ClosingAtTheQuestionEndsWithZeroAndNoFile) {
   EXPECT_EQ(rig.UntilExit([&] { ReadConfiguration(*rig.run); }), 0);
   EXPECT_NE(rig.console.find("┌─────"), std::string::npos) << rig.console;
   EXPECT_NE(rig.console.find("AKARSZ ZENÉT? (I/N)"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(rig.dir.path / "ZP#51.CFG"));
+  EXPECT_FALSE(std::filesystem::exists(rig.dir.Path() / "ZP#51.CFG"));
 }
 
 }  // namespace

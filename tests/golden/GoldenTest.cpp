@@ -19,6 +19,7 @@
 #include "front/headless/Script.h"
 #include "tests/common/FixtureAssets.h"
 #include "tests/common/SourceTree.h"
+#include "tests/common/TempDir.h"
 #include "tools/zpissue/Builder.h"
 
 namespace zp::test {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "front/headless/Runner.h"
+#include "tests/common/TempDir.h"
 
 namespace zp::headless {
 namespace {
@@ -14,14 +15,8 @@ namespace {
 class Runs : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zp-headless-" + std::to_string(::getpid()) + "-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     options_.config.echoStdout = false;
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   int Run(const std::string& script, const Program& program) {
     std::optional<ParseError> error;
@@ -37,7 +32,8 @@ class Runs : public ::testing::Test {
     return text.str();
   }
 
-  std::filesystem::path dir_;
+  test::TempDir temp_;
+  std::filesystem::path dir_ = temp_.Path();
   HeadlessOptions options_;
   std::ostringstream errors_;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/TempDir.h"
 #include "tests/screen/TracedRun.h"
 #include "screen/BackgroundStore.h"
 #include "screen/Screen.h"
@@ -24,12 +25,6 @@ uint8_t BodyByte(uint32_t k) { return uint8_t(k ^ (k >> 8) ^ (k >> 16) * 29); }
 // A program file whose archive ends with the background picture: 816 bytes
 // of picture headers and colour map, the body chunk's 8-byte header, the body.
 struct IssueDir {
-  IssueDir() {
-    dir = fs::temp_directory_path() /
-          ("zp51-screen-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::create_directories(dir);
-  }
-  ~IssueDir() { fs::remove_all(dir); }
   void WriteProgram(IssueTables& tables) {
     std::vector<uint8_t> file(1000, 0x90);  // the program itself
     const std::size_t archiveStart = file.size();
@@ -42,8 +37,8 @@ struct IssueDir {
     tables.offsets.archiveStartFromEnd = -int32_t(file.size() - archiveStart);
     tables.offsets.backgroundPicture = uint32_t(item - archiveStart);
   }
-  static inline int counter = 0;
-  fs::path dir;
+  TempDir temp;
+  fs::path dir = temp.Path();
 };
 
 machine::MachineConfig Config(const fs::path& dir, uint32_t freeKb, uint32_t largestKb) {

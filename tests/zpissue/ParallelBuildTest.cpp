@@ -9,6 +9,7 @@
 #include "tests/common/FixtureAssets.h"
 #include "tests/common/FixtureIssue.h"
 #include "tests/common/SourceTree.h"
+#include "tests/common/TempDir.h"
 #include "tools/demo/DemoIssue.h"
 #include "tools/zpissue/Builder.h"
 #include "tools/zpissue/Commands.h"

@@ -8,6 +8,7 @@
 
 #include "tests/common/FixtureAssets.h"
 #include "tests/common/FileSizeLimit.h"
+#include "tests/common/TempDir.h"
 #include "tools/zpissue/WholeFile.h"
 
 namespace zp::issue {
