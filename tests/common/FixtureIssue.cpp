@@ -1,6 +1,7 @@
 #include "tests/common/FixtureIssue.h"
 
 #include "archive/TableBlock.h"
+#include "tests/common/QuietConfig.h"
 
 namespace zp::test {
 
@@ -40,9 +41,8 @@ ProgramDir::ProgramDir(const IssueTables& tables) : tables_(std::make_unique<Iss
 }
 
 void ProgramDir::Start(const std::function<void(machine::MachineConfig&)>& adjust) {
-  machine::MachineConfig config;
+  machine::MachineConfig config = QuietConfig();
   config.directory = dir_.Path();
-  config.echoStdout = false;
   if (adjust) adjust(config);
   machine_ = std::make_unique<machine::Machine>(config);
   run_ = std::make_unique<Run>(*machine_, *tables_);

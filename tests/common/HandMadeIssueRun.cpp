@@ -12,6 +12,7 @@
 #include "screen/BackgroundStore.h"
 #include "screen/Screen.h"
 #include "screen/Video.h"
+#include "tests/common/QuietConfig.h"
 #include "ui/ArticleReader.h"
 #include "ui/Input.h"
 
@@ -239,9 +240,8 @@ void IssueRig::Build(bool sound, bool musicEnabled) {
   WriteFile(dir / "ZP_51_1.S3M", module1);
   WriteFile(dir / "ZP_51_2.S3M", module2);
 
-  machine::MachineConfig config;
+  machine::MachineConfig config = QuietConfig();
   config.directory = dir;
-  config.echoStdout = false;
   config.hasSound = sound;
   machine = std::make_unique<machine::Machine>(config);
   machine->SetFront(&front);

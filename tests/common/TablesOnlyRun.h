@@ -17,6 +17,7 @@
 #include "machine/Machine.h"
 #include "screen/Chipset.h"
 #include "screen/Video.h"
+#include "tests/common/QuietConfig.h"
 #include "tests/common/TempDir.h"
 
 namespace zp::test {
@@ -59,10 +60,9 @@ inline void SetTitle(ContentsEntry& entry, std::string_view text) {
 struct UiRig {
   explicit UiRig(bool graphics = true,
                  const std::function<void(machine::MachineConfig&)>& adjust = nullptr) {
-    machine::MachineConfig config;
+    machine::MachineConfig config = QuietConfig();
     if (adjust) adjust(config);
     config.directory = dir.Path();
-    config.echoStdout = false;
     machine = std::make_unique<machine::Machine>(config);
     machine->SetFront(&mouse);
     machine->TextConsole().SetSink([this](std::string_view text) { console += text; });

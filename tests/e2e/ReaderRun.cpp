@@ -8,6 +8,7 @@
 
 #include "frame/Program.h"
 #include "screen/Text.h"
+#include "tests/common/QuietConfig.h"
 
 namespace zp::test {
 
@@ -127,9 +128,8 @@ RunResult RunReaderOn(const SmallIssue& issue, RunScript& script,
 
 RunResult RunReaderOn(const SmallIssue& issue, machine::Front& front,
                       const std::function<void(machine::MachineConfig&)>& adjust) {
-  machine::MachineConfig config;
+  machine::MachineConfig config = QuietConfig();
   config.directory = issue.Dir();
-  config.echoStdout = false;
   config.hasSound = false;
   if (adjust) adjust(config);
   machine::Machine machine(config);

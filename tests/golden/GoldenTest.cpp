@@ -18,6 +18,7 @@
 #include "front/headless/Runner.h"
 #include "front/headless/Script.h"
 #include "tests/common/FixtureAssets.h"
+#include "tests/common/QuietConfig.h"
 #include "tests/common/SourceTree.h"
 #include "tests/common/TempDir.h"
 #include "tools/zpissue/Builder.h"
@@ -126,7 +127,7 @@ TEST_P(GoldenScreens, MatchTheReference) {
   const fs::path shot = dir.Path() / (screen.text ? "shot.txt" : "shot.png");
 
   headless::HeadlessOptions options;
-  options.config.echoStdout = false;
+  options.config = QuietConfig();
   options.config.hasSound = false;
   if (screen.adjust) screen.adjust(options.config);
   std::optional<headless::ParseError> error;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "front/headless/Runner.h"
+#include "tests/common/QuietConfig.h"
 #include "tests/common/TempDir.h"
 
 namespace zp::headless {
@@ -15,7 +16,7 @@ namespace {
 class Runs : public ::testing::Test {
  protected:
   void SetUp() override {
-    options_.config.echoStdout = false;
+    options_.config = test::QuietConfig();
   }
 
   int Run(const std::string& script, const Program& program) {

@@ -2,15 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "machine/Machine.h"
+#include "tests/common/QuietConfig.h"
 
 namespace zp::machine {
 namespace {
 
-MachineConfig Quiet() {
-  MachineConfig config;
-  config.echoStdout = false;
-  return config;
-}
+using test::QuietConfig;
 
 struct CountingFront : Front {
   std::vector<uint64_t> frameTimes;
@@ -27,7 +24,7 @@ int WaitRetrace(Machine& m) {
 
 TEST(Clock, EachRetraceWaitEndsAtTheStartOfTheNextFrame) {
   for (uint16_t mode : {0x0003, 0x0013, 0x005F}) {
-    Machine m(Quiet());
+    Machine m(QuietConfig());
     CountingFront front;
     m.SetFront(&front);
     m.BiosSetMode(mode, 0x101);
@@ -46,7 +43,7 @@ TEST(Clock, EachRetraceWaitEndsAtTheStartOfTheNextFrame) {
 }
 
 TEST(Clock, WaitStartedDuringRetraceSkipsToTheNextOne) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   m.AdvanceToNextFrame();
   EXPECT_TRUE(m.In8(0x3DA) & 0x08);  // 1 us into the frame
   const uint64_t frame = m.FrameCount();
@@ -55,7 +52,7 @@ TEST(Clock, WaitStartedDuringRetraceSkipsToTheNextOne) {
 }
 
 TEST(Clock, ReadsDuringTheRetraceFindItSetAHundredTimesInOneFrame) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   m.AdvanceToNextFrame();
   int set = 0;
   while (set < 100) {
@@ -65,7 +62,7 @@ TEST(Clock, ReadsDuringTheRetraceFindItSetAHundredTimesInOneFrame) {
 }
 
 TEST(Clock, RetraceLastsATwentiethOfTheFrame) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   m.AdvanceToNextFrame();
   const uint64_t start = m.NowNs();
   const uint64_t period = static_cast<uint64_t>(1e9 / m.RefreshHz());
@@ -75,7 +72,7 @@ TEST(Clock, RetraceLastsATwentiethOfTheFrame) {
 }
 
 TEST(Clock, BusyDelayAndMouseReadAdvanceTime) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   m.BusyDelay(1000);
   EXPECT_EQ(m.NowNs(), 100'000u);
   const uint64_t polls = m.InputPolls();
@@ -87,7 +84,7 @@ TEST(Clock, BusyDelayAndMouseReadAdvanceTime) {
 }
 
 TEST(Clock, FrameBudgetStopsTheRun) {
-  MachineConfig config = Quiet();
+  MachineConfig config = QuietConfig();
   config.maxFrames = 10;
   Machine m(config);
   for (int i = 0; i < 10; ++i) m.AdvanceToNextFrame();
@@ -100,7 +97,7 @@ TEST(Clock, FrameBudgetStopsTheRun) {
 }
 
 TEST(Clock, SilentFadeTakesOneFramePerStep) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   std::vector<uint8_t> module(0x60, 0);
   module[0x30] = 64;
   m.Player().PlayerFadeOut(m, module);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/Machine.h"
+#include "tests/common/QuietConfig.h"
 
 namespace zp::machine {
 namespace {
@@ -48,9 +49,7 @@ TEST(Console, LongLinesWrap) {
 }
 
 TEST(Console, DosAndBiosOutputReachTheScreenAndTheEcho) {
-  MachineConfig config;
-  config.echoStdout = false;
-  Machine m(config);
+  Machine m(test::QuietConfig());
   std::string echo;
   m.TextConsole().SetSink([&](std::string_view text) { echo += text; });
   m.DosPrintString("Hov\xA0 \x82$ignored");

@@ -4,18 +4,15 @@
 #include <functional>
 
 #include "machine/Machine.h"
+#include "tests/common/QuietConfig.h"
 
 namespace zp::machine {
 namespace {
 
-MachineConfig Quiet() {
-  MachineConfig config;
-  config.echoStdout = false;
-  return config;
-}
+using test::QuietConfig;
 
 TEST(Mouse, RangesClampAndPixelsAreTwoUnits) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   ASSERT_EQ(m.MouseReset(), 0xFFFF);
   m.MouseSetXRange(0, 1247);
   m.MouseSetYRange(0, 944);
@@ -43,7 +40,7 @@ TEST(Mouse, RangesClampAndPixelsAreTwoUnits) {
 // A press is latched until the next read; a held button stays down; a reset
 // forgets latched presses only.
 TEST(Mouse, PressesBetweenReadsAreLatched) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   ASSERT_EQ(m.MouseReset(), 0xFFFF);
   m.MouseButtonDown(1);
   m.MouseButtonUp(1);
@@ -69,7 +66,7 @@ TEST(Mouse, PressesBetweenReadsAreLatched) {
 // read itself lets one pass); a held button stays down however long.
 TEST(Mouse, LatchedPressesAndWheelStepsWaitTwoFrames) {
   for (const int idle : {0, 1, 2, 10}) {
-    Machine m(Quiet());
+    Machine m(QuietConfig());
     ASSERT_EQ(m.MouseReset(), 0xFFFF);
     m.MouseButtonDown(2);
     m.MouseButtonUp(2);
@@ -82,7 +79,7 @@ TEST(Mouse, LatchedPressesAndWheelStepsWaitTwoFrames) {
     EXPECT_EQ(s.wheel, kept ? 3 : 0) << idle;
   }
   // Of steps turned over many frames, only the last two frames' count.
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   ASSERT_EQ(m.MouseReset(), 0xFFFF);
   for (int frame = 0; frame < 6; ++frame) {
     m.TurnMouseWheel(frame % 2 == 0 ? 1 : 10);
@@ -94,7 +91,7 @@ TEST(Mouse, LatchedPressesAndWheelStepsWaitTwoFrames) {
 }
 
 TEST(Mouse, NoDriverMeansResetReturnsZero) {
-  MachineConfig config = Quiet();
+  MachineConfig config = QuietConfig();
   config.hasMouse = false;
   Machine m(config);
   EXPECT_EQ(m.MouseReset(), 0);
@@ -106,7 +103,7 @@ struct KeyFront : Front {
 };
 
 TEST(Keyboard, ReadsWaitFramesUntilAKeyOrClose) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   KeyFront front;
   front.onFrame = [](Machine& machine) {
     if (machine.FrameCount() == 3) machine.PushKey(0x1769);  // 'i'
@@ -124,7 +121,7 @@ TEST(Keyboard, ReadsWaitFramesUntilAKeyOrClose) {
 }
 
 MachineConfig Xms(uint32_t freeKb, uint32_t largestKb) {
-  MachineConfig config = Quiet();
+  MachineConfig config = QuietConfig();
   config.xmsFreeKb = freeKb;
   config.xmsLargestKb = largestKb;
   return config;
@@ -156,7 +153,7 @@ TEST(Xms, AllocationNeedsOneBlockLargeEnough) {
 }
 
 TEST(Xms, NotInstalledWhenSwitchedOff) {
-  MachineConfig config = Quiet();
+  MachineConfig config = QuietConfig();
   config.hasXms = false;
   Machine m(config);
   EXPECT_FALSE(m.XmsInstalled());
@@ -164,7 +161,7 @@ TEST(Xms, NotInstalledWhenSwitchedOff) {
 }
 
 TEST(Xms, MovesBetweenConventionalMemoryTheBlockAndTheWindow) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   m.BiosSetMode(0x4F02, 0x101);
   std::vector<uint8_t> staging(32768);
   for (std::size_t i = 0; i < staging.size(); ++i) staging[i] = static_cast<uint8_t>(i * 7);

@@ -14,6 +14,7 @@
 
 #include "machine/Machine.h"
 #include "tests/common/FileSizeLimit.h"
+#include "tests/common/QuietConfig.h"
 #include "tests/common/TempDir.h"
 
 namespace zp::machine {
@@ -33,9 +34,8 @@ class DosFiles : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   MachineConfig Config() {
-    MachineConfig config;
+    MachineConfig config = test::QuietConfig();
     config.directory = dir_;
-    config.echoStdout = false;
     return config;
   }
   test::TempDir temp_;

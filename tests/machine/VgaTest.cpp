@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "machine/Machine.h"
+#include "tests/common/QuietConfig.h"
 
 namespace zp::machine {
 namespace {
 
 MachineConfig With(Adapter adapter) {
-  MachineConfig config;
-  config.echoStdout = false;
+  MachineConfig config = test::QuietConfig();
   config.adapter = adapter;
   return config;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/common/HandMadeIssueRun.h"
+#include "tests/common/QuietConfig.h"
 #include "music/Music.h"
 
 namespace zp::test {
@@ -145,9 +146,8 @@ TEST(Music, LoadModuleFileFailures) {
   EXPECT_EQ(LoadModuleFile(*rig.run, "NOSUCH.S3M"), 1);
   EXPECT_FALSE(rig.run->music.moduleLoaded);
 
-  machine::MachineConfig small;
+  machine::MachineConfig small = QuietConfig();
   small.directory = rig.dir;
-  small.echoStdout = false;
   small.dosParagraphLimit = 10;  // 160 bytes
   machine::Machine tight(small);
   zp::Run run(tight, rig.tables);

@@ -11,18 +11,12 @@
 #include "machine/Machine.h"
 #include "screen/Chipset.h"
 #include "screen/Video.h"
+#include "tests/common/QuietConfig.h"
 
 namespace zp::test {
 
 // Thrown by the exit hook: the run took the orderly exit.
 struct OrderlyExit {};
-
-inline machine::MachineConfig QuietConfig() {
-  machine::MachineConfig config;
-  config.echoStdout = false;
-  config.maxFrames = 100000;  // a wait that never ends fails the test instead of hanging
-  return config;
-}
 
 struct Rig {
   explicit Rig(machine::MachineConfig config = QuietConfig())
