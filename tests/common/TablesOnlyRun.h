@@ -1,5 +1,6 @@
-// A virtual machine, a hand-made issue and a run of the program for the user
-// interface and frame tests, with mouse input given frame by frame.
+// A run of the program on hand-made tables with no archive behind them, its
+// machine in a folder of its own, with mouse input given read by read: what
+// the user interface and frame tests run on.
 #pragma once
 
 #include <cstdint>
@@ -57,8 +58,8 @@ inline void SetTitle(ContentsEntry& entry, std::string_view text) {
   std::memcpy(entry.title.data(), text.data(), std::min(text.size(), entry.title.size()));
 }
 
-struct UiRig {
-  explicit UiRig(bool graphics = true,
+struct TablesOnlyRun {
+  explicit TablesOnlyRun(bool graphics = true,
                  const std::function<void(machine::MachineConfig&)>& adjust = nullptr) {
     machine::MachineConfig config = QuietConfig();
     if (adjust) adjust(config);
@@ -75,7 +76,7 @@ struct UiRig {
       SetVideoMode(*run, 0);
     }
   }
-  ~UiRig() { machine->SetFront(nullptr); }
+  ~TablesOnlyRun() { machine->SetFront(nullptr); }
 
   uint8_t Pixel(uint32_t x, uint32_t y) const { return machine->DisplayMemory()[640 * y + x]; }
 

@@ -51,7 +51,7 @@ struct RunResult {
 // page 7.
 struct SmallIssue {
   SmallIssue();
-  IssueRig rig;
+  HandMadeIssueRun rig;
   std::vector<uint8_t> articleText;
   std::vector<uint8_t> picture;
   std::vector<uint8_t> lastPicture;

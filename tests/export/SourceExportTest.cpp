@@ -6,8 +6,8 @@
 
 #include "implode/Encoder.h"
 #include "tests/common/FixtureAssets.h"
+#include "tests/common/FixtureIssue.h"
 #include "tests/common/TempDir.h"
-#include "tests/export/IssueDir.h"
 #include "tools/export/Export.h"
 #include "tools/export/SourceExport.h"
 #include "tools/zpissue/Builder.h"

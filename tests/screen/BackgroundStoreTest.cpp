@@ -49,7 +49,7 @@ machine::MachineConfig Config(const fs::path& dir, uint32_t freeKb, uint32_t lar
   return config;
 }
 
-int ExitCode(Rig& rig) {
+int ExitCode(TracedRun& rig) {
   try {
     FillBackgroundStore(*rig.run);
   } catch (const machine::ProgramExit& exit) {
@@ -60,7 +60,7 @@ int ExitCode(Rig& rig) {
 
 TEST(BackgroundStore, FillsWithTenMarksAndRestoresTheBodyInTenMoves) {
   IssueDir issue;
-  Rig rig(Config(issue.dir, 302, 302));
+  TracedRun rig(Config(issue.dir, 302, 302));
   issue.WriteProgram(*rig.tables);
   rig.StartTrace();
   FillBackgroundStore(*rig.run);
@@ -101,7 +101,7 @@ TEST(BackgroundStore, TooLittleExtendedMemoryEndsWithCodeOne) {
   struct Case { uint32_t freeKb, largestKb; };
   for (const Case& c : {Case{301, 301}, Case{16384, 301}}) {
     IssueDir issue;
-    Rig rig(Config(issue.dir, c.freeKb, c.largestKb));
+    TracedRun rig(Config(issue.dir, c.freeKb, c.largestKb));
     issue.WriteProgram(*rig.tables);
     rig.StartTrace();
     EXPECT_EQ(ExitCode(rig), 1) << c.freeKb;
@@ -116,14 +116,14 @@ TEST(BackgroundStore, TooLittleExtendedMemoryEndsWithCodeOne) {
 TEST(BackgroundStore, NoDriverEndsWithCodeOne) {
   machine::MachineConfig config = QuietConfig();
   config.hasXms = false;
-  Rig rig(config);
+  TracedRun rig(config);
   EXPECT_EQ(ExitCode(rig), 1);
   EXPECT_EQ(rig.console, "XMS init error!\r\n");
 }
 
 TEST(BackgroundStore, MissingProgramFileTakesTheOrderlyExit) {
   IssueDir issue;
-  Rig rig(Config(issue.dir, 400, 400));
+  TracedRun rig(Config(issue.dir, 400, 400));
   EXPECT_THROW(FillBackgroundStore(*rig.run), OrderlyExit);
   EXPECT_TRUE(rig.run->screen.backgroundAllocated);  // the exit frees it
 }

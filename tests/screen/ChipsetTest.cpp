@@ -16,10 +16,10 @@ const std::string kWarning =
     "\n\rDon't select VESA now, because unable to read from the WINDOW A."
     "\n\rPlease load a better VESA driver, if you wanna select VESA !";
 
-Rig WithAdapter(Adapter adapter) {
+TracedRun WithAdapter(Adapter adapter) {
   machine::MachineConfig config = QuietConfig();
   config.adapter = adapter;
-  return Rig(config);
+  return TracedRun(config);
 }
 
 TEST(DetectChipset, PrintsWhatTheAdapterAnswers) {
@@ -36,7 +36,7 @@ TEST(DetectChipset, PrintsWhatTheAdapterAnswers) {
       {Adapter::VesaNoWindowRead, kDetected + kVesa + kWarning},
   };
   for (const Case& c : cases) {
-    Rig rig = WithAdapter(c.adapter);
+    TracedRun rig = WithAdapter(c.adapter);
     rig.StartTrace();
     DetectChipset(*rig.run);
     EXPECT_EQ(rig.console, c.printed) << int(c.adapter);
@@ -52,7 +52,7 @@ TEST(DetectChipset, PrintsWhatTheAdapterAnswers) {
 }
 
 TEST(ChooseChipset, MenuLayoutAndKeys) {
-  Rig rig = WithAdapter(Adapter::None);
+  TracedRun rig = WithAdapter(Adapter::None);
   for (uint16_t key : {uint16_t('M'), uint16_t('z'), uint16_t('b')}) rig.machine->PushKey(key);
   ChooseChipset(*rig.run);
   EXPECT_EQ(rig.run->screen.chipset, 11);
@@ -88,13 +88,13 @@ TEST(ChooseChipset, KeyChoosesTheTableRow) {
   struct Case { uint16_t key; uint8_t code; };
   for (const Case& c : {Case{'0', 0}, Case{'9', 9}, Case{'A', 10}, Case{'B', 11}, Case{'l', 21},
                         Case{'g', 16}}) {
-    Rig rig = WithAdapter(Adapter::VesaOnly);
+    TracedRun rig = WithAdapter(Adapter::VesaOnly);
     rig.machine->PushKey(c.key);
     ChooseChipset(*rig.run);
     EXPECT_EQ(rig.run->screen.chipset, c.code) << char(c.key);
     EXPECT_EQ(rig.run->screen.modeWords, ChipsetModeTable[c.code]);
   }
-  Rig rig = WithAdapter(Adapter::VesaOnly);
+  TracedRun rig = WithAdapter(Adapter::VesaOnly);
   rig.machine->PushKey('0');
   ChooseChipset(*rig.run);
   EXPECT_EQ(rig.run->screen.modeWords, (std::array<uint16_t, 3>{0x005F, 0x005E, 0x005C}));
@@ -102,7 +102,7 @@ TEST(ChooseChipset, KeyChoosesTheTableRow) {
 
 TEST(ChooseChipset, EscapeOrAClosedWindowQuitsInTextMode) {
   for (bool close : {false, true}) {
-    Rig rig = WithAdapter(Adapter::VesaOnly);
+    TracedRun rig = WithAdapter(Adapter::VesaOnly);
     rig.run->screen.chipset = 7;
     if (close) rig.machine->RequestClose();
     else rig.machine->PushKey(0x011B);

@@ -25,7 +25,7 @@ void Stamp(Image& image, unsigned x, unsigned y, uint8_t code, uint8_t colour) {
       }
 }
 
-struct TextRig : Rig {
+struct TextRig : TracedRun {
   TextRig() {
     UseChipset(0);
     FillRectangle(*run, 0, 0, 640, 512, kPaper);

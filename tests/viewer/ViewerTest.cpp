@@ -43,7 +43,7 @@ struct Shown {
   bool taken = false;
 };
 
-void CaptureAtFirstRead(IssueRig& rig, Shown& shown) {
+void CaptureAtFirstRead(HandMadeIssueRun& rig, Shown& shown) {
   uint64_t polls = rig.machine->InputPolls();
   rig.front.everyFrame = [&rig, &shown, polls](machine::Machine& m) {
     if (shown.taken || m.InputPolls() == polls) return;
@@ -57,7 +57,7 @@ void CaptureAtFirstRead(IssueRig& rig, Shown& shown) {
 }
 
 TEST(PictureViewer, ShowsThePictureInItsOwnColoursAndFadesTheContentsBackIn) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   const std::vector<uint8_t> pixels = PicturePixels(640, 480);
   const std::vector<uint8_t> colours = PictureColours(3);
   rig.tables.offsets.startPicture2 =
@@ -88,7 +88,7 @@ TEST(PictureViewer, ShowsThePictureInItsOwnColoursAndFadesTheContentsBackIn) {
 // The orderly exit fades from the picture's own colours: no colour is ever
 // brighter than it was on show.
 TEST(PictureViewer, ClosingTheWindowFadesFromThePicturesColours) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   const std::vector<uint8_t> colours = PictureColours(3);
   rig.tables.offsets.startPicture2 =
       rig.AddStream(MakePcx(640, 480, PicturePixels(640, 480), colours, 479, 480), false);
@@ -127,7 +127,7 @@ TEST(PictureViewer, SmallPictureUsesMode13) {
   };
   for (const Case& c : {Case{199, 0}, Case{0, 200}, Case{199, 200}}) {
     SCOPED_TRACE(testing::Message() << c.ymax << " " << c.verticalResolution);
-    IssueRig rig;
+    HandMadeIssueRun rig;
     const std::vector<uint8_t> pixels = PicturePixels(320, 200);
     const std::vector<uint8_t> colours = PictureColours(9);
     const uint32_t offset =
@@ -147,7 +147,7 @@ TEST(PictureViewer, SmallPictureUsesMode13) {
 }
 
 TEST(PictureViewer, Ymax350ClearsFromRow349Down) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   std::vector<uint8_t> pixels(640 * 480, 0x21);
   const uint32_t offset =
       rig.AddStream(MakePcx(640, 480, pixels, PictureColours(1), 350, 480), false);
@@ -165,7 +165,7 @@ TEST(PictureViewer, Ymax350ClearsFromRow349Down) {
 // A stream too short to hold a palette shows its pixels on black: the
 // hardware palette stays as the fade left it.
 TEST(PictureViewer, ShortStreamKeepsTheFadedPalette) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   std::vector<uint8_t> stream(128, 0);
   for (uint8_t b : {0x05, 0xC3, 0x07, 0x09}) stream.push_back(b);
   const uint32_t offset = rig.AddStream(stream, false);
@@ -184,7 +184,7 @@ TEST(PictureViewer, ShortStreamKeepsTheFadedPalette) {
 }
 
 TEST(PictureViewer, FirstStartPictureStaysFor207RetracesWithoutInput) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   const std::vector<uint8_t> colours = PictureColours(5);
   rig.tables.offsets.startPicture1 =
       rig.AddStream(MakePcx(640, 480, PicturePixels(640, 480), colours, 479, 480), false);
@@ -230,7 +230,7 @@ TEST(PictureViewer, ChunksDecodeAsOneStream) {
   for (int i = 0; i < 768; ++i) stream.push_back(static_cast<uint8_t>(i * 3));
 
   auto decode = [&](const std::vector<std::size_t>& cuts) {
-    IssueRig rig;
+    HandMadeIssueRun rig;
     rig.Build(false);
     zp::Run& run = *rig.run;
     run.ui.pcx = PcxDrawState{};
@@ -286,7 +286,7 @@ TEST(PictureViewer, PaletteIsTheLast768BytesWhateverTheChunks) {
   const std::size_t tailStart = stream.size() - kTail;
   const std::array<uint8_t, 768> expected = SixBit(colours);
 
-  IssueRig rig;
+  HandMadeIssueRun rig;
   rig.Build(false);
   zp::Run& run = *rig.run;
   // The stream up to its last 1,600 bytes in decoder-sized chunks, once; each
@@ -347,7 +347,7 @@ TEST(PictureViewer, PaletteIsTheLast768BytesWhateverTheChunks) {
 // into random chunks: literals, runs of every count, codes at chunk ends,
 // bank ends and the end of display memory.
 TEST(PictureViewer, ChunkDrawingFollowsTheRunLengthRule) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   rig.Build(false);
   zp::Run& run = *rig.run;
   uint32_t seed = 99;
