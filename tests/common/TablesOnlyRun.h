@@ -18,6 +18,7 @@
 #include "machine/Machine.h"
 #include "screen/Chipset.h"
 #include "screen/Video.h"
+#include "tests/common/ExitCode.h"
 #include "tests/common/QuietConfig.h"
 #include "tests/common/TempDir.h"
 
@@ -84,12 +85,7 @@ struct TablesOnlyRun {
   // -1 when `body` returned by itself.
   template <typename F>
   int UntilExit(F body) {
-    try {
-      body();
-    } catch (const machine::ProgramExit& e) {
-      return e.code;
-    }
-    return -1;
+    return ExitCodeOf(body);
   }
 
   std::string console;  // everything written to the text screen, UTF-8

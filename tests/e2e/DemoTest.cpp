@@ -13,7 +13,6 @@
 #include "ReaderRun.h"
 #include "tests/common/TempDir.h"
 #include "tools/export/IssueImage.h"
-#include "ui/ButtonArt.h"
 
 namespace zp::test {
 namespace {
@@ -31,19 +30,6 @@ int RunIn(const fs::path& dir, const fs::path& binary, const std::string& script
   while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
   const int status = pclose(pipe);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool ButtonsShown(const std::vector<uint8_t>& mem) {
-  if (mem.size() < 640 * 480) return false;
-  for (int b = 1; b <= kButtonCount; ++b) {
-    const ButtonImage& image = *NormalButtonImage(b);
-    for (uint32_t r = 0; r < kButtonHeight; ++r) {
-      for (uint32_t c = 0; c < kButtonWidth; ++c) {
-        if (mem[640 * (kButtonTop + r) + ButtonLeft(b) + c] != image[r * kButtonWidth + c]) return false;
-      }
-    }
-  }
-  return true;
 }
 
 TEST(DemoIssue, FirstRunPagesAndExit) {
@@ -78,8 +64,8 @@ TEST(DemoIssue, FirstRunPagesAndExit) {
   };
   const std::vector<uint8_t> p1 = shown("p1.bin");
   const std::vector<uint8_t> p8 = shown("p8.bin");
-  EXPECT_TRUE(ButtonsShown(p1));
-  EXPECT_TRUE(ButtonsShown(p8));
+  EXPECT_TRUE(BarShowsNormalButtons(p1));
+  EXPECT_TRUE(BarShowsNormalButtons(p8));
   EXPECT_NE(p1, p8);
   EXPECT_EQ(p8, shown("p8again.bin")) << "nothing is redrawn past the last page";
   EXPECT_EQ(p1, shown("p1again.bin")) << "the right button jumps to the first page";

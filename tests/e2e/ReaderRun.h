@@ -82,6 +82,10 @@ RunResult RunReaderOn(const SmallIssue& issue, machine::Front& front,
 std::string ShownPageDigits(std::span<const uint8_t> memory, const std::vector<uint8_t>& background);
 std::string ShownPageDigits(const machine::Machine& machine, const std::vector<uint8_t>& background);
 
+// The bar shows the six buttons in their normal state (false for less than a
+// whole 640x480 screen).
+bool BarShowsNormalButtons(std::span<const uint8_t> memory);
+
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 

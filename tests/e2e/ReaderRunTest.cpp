@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ReaderRun.h"
-#include "ui/ButtonArt.h"
 
 namespace zp::test {
 namespace {
@@ -26,20 +26,16 @@ class ReaderRun : public ::testing::Test {
   // Past the second start-up picture.
   void LeaveStartPicture() { script.Click(600, 470); }
   std::string Digits(machine::Machine& m) { return ShownPageDigits(m, issue.rig.background); }
-};
-
-bool BarShowsNormalButtons(const machine::Machine& m) {
-  const auto& vram = m.DisplayMemory();
-  for (int b = 1; b <= kButtonCount; ++b) {
-    const ButtonImage& image = *NormalButtonImage(b);
-    for (uint32_t r = 0; r < kButtonHeight; ++r) {
-      for (uint32_t c = 0; c < kButtonWidth; ++c) {
-        if (vram[640 * (kButtonTop + r) + ButtonLeft(b) + c] != image[r * kButtonWidth + c]) return false;
-      }
-    }
+  // Runs the reader with `adjust` taking a device away: it shows `message`
+  // on the text screen and ends with `code`.
+  RunResult RunShowing(const std::function<void(machine::MachineConfig&)>& adjust, int code,
+                       const std::string& message) {
+    const RunResult r = RunReaderOn(issue, script, adjust);
+    EXPECT_EQ(r.exitCode, code);
+    EXPECT_NE(r.console.find(message), std::string::npos) << r.console;
+    return r;
   }
-  return true;
-}
+};
 
 TEST_F(ReaderRun, StartsOnPageOneOverTheBackgroundAndExitButtonFadesOut) {
   issue.WriteConfig();
@@ -49,7 +45,7 @@ TEST_F(ReaderRun, StartsOnPageOneOverTheBackgroundAndExitButtonFadesOut) {
     checked = true;
     EXPECT_TRUE(m.GraphicsMode256());
     EXPECT_EQ(Digits(m), "01");
-    EXPECT_TRUE(BarShowsNormalButtons(m));
+    EXPECT_TRUE(BarShowsNormalButtons(m.DisplayMemory()));
     EXPECT_EQ(m.DisplayMemory()[640 * 20 + 300], issue.rig.background[640 * 20 + 300]);
   });
   script.Click(kExitX, kButtonY);
@@ -118,12 +114,9 @@ TEST_F(ReaderRun, HeadingAndBlankEntryChangeNothing) {
 TEST_F(ReaderRun, WithoutMouseShowsMessageAndEndsAfterAKey) {
   issue.WriteConfig();
   script.Key(kKeyEnter);
-  const RunResult r = RunReaderOn(issue, script, [](machine::MachineConfig& c) { c.hasMouse = false; });
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_NE(r.console.find("\nNincs egér! (Lehet, hogy van, de nem találom!) \r\nHasználj MICROSOFT "
-                           "kompatibilis egeret!"),
-            std::string::npos)
-      << r.console;
+  const RunResult r = RunShowing([](machine::MachineConfig& c) { c.hasMouse = false; }, 0,
+                                 "\nNincs egér! (Lehet, hogy van, de nem találom!) \r\nHasználj "
+                                 "MICROSOFT kompatibilis egeret!");
   EXPECT_EQ(r.videoMode, 3);
 }
 
@@ -194,12 +187,9 @@ TEST_F(ReaderRun, FirstRunAnsweredNoStoresMusicOff) {
 TEST_F(ReaderRun, FirstRunWithoutVgaUnpacksThenEndsWithOneAndAsksAgain) {
   issue.OnlyProgram();
   script.Key(KeyOf('i'));
-  const RunResult r = RunReaderOn(issue, script, [](machine::MachineConfig& c) { c.hasVga = false; });
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.console.find("2. modul  ....... OK!\r\n\r\nHová rejtetted el a VGA kártyád? Nem találom!!!\r\n"
-                           "Használd a karakteres olvasót:  VUVUDUZA.EXE\r\n"),
-            std::string::npos)
-      << r.console;
+  RunShowing([](machine::MachineConfig& c) { c.hasVga = false; }, 1,
+             "2. modul  ....... OK!\r\n\r\nHová rejtetted el a VGA kártyád? Nem találom!!!\r\n"
+             "Használd a karakteres olvasót:  VUVUDUZA.EXE\r\n");
   EXPECT_FALSE(std::filesystem::exists(issue.Dir() / "ZP#51.CFG"));
   EXPECT_TRUE(std::filesystem::exists(issue.Dir() / "ZP_51_2.S3M"));
 
@@ -253,7 +243,7 @@ TEST_F(ReaderRun, FileEntryIsWrittenHereAndUnsafeNamesAreRefused) {
   script.Call([&](machine::Machine& m) {
     EXPECT_TRUE(m.GraphicsMode256());
     EXPECT_EQ(Digits(m), "01");
-    EXPECT_TRUE(BarShowsNormalButtons(m));
+    EXPECT_TRUE(BarShowsNormalButtons(m.DisplayMemory()));
   });
   script.Click(EntryX(kUnsafeFileEntry), EntryY(kUnsafeFileEntry));
   const RunResult r = RunReaderOn(issue, script);

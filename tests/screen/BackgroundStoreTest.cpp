@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/ExitCode.h"
 #include "tests/common/TempDir.h"
 #include "tests/screen/TracedRun.h"
 #include "screen/BackgroundStore.h"
@@ -50,12 +51,7 @@ machine::MachineConfig Config(const fs::path& dir, uint32_t freeKb, uint32_t lar
 }
 
 int ExitCode(TracedRun& rig) {
-  try {
-    FillBackgroundStore(*rig.run);
-  } catch (const machine::ProgramExit& exit) {
-    return exit.code;
-  }
-  return -1;
+  return ExitCodeOf([&] { FillBackgroundStore(*rig.run); });
 }
 
 TEST(BackgroundStore, FillsWithTenMarksAndRestoresTheBodyInTenMoves) {

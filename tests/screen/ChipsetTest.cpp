@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tests/common/ExitCode.h"
 #include "tests/screen/TracedRun.h"
 #include "screen/Chipset.h"
 
@@ -106,13 +107,7 @@ TEST(ChooseChipset, EscapeOrAClosedWindowQuitsInTextMode) {
     rig.run->screen.chipset = 7;
     if (close) rig.machine->RequestClose();
     else rig.machine->PushKey(0x011B);
-    int code = -1;
-    try {
-      ChooseChipset(*rig.run);
-    } catch (const machine::ProgramExit& exit) {
-      code = exit.code;
-    }
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ExitCodeOf([&] { ChooseChipset(*rig.run); }), 0);
     EXPECT_EQ(rig.machine->VideoMode(), 3);
     EXPECT_EQ(rig.run->screen.chipset, 7);  // nothing chosen
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/ExitCode.h"
 #include "tests/common/HandMadeIssueRun.h"
 #include "music/Music.h"
 #include "screen/Text.h"
@@ -92,13 +93,7 @@ TEST(MusicMenu, DeletedModuleEndsTheRunWhenChosen) {
   StartMusic(*rig.run, kModuleFile1);
   std::filesystem::remove(rig.dir / "ZP_51_2.S3M");
   rig.front.Click(kLineX, LineY(17), 1);
-  int code = -1;
-  try {
-    RunMusicMenu(*rig.run);
-  } catch (const machine::ProgramExit& exit) {
-    code = exit.code;
-  }
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ExitCodeOf([&] { RunMusicMenu(*rig.run); }), 0);
   EXPECT_EQ(rig.run->music.musicPlaying, 0);
 }
 

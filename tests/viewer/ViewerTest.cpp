@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/common/ExitCode.h"
 #include "tests/common/HandMadeIssueRun.h"
 #include "screen/Screen.h"
 #include "ui/PictureViewer.h"
@@ -54,6 +55,15 @@ void CaptureAtFirstRead(HandMadeIssueRun& rig, Shown& shown) {
     shown.memory.assign(m.DisplayMemory().begin(), m.DisplayMemory().end());
     (void)rig;
   };
+}
+
+// Builds the issue and shows the picture at `offset` until a click ends it,
+// keeping what the screen showed at the viewer's first mouse read.
+void ShowUntilClick(HandMadeIssueRun& rig, uint32_t offset, Shown& shown) {
+  rig.Build(false);
+  CaptureAtFirstRead(rig, shown);
+  rig.front.Click(100, 100, 1);
+  EXPECT_FALSE(rig.RunUntilScriptDone([&] { ShowPicture(*rig.run, offset); }));
 }
 
 TEST(PictureViewer, ShowsThePictureInItsOwnColoursAndFadesTheContentsBackIn) {
@@ -107,13 +117,7 @@ TEST(PictureViewer, ClosingTheWindowFadesFromThePicturesColours) {
     ++fadeFrames;
     for (std::size_t i = 0; i < shown.size(); ++i) brighter = brighter || m.Dac()[i] > shown[i];
   };
-  int code = -1;
-  try {
-    ShowSecondStartPicture(*rig.run);
-  } catch (const machine::ProgramExit& exit) {
-    code = exit.code;
-  }
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ExitCodeOf([&] { ShowSecondStartPicture(*rig.run); }), 0);
   EXPECT_TRUE(closing);
   EXPECT_GE(fadeFrames, 55);  // the fade takes about a second
   EXPECT_FALSE(brighter);
@@ -132,11 +136,8 @@ TEST(PictureViewer, SmallPictureUsesMode13) {
     const std::vector<uint8_t> colours = PictureColours(9);
     const uint32_t offset =
         rig.AddStream(MakePcx(320, 200, pixels, colours, c.ymax, c.verticalResolution), false);
-    rig.Build(false);
     Shown shown;
-    CaptureAtFirstRead(rig, shown);
-    rig.front.Click(100, 100, 1);
-    EXPECT_FALSE(rig.RunUntilScriptDone([&] { ShowPicture(*rig.run, offset); }));
+    ShowUntilClick(rig, offset, shown);
     ASSERT_TRUE(shown.taken);
     EXPECT_EQ(shown.mode, 0x13);
     EXPECT_TRUE(shown.displayOn);
@@ -151,11 +152,8 @@ TEST(PictureViewer, Ymax350ClearsFromRow349Down) {
   std::vector<uint8_t> pixels(640 * 480, 0x21);
   const uint32_t offset =
       rig.AddStream(MakePcx(640, 480, pixels, PictureColours(1), 350, 480), false);
-  rig.Build(false);
   Shown shown;
-  CaptureAtFirstRead(rig, shown);
-  rig.front.Click(100, 100, 1);
-  EXPECT_FALSE(rig.RunUntilScriptDone([&] { ShowPicture(*rig.run, offset); }));
+  ShowUntilClick(rig, offset, shown);
   ASSERT_TRUE(shown.taken);
   EXPECT_EQ(shown.memory[640 * 349 - 1], 0x21);
   EXPECT_TRUE(std::all_of(shown.memory.begin() + 640 * 349, shown.memory.end(),
@@ -169,11 +167,8 @@ TEST(PictureViewer, ShortStreamKeepsTheFadedPalette) {
   std::vector<uint8_t> stream(128, 0);
   for (uint8_t b : {0x05, 0xC3, 0x07, 0x09}) stream.push_back(b);
   const uint32_t offset = rig.AddStream(stream, false);
-  rig.Build(false);
   Shown shown;
-  CaptureAtFirstRead(rig, shown);
-  rig.front.Click(100, 100, 1);
-  EXPECT_FALSE(rig.RunUntilScriptDone([&] { ShowPicture(*rig.run, offset); }));
+  ShowUntilClick(rig, offset, shown);
   ASSERT_TRUE(shown.taken);
   EXPECT_TRUE(std::all_of(shown.dac.begin(), shown.dac.end(), [](uint8_t v) { return v == 0; }));
   const std::vector<uint8_t> start = {0x05, 0x07, 0x07, 0x07, 0x09, 0x00};
