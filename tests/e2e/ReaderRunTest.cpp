@@ -26,6 +26,16 @@ class ReaderRun : public ::testing::Test {
   // Past the second start-up picture.
   void LeaveStartPicture() { script.Click(600, 470); }
   std::string Digits(machine::Machine& m) { return ShownPageDigits(m, issue.rig.background); }
+  // A further run on the folder: past the start picture, then closed; it
+  // ends with 0 and asks none of the set-up questions.
+  RunResult NextRunAsksNothing() {
+    RunScript next;
+    next.Click(600, 470);
+    const RunResult r = RunReaderOn(issue, next);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.console.find("AKARSZ"), std::string::npos) << r.console;
+    return r;
+  }
   // Runs the reader with `adjust` taking a device away: it shows `message`
   // on the text screen and ends with `code`.
   RunResult RunShowing(const std::function<void(machine::MachineConfig&)>& adjust, int code,
@@ -151,21 +161,13 @@ TEST_F(ReaderRun, FirstRunAsksUnpacksAndWritesTheConfiguration) {
   EXPECT_EQ(ReadBytes(issue.Dir() / "ZP_51_2.S3M"), issue.rig.module2);
 
   // The next start asks nothing and unpacks nothing.
-  RunScript again;
-  again.Click(600, 470);
-  const RunResult second = RunReaderOn(issue, again);
-  EXPECT_EQ(second.exitCode, 0);
-  EXPECT_EQ(second.console.find("AKARSZ"), std::string::npos);
+  const RunResult second = NextRunAsksNothing();
   EXPECT_EQ(second.console.find("modul"), std::string::npos);
 
   // One module missing: both are written again.
   std::filesystem::remove(issue.Dir() / "ZP_51_2.S3M");
   std::filesystem::resize_file(issue.Dir() / "ZP_51_1.S3M", 10);
-  RunScript third;
-  third.Click(600, 470);
-  const RunResult r3 = RunReaderOn(issue, third);
-  EXPECT_EQ(r3.exitCode, 0);
-  EXPECT_EQ(r3.console.find("AKARSZ"), std::string::npos);
+  const RunResult r3 = NextRunAsksNothing();
   EXPECT_NE(r3.console.find("2. modul  ....... OK!"), std::string::npos);
   EXPECT_EQ(ReadBytes(issue.Dir() / "ZP_51_1.S3M"), issue.rig.module1);
   EXPECT_EQ(ReadBytes(issue.Dir() / "ZP_51_2.S3M"), issue.rig.module2);

@@ -35,6 +35,11 @@ std::array<uint8_t, 768> SixBit(const std::vector<uint8_t>& palette) {
   return dac;
 }
 
+// A 640x480 picture of PicturePixels in `colours`, added to the archive.
+uint32_t AddFullScreenPicture(HandMadeIssueRun& rig, const std::vector<uint8_t>& colours) {
+  return rig.AddStream(MakePcx(640, 480, PicturePixels(640, 480), colours, 479, 480), false);
+}
+
 // What the screen shows while the viewer waits for its press.
 struct Shown {
   uint16_t mode = 0;
@@ -100,8 +105,7 @@ TEST(PictureViewer, ShowsThePictureInItsOwnColoursAndFadesTheContentsBackIn) {
 TEST(PictureViewer, ClosingTheWindowFadesFromThePicturesColours) {
   HandMadeIssueRun rig;
   const std::vector<uint8_t> colours = PictureColours(3);
-  rig.tables.offsets.startPicture2 =
-      rig.AddStream(MakePcx(640, 480, PicturePixels(640, 480), colours, 479, 480), false);
+  rig.tables.offsets.startPicture2 = AddFullScreenPicture(rig, colours);
   rig.Build(false);
   const std::array<uint8_t, 768> shown = SixBit(colours);
   const uint64_t polls = rig.machine->InputPolls();
@@ -181,8 +185,7 @@ TEST(PictureViewer, ShortStreamKeepsTheFadedPalette) {
 TEST(PictureViewer, FirstStartPictureStaysFor207RetracesWithoutInput) {
   HandMadeIssueRun rig;
   const std::vector<uint8_t> colours = PictureColours(5);
-  rig.tables.offsets.startPicture1 =
-      rig.AddStream(MakePcx(640, 480, PicturePixels(640, 480), colours, 479, 480), false);
+  rig.tables.offsets.startPicture1 = AddFullScreenPicture(rig, colours);
   rig.Build(false);
   const std::array<uint8_t, 768> dac = SixBit(colours);
   int framesShown = 0;
