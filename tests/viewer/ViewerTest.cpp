@@ -40,6 +40,16 @@ uint32_t AddFullScreenPicture(HandMadeIssueRun& rig, const std::vector<uint8_t>&
   return rig.AddStream(MakePcx(640, 480, PicturePixels(640, 480), colours, 479, 480), false);
 }
 
+// Builds the issue with a full-screen start picture (`which`) in the colours
+// of `seed`; returns those colours as the DAC shows them.
+std::array<uint8_t, 768> BuildWithStartPicture(HandMadeIssueRun& rig,
+                                               uint32_t ArchiveOffsets::*which, uint8_t seed) {
+  const std::vector<uint8_t> colours = PictureColours(seed);
+  rig.tables.offsets.*which = AddFullScreenPicture(rig, colours);
+  rig.Build(false);
+  return SixBit(colours);
+}
+
 // What the screen shows while the viewer waits for its press.
 struct Shown {
   uint16_t mode = 0;
@@ -104,10 +114,7 @@ TEST(PictureViewer, ShowsThePictureInItsOwnColoursAndFadesTheContentsBackIn) {
 // brighter than it was on show.
 TEST(PictureViewer, ClosingTheWindowFadesFromThePicturesColours) {
   HandMadeIssueRun rig;
-  const std::vector<uint8_t> colours = PictureColours(3);
-  rig.tables.offsets.startPicture2 = AddFullScreenPicture(rig, colours);
-  rig.Build(false);
-  const std::array<uint8_t, 768> shown = SixBit(colours);
+  const std::array<uint8_t, 768> shown = BuildWithStartPicture(rig, &ArchiveOffsets::startPicture2, 3);
   const uint64_t polls = rig.machine->InputPolls();
   bool closing = false, brighter = false;
   int fadeFrames = 0;
@@ -184,10 +191,7 @@ TEST(PictureViewer, ShortStreamKeepsTheFadedPalette) {
 
 TEST(PictureViewer, FirstStartPictureStaysFor207RetracesWithoutInput) {
   HandMadeIssueRun rig;
-  const std::vector<uint8_t> colours = PictureColours(5);
-  rig.tables.offsets.startPicture1 = AddFullScreenPicture(rig, colours);
-  rig.Build(false);
-  const std::array<uint8_t, 768> dac = SixBit(colours);
+  const std::array<uint8_t, 768> dac = BuildWithStartPicture(rig, &ArchiveOffsets::startPicture1, 5);
   int framesShown = 0;
   rig.front.everyFrame = [&](machine::Machine& m) {
     if (m.DisplayOn() && m.Dac() == dac) ++framesShown;
