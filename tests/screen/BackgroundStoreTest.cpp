@@ -25,7 +25,7 @@ uint8_t BodyByte(uint32_t k) { return uint8_t(k ^ (k >> 8) ^ (k >> 16) * 29); }
 
 // A program file whose archive ends with the background picture: 816 bytes
 // of picture headers and colour map, the body chunk's 8-byte header, the body.
-struct IssueDir {
+struct ProgramFolder {
   void WriteProgram(IssueTables& tables) {
     std::vector<uint8_t> file(1000, 0x90);  // the program itself
     const std::size_t archiveStart = file.size();
@@ -55,7 +55,7 @@ int ExitCode(TracedRun& rig) {
 }
 
 TEST(BackgroundStore, FillsWithTenMarksAndRestoresTheBodyInTenMoves) {
-  IssueDir issue;
+  ProgramFolder issue;
   TracedRun rig(Config(issue.dir, 302, 302));
   issue.WriteProgram(*rig.tables);
   rig.StartTrace();
@@ -96,7 +96,7 @@ TEST(BackgroundStore, FillsWithTenMarksAndRestoresTheBodyInTenMoves) {
 TEST(BackgroundStore, TooLittleExtendedMemoryEndsWithCodeOne) {
   struct Case { uint32_t freeKb, largestKb; };
   for (const Case& c : {Case{301, 301}, Case{16384, 301}}) {
-    IssueDir issue;
+    ProgramFolder issue;
     TracedRun rig(Config(issue.dir, c.freeKb, c.largestKb));
     issue.WriteProgram(*rig.tables);
     rig.StartTrace();
@@ -118,7 +118,7 @@ TEST(BackgroundStore, NoDriverEndsWithCodeOne) {
 }
 
 TEST(BackgroundStore, MissingProgramFileTakesTheOrderlyExit) {
-  IssueDir issue;
+  ProgramFolder issue;
   TracedRun rig(Config(issue.dir, 400, 400));
   EXPECT_THROW(FillBackgroundStore(*rig.run), OrderlyExit);
   EXPECT_TRUE(rig.run->screen.backgroundAllocated);  // the exit frees it
