@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "IssueRig.h"
+#include "tests/common/HandMadeIssueRun.h"
 #include "archive/Extraction.h"
 #include "ui/ArticleReader.h"
 #include "ui/PictureViewer.h"
@@ -49,7 +49,7 @@ std::vector<uint8_t> DrawingPixels() {
 }
 
 struct BenchIssue {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   const ContentsEntry* article = nullptr;
   uint32_t picture = 0;   // photo-like
   uint32_t drawing = 0;

@@ -8,7 +8,7 @@
 #include "archive/Extraction.h"
 #include "implode/Encoder.h"
 #include "machine/FrontPanel.h"
-#include "tests/archive/TestIssue.h"
+#include "tests/common/FixtureIssue.h"
 #include "tools/zpissue/ArticleText.h"
 #include "tools/zpissue/Images.h"
 
@@ -26,7 +26,7 @@ std::vector<uint8_t> ExpectedArticle(const std::string& relative, bool pictures)
   return issue::ConvertArticle(std::string(raw.begin(), raw.end()), relative, pictures).bytes;
 }
 
-std::vector<uint8_t> Extract(ProgramDir& dir, uint32_t offset) {
+std::vector<uint8_t> Extract(ProgramFileRun& dir, uint32_t offset) {
   ExtractItemToFile(dir.GetRun(), "OUT.BIN", offset);
   return ReadFileBytes(dir.Path() / "OUT.BIN");
 }
@@ -43,7 +43,7 @@ std::vector<uint8_t> PictureArea(Run& run) {
 
 // Every stored item through ExtractItemToFile, and the memory paths for the
 // articles and inline pictures, compared with the source files.
-void ExpectEveryItem(ProgramDir& dir) {
+void ExpectEveryItem(ProgramFileRun& dir) {
   const IssueTables& t = dir.GetRun().tables;
   const auto entry = [&](unsigned i) { return t.contents[i]; };
   EXPECT_EQ(Extract(dir, entry(kNineteen).offset), ExpectedArticle("texts/nineteen.txt", false));
@@ -77,20 +77,20 @@ void ExpectEveryItem(ProgramDir& dir) {
 }
 
 TEST(Extraction, EveryItemDecodesByteExact) {
-  ProgramDir dir(Fixture().built);
+  ProgramFileRun dir(Fixture().built);
   ExpectEveryItem(dir);
 }
 
 TEST(Extraction, ArchiveIsFoundFromTheEndBehindAnyLoadImage) {
   for (std::size_t prefix : {0u, 17u, 300000u}) {
     SCOPED_TRACE(prefix);
-    ProgramDir dir(Fixture().built, prefix);
+    ProgramFileRun dir(Fixture().built, prefix);
     ExpectEveryItem(dir);
   }
 }
 
 TEST(Extraction, BackgroundIsTheArchiveTail) {
-  ProgramDir dir(Fixture().built);
+  ProgramFileRun dir(Fixture().built);
   const std::vector<uint8_t> exe = ReadFileBytes(dir.Path() / "ZP#51.EXE");
   const IssueTables& t = dir.GetRun().tables;
   const std::size_t start = exe.size() + t.offsets.archiveStartFromEnd;
@@ -100,14 +100,14 @@ TEST(Extraction, BackgroundIsTheArchiveTail) {
 }
 
 TEST(Extraction, StoredLengthsAreNeverRead) {
-  ProgramDir dir(Fixture().built);
+  ProgramFileRun dir(Fixture().built);
   for (ContentsEntry& e : dir.Tables().contents) e.storedLength = e.storedLength ? 1 : 0xFFFFFFFF;
   for (InlinePictureRecord& r : dir.Tables().inlinePictures) r.storedLength = 3;
   ExpectEveryItem(dir);
 }
 
 TEST(Extraction, TextEndsWith1AThenFF) {
-  ProgramDir dir(Fixture().built);
+  ProgramFileRun dir(Fixture().built);
   zp::Run& run = dir.GetRun();
   DecodeArticleText(run, run.tables.contents[kNineteen].offset, false);
   const std::size_t n = ExpectedArticle("texts/nineteen.txt", false).size();
@@ -118,7 +118,7 @@ TEST(Extraction, TextEndsWith1AThenFF) {
 }
 
 TEST(Extraction, ShorterArticleAfterLongerLeavesOldBytesBehindTerminator) {
-  ProgramDir dir(Fixture().built);
+  ProgramFileRun dir(Fixture().built);
   zp::Run& run = dir.GetRun();
   DecodeArticleText(run, run.tables.contents[kLong].offset, false);
   const std::vector<uint8_t> longer = TextArea(run);
@@ -131,7 +131,7 @@ TEST(Extraction, ShorterArticleAfterLongerLeavesOldBytesBehindTerminator) {
 }
 
 TEST(Extraction, InlinePictureLeavesTheTextIntact) {
-  ProgramDir dir(Fixture().built);
+  ProgramFileRun dir(Fixture().built);
   zp::Run& run = dir.GetRun();
   const ContentsEntry& article = run.tables.contents[kPictures];
   DecodeArticleText(run, article.offset, true);
@@ -143,7 +143,7 @@ TEST(Extraction, InlinePictureLeavesTheTextIntact) {
 }
 
 TEST(Extraction, ExtractOntoAnExistingFileReplacesIt) {
-  ProgramDir dir(Fixture().built);
+  ProgramFileRun dir(Fixture().built);
   WriteFileBytes(dir.Path() / "out.bin",
                  std::vector<uint8_t>(100000, 0x55));  // DOS names ignore case
   ExtractItemToFile(dir.GetRun(), "OUT.BIN", dir.GetRun().tables.contents[kReadme].offset);
@@ -152,7 +152,7 @@ TEST(Extraction, ExtractOntoAnExistingFileReplacesIt) {
 }
 
 TEST(Extraction, FileEntryNamePaddedWithSpaces) {
-  ProgramDir dir(Fixture().built);
+  ProgramFileRun dir(Fixture().built);
   zp::Run& run = dir.GetRun();
   const ContentsEntry& entry = run.tables.contents[kReadme];
   const std::string name(entry.title.begin(), entry.title.begin() + 12);  // "README.TXT  "
@@ -164,16 +164,16 @@ TEST(Extraction, NoProgramFileInTheDirectoryTakesTheOrderlyExit) {
   const IssueTables& tables = Fixture().built.tables;
   const uint32_t offset = tables.contents[kNineteen].offset;
   {
-    ProgramDir elsewhere(tables);
+    ProgramFileRun elsewhere(tables);
     EXPECT_THROW(DecodeArticleText(elsewhere.GetRun(), offset, false), ProgramExited);
   }
   {
-    ProgramDir elsewhere(tables);
+    ProgramFileRun elsewhere(tables);
     EXPECT_THROW(DecodeInlinePicture(elsewhere.GetRun(), tables.inlinePictures[0].offset),
                  ProgramExited);
   }
   {
-    ProgramDir elsewhere(tables);
+    ProgramFileRun elsewhere(tables);
     EXPECT_THROW(ExtractItemToFile(elsewhere.GetRun(), "ZP_51_1.S3M", tables.offsets.musicModule1),
                  ProgramExited);
     EXPECT_FALSE(fs::exists(elsewhere.Path() / "ZP_51_1.S3M"));
@@ -188,7 +188,7 @@ TEST(Extraction, NoProgramFileInTheDirectoryTakesTheOrderlyExit) {
 TEST(Extraction, AReplacedProgramFileTakesTheOrderlyExitWithAMessage) {
   for (const bool sameSize : {true, false}) {
     SCOPED_TRACE(sameSize ? "same size" : "other size");
-    ProgramDir dir(Fixture().built);
+    ProgramFileRun dir(Fixture().built);
     zp::Run& run = dir.GetRun();
     std::string problems;
     machine::FrontPanel(dir.Machine()).SetProblemSink(
@@ -206,7 +206,7 @@ TEST(Extraction, AReplacedProgramFileTakesTheOrderlyExitWithAMessage) {
 }
 
 TEST(Extraction, DecoderFailureTakesTheOrderlyExit) {
-  ProgramDir dir(Fixture().built);
+  ProgramFileRun dir(Fixture().built);
   zp::Run& run = dir.GetRun();
   // The background's header is no compressed stream.
   EXPECT_THROW(DecodeArticleText(run, run.tables.offsets.backgroundPicture, false), ProgramExited);
@@ -218,7 +218,7 @@ TEST(Extraction, DecoderFailureTakesTheOrderlyExit) {
 }
 
 TEST(Extraction, OutputThatCannotBeCreatedTakesTheOrderlyExit) {
-  ProgramDir dir(Fixture().built);
+  ProgramFileRun dir(Fixture().built);
   zp::Run& run = dir.GetRun();
   const uint32_t offset = run.tables.contents[kReadme].offset;
   fs::create_directory(dir.Path() / "TAKEN");
@@ -232,7 +232,7 @@ TEST(Extraction, OutputThatCannotBeCreatedTakesTheOrderlyExit) {
 // A full disk or a failed decoding never leaves a truncated file, and an
 // older file of the name stays whole.
 TEST(Extraction, WriteCutShortOrDecoderFailureKeepsNoPartOfTheItem) {
-  ProgramDir dir(Fixture().built, 5000, [](machine::MachineConfig& c) { c.diskFreeBytes = 3000; });
+  ProgramFileRun dir(Fixture().built, 5000, [](machine::MachineConfig& c) { c.diskFreeBytes = 3000; });
   zp::Run& run = dir.GetRun();
   const std::vector<uint8_t> older = {'o', 'l', 'd'};
   WriteFileBytes(dir.Path() / "FULL.BIN", older);
@@ -277,7 +277,7 @@ TEST(Extraction, ItemsUpToTheAreaLimitsFit) {
   } cases[] = {{65525, false, 65535}, {64999, true, 65009}};
   for (const auto& c : cases) {
     OversizeIssue issue(c.textSize, 64989);
-    ProgramDir dir(issue.built);
+    ProgramFileRun dir(issue.built);
     zp::Run& run = dir.GetRun();
     DecodeArticleText(run, 0, c.withPictures);
     EXPECT_EQ(run.archive.textCount, c.textSize);
@@ -299,7 +299,7 @@ TEST(Extraction, ItemLargerThanItsAreaEndsTheProgramWithoutOverrun) {
   } cases[] = {{65526, false, 65536}, {65000, true, 65010}, {65525, true, 65010}};
   for (const auto& c : cases) {
     OversizeIssue issue(c.textSize, 64990);
-    ProgramDir dir(issue.built);
+    ProgramFileRun dir(issue.built);
     zp::Run& run = dir.GetRun();
     EXPECT_THROW(DecodeArticleText(run, 0, c.withPictures), ProgramExited) << c.textSize;
     EXPECT_TRUE(run.archive.areaOverflow);
@@ -311,7 +311,7 @@ TEST(Extraction, ItemLargerThanItsAreaEndsTheProgramWithoutOverrun) {
   }
   // The picture area ends with WorkBuffer itself.
   OversizeIssue issue(100, 64990);
-  ProgramDir dir(issue.built);
+  ProgramFileRun dir(issue.built);
   zp::Run& run = dir.GetRun();
   EXPECT_THROW(DecodeInlinePicture(run, run.tables.inlinePictures[0].offset), ProgramExited);
   EXPECT_TRUE(run.archive.areaOverflow);

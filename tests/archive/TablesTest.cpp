@@ -3,7 +3,7 @@
 
 #include "archive/TableBlock.h"
 #include "archive/Tables.h"
-#include "tests/archive/TestIssue.h"
+#include "tests/common/FixtureIssue.h"
 
 namespace zp::test {
 namespace {

@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "tests/common/TempDir.h"
 #include "tools/demo/DemoIssue.h"
 
 namespace fs = std::filesystem;
@@ -91,8 +93,8 @@ class DemoSource : public ::testing::Test {
     const char* src = std::getenv("ZP51_SOURCE_DIR");
     ASSERT_NE(src, nullptr);
     material_ = fs::path(src) / "tools/demo/texts";
-    root_ = fs::temp_directory_path() / ("zpdemo-test-" + std::to_string(getpid()));
-    fs::remove_all(root_);
+    temp_ = std::make_unique<zp::test::TempDir>();
+    root_ = temp_->Path();
     // The build's own demo source when there is one, else a fresh one.
     source_ = ZP51_DEMO_SRC_DIR;
     if (!fs::exists(source_ / "issue.txt")) {
@@ -107,10 +109,11 @@ class DemoSource : public ::testing::Test {
       else entries_.push_back({f, pages_.back()});
     }
   }
-  static void TearDownTestSuite() { fs::remove_all(root_); }
+  static void TearDownTestSuite() { temp_.reset(); }
 
   static std::vector<std::string> Text(const Entry& e) { return Lines(ReadAll(source_ / e.f[2])); }
 
+  static inline std::unique_ptr<zp::test::TempDir> temp_;
   static inline fs::path material_, root_, source_;
   static inline std::vector<int> pages_;
   static inline std::map<std::string, std::vector<std::string>> settings_;

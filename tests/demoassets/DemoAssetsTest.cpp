@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/TempDir.h"
 #include "tools/demo/DemoAssets.h"
 #include "tools/demo/art/InlinePictures.h"
 
@@ -44,22 +45,21 @@ std::size_t CodePoints(const std::string& s) {
 class DemoAssets : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new fs::path(fs::temp_directory_path() / ("zp51-demoassets-" + std::to_string(::getpid())));
-    fs::remove_all(*dir_);
-    zp::demo::WriteDemoArt(*dir_);
-    zp::demo::WriteDemoMusic(*dir_);
+    dir_ = new zp::test::TempDir;
+    zp::demo::WriteDemoArt(dir_->Path());
+    zp::demo::WriteDemoMusic(dir_->Path());
   }
   static void TearDownTestSuite() {
-    fs::remove_all(*dir_);
     delete dir_;
+    dir_ = nullptr;
   }
-  static const fs::path& Dir() { return *dir_; }
+  static const fs::path& Dir() { return dir_->Path(); }
 
  private:
-  static fs::path* dir_;
+  static zp::test::TempDir* dir_;
 };
 
-fs::path* DemoAssets::dir_ = nullptr;
+zp::test::TempDir* DemoAssets::dir_ = nullptr;
 
 }  // namespace
 

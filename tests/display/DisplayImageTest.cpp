@@ -9,6 +9,7 @@
 #include "front/display/DisplayImage.h"
 #include "front/display/Png.h"
 #include "tests/common/FileSizeLimit.h"
+#include "tests/common/TempDir.h"
 
 namespace zp::front {
 namespace {
@@ -59,8 +60,8 @@ std::string ReadText(const std::filesystem::path& path) {
 // system cuts short leaves nothing behind and the older file whole.
 TEST(Png, WrittenWholeBesideItsNameAndNeverThroughALink) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("zp-png-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const test::TempDir temp;
+  const fs::path& dir = temp.Path();
   fs::create_directories(dir / "outside");
   DisplayImage image;
   image.width = 64;
@@ -86,7 +87,6 @@ TEST(Png, WrittenWholeBesideItsNameAndNeverThroughALink) {
 
   EXPECT_TRUE(WritePng(dir / "shot.png", image));
   EXPECT_EQ(ReadText(dir / "shot.png").substr(1, 3), "PNG");
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "ReaderRun.h"
-#include "tests/ui/UiRig.h"
+#include "tests/common/TempDir.h"
 #include "tools/export/IssueImage.h"
-#include "ui/ButtonArt.h"
 
 namespace zp::test {
 namespace {
@@ -33,25 +32,12 @@ int RunIn(const fs::path& dir, const fs::path& binary, const std::string& script
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool ButtonsShown(const std::vector<uint8_t>& mem) {
-  if (mem.size() < 640 * 480) return false;
-  for (int b = 1; b <= kButtonCount; ++b) {
-    const ButtonImage& image = *NormalButtonImage(b);
-    for (uint32_t r = 0; r < kButtonHeight; ++r) {
-      for (uint32_t c = 0; c < kButtonWidth; ++c) {
-        if (mem[640 * (kButtonTop + r) + ButtonLeft(b) + c] != image[r * kButtonWidth + c]) return false;
-      }
-    }
-  }
-  return true;
-}
-
 TEST(DemoIssue, FirstRunPagesAndExit) {
   const fs::path binary = HeadlessTool();
   const fs::path demo = DemoProgram();
   if (binary.empty() || !fs::exists(binary) || !fs::exists(demo)) GTEST_SKIP() << "the headless machine or the demo is not built";
   TempDir dir;
-  fs::copy_file(demo, dir.path / "ZP#51.EXE");
+  fs::copy_file(demo, dir.Path() / "ZP#51.EXE");
 
   // Every capture follows a click without a later move: the page was drawn
   // anew and the pointer is not on it.
@@ -61,29 +47,29 @@ TEST(DemoIssue, FirstRunPagesAndExit) {
   script += "mem p8.bin\nclick 160 418\nidle\nclick 160 418 right\nidle\nmem p8again.bin\n";
   script += "click 60 418 right\nidle\nmem p1again.bin\nclick 576 440\nclose\ndac end.dac\n";
   std::string out;
-  ASSERT_EQ(RunIn(dir.path, binary, script, out), 0) << out;
+  ASSERT_EQ(RunIn(dir.Path(), binary, script, out), 0) << out;
 
-  EXPECT_EQ(ReadBytes(dir.path / "ZP#51.CFG"),
+  EXPECT_EQ(ReadBytes(dir.Path() / "ZP#51.CFG"),
             (std::vector<uint8_t>{0x01, 0x00, 0x01, 0x02, 0x4F, 0x02, 0x4F, 0x02, 0x4F}));
   for (const char* module : {"ZP_51_1.S3M", "ZP_51_2.S3M"}) {
-    const std::vector<uint8_t> bytes = ReadBytes(dir.path / module);
+    const std::vector<uint8_t> bytes = ReadBytes(dir.Path() / module);
     ASSERT_GT(bytes.size(), 0x30u) << module;
     EXPECT_EQ(std::string(bytes.begin() + 0x2C, bytes.begin() + 0x30), "SCRM") << module;
   }
   // The displayed rows only.
   auto shown = [&](const char* name) {
-    std::vector<uint8_t> mem = ReadBytes(dir.path / name);
+    std::vector<uint8_t> mem = ReadBytes(dir.Path() / name);
     mem.resize(640 * 480);
     return mem;
   };
   const std::vector<uint8_t> p1 = shown("p1.bin");
   const std::vector<uint8_t> p8 = shown("p8.bin");
-  EXPECT_TRUE(ButtonsShown(p1));
-  EXPECT_TRUE(ButtonsShown(p8));
+  EXPECT_TRUE(BarShowsNormalButtons(p1));
+  EXPECT_TRUE(BarShowsNormalButtons(p8));
   EXPECT_NE(p1, p8);
   EXPECT_EQ(p8, shown("p8again.bin")) << "nothing is redrawn past the last page";
   EXPECT_EQ(p1, shown("p1again.bin")) << "the right button jumps to the first page";
-  const std::vector<uint8_t> dac = ReadBytes(dir.path / "end.dac");
+  const std::vector<uint8_t> dac = ReadBytes(dir.Path() / "end.dac");
   ASSERT_EQ(dac.size(), 768u);
   for (uint8_t v : dac) ASSERT_EQ(v, 0);
 }
@@ -98,10 +84,10 @@ TEST(DemoIssue, EveryPictureShowsItsOwnPalette) {
   const auto issue = exporter::LoadIssueImage(demo.parent_path(), error);
   ASSERT_TRUE(issue) << error;
   TempDir dir;
-  fs::copy_file(demo, dir.path / "ZP#51.EXE");
+  fs::copy_file(demo, dir.Path() / "ZP#51.EXE");
   // No music, VESA: no first-run setup.
   const std::vector<uint8_t> config = {0x00, 0x00, 0x01, 0x02, 0x4F, 0x02, 0x4F, 0x02, 0x4F};
-  std::ofstream(dir.path / "ZP#51.CFG", std::ios::binary)
+  std::ofstream(dir.Path() / "ZP#51.CFG", std::ios::binary)
       .write(reinterpret_cast<const char*>(config.data()), static_cast<std::streamsize>(config.size()));
 
   std::string script = "idle\nclick 600 470\nidle\n";
@@ -118,7 +104,7 @@ TEST(DemoIssue, EveryPictureShowsItsOwnPalette) {
   ASSERT_GE(pictures.size(), 16u);
   script += "click 576 440\n";
   std::string out;
-  ASSERT_EQ(RunIn(dir.path, binary, script, out), 0) << out;
+  ASSERT_EQ(RunIn(dir.Path(), binary, script, out), 0) << out;
 
   for (unsigned e : pictures) {
     SCOPED_TRACE(testing::Message() << "entry " << e);
@@ -128,7 +114,7 @@ TEST(DemoIssue, EveryPictureShowsItsOwnPalette) {
     ASSERT_GE(decoded.size(), 768u);
     std::vector<uint8_t> expected(decoded.end() - 768, decoded.end());
     for (uint8_t& v : expected) v = static_cast<uint8_t>(v >> 2);
-    EXPECT_EQ(ReadBytes(dir.path / ("picture" + std::to_string(e) + ".dac")), expected);
+    EXPECT_EQ(ReadBytes(dir.Path() / ("picture" + std::to_string(e) + ".dac")), expected);
   }
 }
 

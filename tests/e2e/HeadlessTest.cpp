@@ -55,6 +55,15 @@ class Headless : public ::testing::Test {
     return outcome;
   }
 
+  // A run that ends with `code` having written `message` to its output.
+  Outcome RunShowing(const std::string& script, const std::string& options, int code,
+                     const std::string& message) {
+    const Outcome o = Run(script, options);
+    EXPECT_EQ(o.exitCode, code);
+    EXPECT_NE(o.stdoutText.find(message), std::string::npos) << o.stdoutText;
+    return o;
+  }
+
   std::vector<uint8_t> Dump(const std::string& name) { return ReadBytes(issue.Dir() / name); }
 
   SmallIssue issue;
@@ -110,10 +119,8 @@ TEST_F(Headless, ExitButtonFadesToBlack) {
 
 TEST_F(Headless, NoMouseMessageThenAKey) {
   issue.WriteConfig();
-  const Outcome o = Run("idle\nkey ENTER\n", "--no-mouse");
-  EXPECT_EQ(o.exitCode, 0);
-  EXPECT_NE(o.stdoutText.find("Nincs egér! (Lehet, hogy van, de nem találom!) "), std::string::npos)
-      << o.stdoutText;
+  const Outcome o =
+      RunShowing("idle\nkey ENTER\n", "--no-mouse", 0, "Nincs egér! (Lehet, hogy van, de nem találom!) ");
   EXPECT_NE(o.stdoutText.find("Használj MICROSOFT kompatibilis egeret!"), std::string::npos);
 }
 
@@ -137,10 +144,8 @@ TEST_F(Headless, FirstRunThenNextRunAsksNothing) {
 
 TEST_F(Headless, FirstRunWithoutVgaEndsWithOne) {
   issue.OnlyProgram();
-  const Outcome o = Run("idle\nkey n\nidle\n", "--no-vga");
-  EXPECT_EQ(o.exitCode, 1);
-  EXPECT_NE(o.stdoutText.find("Hová rejtetted el a VGA kártyád? Nem találom!!!"), std::string::npos)
-      << o.stdoutText;
+  const Outcome o =
+      RunShowing("idle\nkey n\nidle\n", "--no-vga", 1, "Hová rejtetted el a VGA kártyád? Nem találom!!!");
   EXPECT_FALSE(fs::exists(issue.Dir() / "ZP#51.CFG"));
   EXPECT_TRUE(fs::exists(issue.Dir() / "ZP_51_1.S3M"));
 }

@@ -8,6 +8,8 @@
 
 #include "frame/Program.h"
 #include "screen/Text.h"
+#include "ui/ButtonArt.h"
+#include "tests/common/QuietConfig.h"
 
 namespace zp::test {
 
@@ -127,9 +129,8 @@ RunResult RunReaderOn(const SmallIssue& issue, RunScript& script,
 
 RunResult RunReaderOn(const SmallIssue& issue, machine::Front& front,
                       const std::function<void(machine::MachineConfig&)>& adjust) {
-  machine::MachineConfig config;
+  machine::MachineConfig config = QuietConfig();
   config.directory = issue.Dir();
-  config.echoStdout = false;
   config.hasSound = false;
   if (adjust) adjust(config);
   machine::Machine machine(config);
@@ -170,6 +171,19 @@ std::string ShownPageDigits(std::span<const uint8_t> vram, const std::vector<uin
     digits += found;
   }
   return digits;
+}
+
+bool BarShowsNormalButtons(std::span<const uint8_t> mem) {
+  if (mem.size() < 640 * 480) return false;
+  for (int b = 1; b <= kButtonCount; ++b) {
+    const ButtonImage& image = *NormalButtonImage(b);
+    for (uint32_t r = 0; r < kButtonHeight; ++r) {
+      for (uint32_t c = 0; c < kButtonWidth; ++c) {
+        if (mem[640 * (kButtonTop + r) + ButtonLeft(b) + c] != image[r * kButtonWidth + c]) return false;
+      }
+    }
+  }
+  return true;
 }
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "IssueRig.h"
 #include "machine/FrontPanel.h"
+#include "tests/common/HandMadeIssueRun.h"
 #include "machine/Machine.h"
 
 namespace zp::test {
@@ -52,7 +52,7 @@ struct RunResult {
 // page 7.
 struct SmallIssue {
   SmallIssue();
-  IssueRig rig;
+  HandMadeIssueRun rig;
   std::vector<uint8_t> articleText;
   std::vector<uint8_t> picture;
   std::vector<uint8_t> lastPicture;
@@ -82,6 +82,10 @@ RunResult RunReaderOn(const SmallIssue& issue, machine::Front& front,
 // they match no pair of digits.
 std::string ShownPageDigits(std::span<const uint8_t> memory, const std::vector<uint8_t>& background);
 std::string ShownPageDigits(const machine::FrontPanel& panel, const std::vector<uint8_t>& background);
+
+// The bar shows the six buttons in their normal state (false for less than a
+// whole 640x480 screen).
+bool BarShowsNormalButtons(std::span<const uint8_t> memory);
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);

@@ -2,12 +2,12 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ReaderRun.h"
 #include "machine/BiosKeys.h"
-#include "ui/ButtonArt.h"
 
 namespace zp::test {
 namespace {
@@ -27,20 +27,26 @@ class ReaderRun : public ::testing::Test {
   // Past the second start-up picture.
   void LeaveStartPicture() { script.Click(600, 470); }
   std::string Digits(machine::FrontPanel& panel) { return ShownPageDigits(panel, issue.rig.background); }
-};
-
-bool BarShowsNormalButtons(const machine::FrontPanel& panel) {
-  const auto& vram = panel.DisplayMemory();
-  for (int b = 1; b <= kButtonCount; ++b) {
-    const ButtonImage& image = *NormalButtonImage(b);
-    for (uint32_t r = 0; r < kButtonHeight; ++r) {
-      for (uint32_t c = 0; c < kButtonWidth; ++c) {
-        if (vram[640 * (kButtonTop + r) + ButtonLeft(b) + c] != image[r * kButtonWidth + c]) return false;
-      }
-    }
+  // A further run on the folder: past the start picture, then closed; it
+  // ends with 0 and asks none of the set-up questions.
+  RunResult NextRunAsksNothing() {
+    RunScript next;
+    next.Click(600, 470);
+    const RunResult r = RunReaderOn(issue, next);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.console.find("AKARSZ"), std::string::npos) << r.console;
+    return r;
   }
-  return true;
-}
+  // Runs the reader with `adjust` taking a device away: it shows `message`
+  // on the text screen and ends with `code`.
+  RunResult RunShowing(const std::function<void(machine::MachineConfig&)>& adjust, int code,
+                       const std::string& message) {
+    const RunResult r = RunReaderOn(issue, script, adjust);
+    EXPECT_EQ(r.exitCode, code);
+    EXPECT_NE(r.console.find(message), std::string::npos) << r.console;
+    return r;
+  }
+};
 
 TEST_F(ReaderRun, StartsOnPageOneOverTheBackgroundAndExitButtonFadesOut) {
   issue.WriteConfig();
@@ -50,7 +56,7 @@ TEST_F(ReaderRun, StartsOnPageOneOverTheBackgroundAndExitButtonFadesOut) {
     checked = true;
     EXPECT_TRUE(panel.GraphicsMode256());
     EXPECT_EQ(Digits(panel), "01");
-    EXPECT_TRUE(BarShowsNormalButtons(panel));
+    EXPECT_TRUE(BarShowsNormalButtons(panel.DisplayMemory()));
     EXPECT_EQ(panel.DisplayMemory()[640 * 20 + 300], issue.rig.background[640 * 20 + 300]);
   });
   script.Click(kExitX, kButtonY);
@@ -119,12 +125,9 @@ TEST_F(ReaderRun, HeadingAndBlankEntryChangeNothing) {
 TEST_F(ReaderRun, WithoutMouseShowsMessageAndEndsAfterAKey) {
   issue.WriteConfig();
   script.Key(kKeyEnter);
-  const RunResult r = RunReaderOn(issue, script, [](machine::MachineConfig& c) { c.hasMouse = false; });
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_NE(r.console.find("\nNincs egér! (Lehet, hogy van, de nem találom!) \r\nHasználj MICROSOFT "
-                           "kompatibilis egeret!"),
-            std::string::npos)
-      << r.console;
+  const RunResult r = RunShowing([](machine::MachineConfig& c) { c.hasMouse = false; }, 0,
+                                 "\nNincs egér! (Lehet, hogy van, de nem találom!) \r\nHasználj "
+                                 "MICROSOFT kompatibilis egeret!");
   EXPECT_EQ(r.videoMode, 3);
 }
 
@@ -159,21 +162,13 @@ TEST_F(ReaderRun, FirstRunAsksUnpacksAndWritesTheConfiguration) {
   EXPECT_EQ(ReadBytes(issue.Dir() / "ZP_51_2.S3M"), issue.rig.module2);
 
   // The next start asks nothing and unpacks nothing.
-  RunScript again;
-  again.Click(600, 470);
-  const RunResult second = RunReaderOn(issue, again);
-  EXPECT_EQ(second.exitCode, 0);
-  EXPECT_EQ(second.console.find("AKARSZ"), std::string::npos);
+  const RunResult second = NextRunAsksNothing();
   EXPECT_EQ(second.console.find("modul"), std::string::npos);
 
   // One module missing: both are written again.
   std::filesystem::remove(issue.Dir() / "ZP_51_2.S3M");
   std::filesystem::resize_file(issue.Dir() / "ZP_51_1.S3M", 10);
-  RunScript third;
-  third.Click(600, 470);
-  const RunResult r3 = RunReaderOn(issue, third);
-  EXPECT_EQ(r3.exitCode, 0);
-  EXPECT_EQ(r3.console.find("AKARSZ"), std::string::npos);
+  const RunResult r3 = NextRunAsksNothing();
   EXPECT_NE(r3.console.find("2. modul  ....... OK!"), std::string::npos);
   EXPECT_EQ(ReadBytes(issue.Dir() / "ZP_51_1.S3M"), issue.rig.module1);
   EXPECT_EQ(ReadBytes(issue.Dir() / "ZP_51_2.S3M"), issue.rig.module2);
@@ -195,12 +190,9 @@ TEST_F(ReaderRun, FirstRunAnsweredNoStoresMusicOff) {
 TEST_F(ReaderRun, FirstRunWithoutVgaUnpacksThenEndsWithOneAndAsksAgain) {
   issue.OnlyProgram();
   script.Key(KeyOf('i'));
-  const RunResult r = RunReaderOn(issue, script, [](machine::MachineConfig& c) { c.hasVga = false; });
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.console.find("2. modul  ....... OK!\r\n\r\nHová rejtetted el a VGA kártyád? Nem találom!!!\r\n"
-                           "Használd a karakteres olvasót:  VUVUDUZA.EXE\r\n"),
-            std::string::npos)
-      << r.console;
+  RunShowing([](machine::MachineConfig& c) { c.hasVga = false; }, 1,
+             "2. modul  ....... OK!\r\n\r\nHová rejtetted el a VGA kártyád? Nem találom!!!\r\n"
+             "Használd a karakteres olvasót:  VUVUDUZA.EXE\r\n");
   EXPECT_FALSE(std::filesystem::exists(issue.Dir() / "ZP#51.CFG"));
   EXPECT_TRUE(std::filesystem::exists(issue.Dir() / "ZP_51_2.S3M"));
 
@@ -254,7 +246,7 @@ TEST_F(ReaderRun, FileEntryIsWrittenHereAndUnsafeNamesAreRefused) {
   script.Call([&](machine::FrontPanel& panel) {
     EXPECT_TRUE(panel.GraphicsMode256());
     EXPECT_EQ(Digits(panel), "01");
-    EXPECT_TRUE(BarShowsNormalButtons(panel));
+    EXPECT_TRUE(BarShowsNormalButtons(panel.DisplayMemory()));
   });
   script.Click(EntryX(kUnsafeFileEntry), EntryY(kUnsafeFileEntry));
   const RunResult r = RunReaderOn(issue, script);

@@ -9,8 +9,9 @@
 
 #include "archive/Tables.h"
 #include "front/display/DisplayImage.h"
-#include "tests/archive/FixtureAssets.h"
-#include "tests/export/IssueDir.h"
+#include "tests/common/FixtureAssets.h"
+#include "tests/common/FixtureIssue.h"
+#include "tests/common/TempDir.h"
 #include "tools/export/Export.h"
 #include "tools/zpissue/Builder.h"
 #include "tools/zpissue/Images.h"

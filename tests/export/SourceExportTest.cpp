@@ -5,8 +5,9 @@
 #include <sstream>
 
 #include "implode/Encoder.h"
-#include "tests/archive/FixtureAssets.h"
-#include "tests/export/IssueDir.h"
+#include "tests/common/FixtureAssets.h"
+#include "tests/common/FixtureIssue.h"
+#include "tests/common/TempDir.h"
 #include "tools/export/Export.h"
 #include "tools/export/SourceExport.h"
 #include "tools/zpissue/Builder.h"
@@ -27,6 +28,18 @@ void ExpectSameIssue(const issue::BuiltIssue& rebuilt, const issue::BuiltIssue& 
   EXPECT_EQ(rebuilt.tables.tune2Title, original.tables.tune2Title);
   EXPECT_EQ(rebuilt.tables.composerCredit, original.tables.composerCredit);
   EXPECT_TRUE(rebuilt.archive == original.archive);
+}
+
+// Writes `built` into `issueDir` and exports its source into `out`, which
+// must end with 1 for a source that will not build the same issue; returns
+// what WONT-BUILD.txt lists.
+std::string ExportThatWontBuild(const issue::BuiltIssue& built, const fs::path& issueDir,
+                                const fs::path& out, std::string* errors = nullptr) {
+  WriteIssue(built, issueDir);
+  std::ostringstream err;
+  EXPECT_EQ(exporter::ExportSource(issueDir, out, err), 1);
+  if (errors) *errors = err.str();
+  return ReadText(out / "WONT-BUILD.txt");
 }
 
 TEST(SourceExport, TheFixtureRebuildsByteForByte) {
@@ -91,17 +104,14 @@ TEST(SourceExport, WhatTheBuilderCannotExpressIsListed) {
     *at += shift;
   o.archiveStartFromEnd -= static_cast<int32_t>(shift);
   contents[8].offset = 0;  // the long article
-  WriteIssue(built, issueDir.Path());
-
-  std::ostringstream err;
-  EXPECT_EQ(exporter::ExportSource(issueDir.Path(), out.Path(), err), 1);
-  const std::string listed = ReadText(out.Path() / "WONT-BUILD.txt");
+  std::string errors;
+  const std::string listed = ExportThatWontBuild(built, issueDir.Path(), out.Path(), &errors);
   EXPECT_NE(listed.find("entry 001 title: leading spaces are trimmed away"), std::string::npos)
       << listed;
   EXPECT_NE(listed.find("entry 002 title: a '|' would split"), std::string::npos) << listed;
   EXPECT_NE(listed.find("texts/008.txt:1: the line has 91 characters"), std::string::npos)
       << listed;
-  EXPECT_NE(err.str().find("texts/008.txt:1:"), std::string::npos) << err.str();
+  EXPECT_NE(errors.find("texts/008.txt:1:"), std::string::npos) << errors;
   // Everything else is written all the same.
   const std::string written = ReadText(out.Path() / "texts/008.txt");
   EXPECT_EQ(written.substr(0, 90), std::string(90, 'x'));
@@ -118,10 +128,7 @@ TEST(SourceExport, AnotherLayoutIsReportedAsNotTheSame) {
   issue::BuiltIssue built = issue::BuildIssue(source.Path());
   // A heading that points one byte on: its offset is byte 24 + 34 of tables.bin.
   built.tables.contents[0].offset += 1;
-  WriteIssue(built, issueDir.Path());
-  std::ostringstream err;
-  EXPECT_EQ(exporter::ExportSource(issueDir.Path(), out.Path(), err), 1);
-  const std::string listed = ReadText(out.Path() / "WONT-BUILD.txt");
+  const std::string listed = ExportThatWontBuild(built, issueDir.Path(), out.Path());
   EXPECT_NE(listed.find("tables.bin: the rebuilt tables differ from byte 58"), std::string::npos)
       << listed;
   EXPECT_TRUE(fs::exists(out.Path() / "issue.txt"));

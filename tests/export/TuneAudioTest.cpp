@@ -6,7 +6,8 @@
 #include <cstdlib>
 
 #include "machine/OpenmptPlayer.h"
-#include "tests/archive/FixtureAssets.h"
+#include "tests/common/FixtureAssets.h"
+#include "tests/common/TempDir.h"
 #include "tools/export/TuneAudio.h"
 
 namespace zp::test {

@@ -9,7 +9,7 @@
 #include "frame/Configuration.h"
 #include "frame/FileEntryName.h"
 #include "frame/Program.h"
-#include "tests/ui/UiRig.h"
+#include "tests/common/TablesOnlyRun.h"
 #include "ui/Input.h"
 #include "music/Music.h"
 #include "screen/Screen.h"
@@ -23,12 +23,12 @@ constexpr int kPrevX = 50, kNextX = 150, kSaveX = 360, kMusicX = 470, kExitX = 5
 
 // Runs the contents loop on `rig` after the queued clicks and one click on
 // the exit button; returns the exit code.
-int RunLoopThenExit(UiRig& rig) {
+int RunLoopThenExit(TablesOnlyRun& rig) {
   rig.mouse.Click(kExitX, kBarY);
   return rig.UntilExit([&] { ContentsLoop(*rig.run); });
 }
 
-std::string Digits(const UiRig& rig) {
+std::string Digits(const TablesOnlyRun& rig) {
   return std::string(reinterpret_cast<const char*>(rig.run->ui.statusLine.data()) + 32, 2);
 }
 
@@ -46,7 +46,7 @@ TEST(ContentsLoop, PageRules) {
       {6, kNextX, 2, 7, true},  {0, kNextX, 1, 1, true},
   };
   for (const auto& c : cases) {
-    UiRig rig;
+    TablesOnlyRun rig;
     InitMouse(*rig.run);
     rig.run->ui.contentsPageNumber = c.start;
     rig.run->ui.statusLine[32] = 'X';
@@ -60,7 +60,7 @@ TEST(ContentsLoop, PageRules) {
 }
 
 TEST(ContentsLoop, HeadingsBlankEntriesAndMenuButtonDoNothing) {
-  UiRig rig;
+  TablesOnlyRun rig;
   rig.tables->contents[2].kind = static_cast<uint8_t>(ItemKind::Heading);
   SetTitle(rig.tables->contents[2], "ROVATOK");
   rig.tables->contents[3].kind = 9;  // an unknown kind acts as a heading
@@ -80,7 +80,7 @@ TEST(ContentsLoop, HeadingsBlankEntriesAndMenuButtonDoNothing) {
 // others the DAC holds (a picture's).
 TEST(ExitProgram, FadesToBlackFromTheColoursOnShowSetsTextModeAndEndsWithZero) {
   for (const bool otherColours : {false, true}) {
-    UiRig rig;
+    TablesOnlyRun rig;
     rig.tables->masterPalette.fill(40);
     InitMouse(*rig.run);
     ShowMasterPalette(*rig.run);
@@ -99,7 +99,7 @@ TEST(ExitProgram, FadesToBlackFromTheColoursOnShowSetsTextModeAndEndsWithZero) {
 }
 
 TEST(SaveMode, ExitIgnoredPagesTurnOneAtATimeAndStayAfterwards) {
-  UiRig rig;
+  TablesOnlyRun rig;
   InitMouse(*rig.run);
   rig.mouse.Click(kSaveX, kBarY);      // enter save mode
   rig.mouse.Click(kExitX, kBarY);      // ignored
@@ -122,7 +122,7 @@ TEST(SaveMode, ExitIgnoredPagesTurnOneAtATimeAndStayAfterwards) {
 
 TEST(SaveMode, NewShapeIsDrawnAtOnceAlsoAtTheLeftEdge) {
   for (int x : {0, 200}) {
-    UiRig rig;
+    TablesOnlyRun rig;
     InitMouse(*rig.run);
     rig.mouse.steps = {{x, 300, 0}};
     PollMouse(*rig.run);
@@ -259,10 +259,10 @@ TEST(ReadConfiguration, TakesTheRecordAsRead) {
       {{0x01, 0x00, 0x01, 0x01, 0x01, 0x00, 0x01, 0x03, 0x01, 0xAA, 0xBB}, 1, 1, {0x0101, 0x0100, 0x0103}},
   };
   for (const auto& c : cases) {
-    UiRig rig(false);
-    WriteFile(rig.dir.path / "ZP#51.CFG", c.file);
-    WriteFile(rig.dir.path / "ZP_51_1.S3M", {1});
-    WriteFile(rig.dir.path / "ZP_51_2.S3M", {2});
+    TablesOnlyRun rig(false);
+    WriteFile(rig.dir.Path() / "ZP#51.CFG", c.file);
+    WriteFile(rig.dir.Path() / "ZP_51_1.S3M", {1});
+    WriteFile(rig.dir.Path() / "ZP_51_2.S3M", {2});
     rig.run->music.musicPlaying = 1;
     ReadConfiguration(*rig.run);
     EXPECT_EQ(rig.run->music.musicEnabled, c.music);
@@ -274,8 +274,8 @@ TEST(ReadConfiguration, TakesTheRecordAsRead) {
 }
 
 TEST(ReadConfiguration, WithoutVgaPrintsMessageAndEndsWithOne) {
-  UiRig rig(false, [](machine::MachineConfig& c) { c.hasVga = false; });
-  WriteFile(rig.dir.path / "ZP#51.CFG", {1, 0, 1, 2, 0x4F, 2, 0x4F, 2, 0x4F});
+  TablesOnlyRun rig(false, [](machine::MachineConfig& c) { c.hasVga = false; });
+  WriteFile(rig.dir.Path() / "ZP#51.CFG", {1, 0, 1, 2, 0x4F, 2, 0x4F, 2, 0x4F});
   EXPECT_EQ(rig.UntilExit([&] { ReadConfiguration(*rig.run); }), 1);
   EXPECT_NE(rig.console.find("Hová rejtetted el a VGA kártyád? Nem találom!!!"), std::string::npos)
       << rig.console;
@@ -283,12 +283,12 @@ TEST(ReadConfiguration, WithoutVgaPrintsMessageAndEndsWithOne) {
 }
 
 TEST(FirstRunSetup, ClosingAtTheQuestionEndsWithZeroAndNoFile) {
-  UiRig rig(false);
+  TablesOnlyRun rig(false);
   rig.Panel().RequestClose();
   EXPECT_EQ(rig.UntilExit([&] { ReadConfiguration(*rig.run); }), 0);
   EXPECT_NE(rig.console.find("┌─────"), std::string::npos) << rig.console;
   EXPECT_NE(rig.console.find("AKARSZ ZENÉT? (I/N)"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(rig.dir.path / "ZP#51.CFG"));
+  EXPECT_FALSE(std::filesystem::exists(rig.dir.Path() / "ZP#51.CFG"));
 }
 
 }  // namespace

@@ -17,8 +17,10 @@
 #include "front/display/Png.h"
 #include "front/headless/Runner.h"
 #include "front/headless/Script.h"
-#include "tests/archive/FixtureAssets.h"
+#include "tests/common/FixtureAssets.h"
+#include "tests/common/QuietConfig.h"
 #include "tests/common/SourceTree.h"
+#include "tests/common/TempDir.h"
 #include "tools/zpissue/Builder.h"
 
 namespace zp::test {
@@ -125,7 +127,7 @@ TEST_P(GoldenScreens, MatchTheReference) {
   const fs::path shot = dir.Path() / (screen.text ? "shot.txt" : "shot.png");
 
   headless::HeadlessOptions options;
-  options.config.echoStdout = false;
+  options.config = QuietConfig();
   options.config.hasSound = false;
   if (screen.adjust) screen.adjust(options.config);
   std::optional<headless::ParseError> error;

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/common/TempDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,13 +23,7 @@ class Executable : public ::testing::Test {
   void SetUp() override {
     tool_ = ZP51_HEADLESS_TOOL;
     demo_ = fs::path(ZP51_DEMO_DIR) / "ZP#51.EXE";
-    dir_ = fs::temp_directory_path() /
-           ("zp-exe-" + std::to_string(::getpid()) + "-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / name, std::ios::binary) << text;
@@ -46,7 +42,9 @@ class Executable : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  fs::path tool_, demo_, dir_;
+  fs::path tool_, demo_;
+  zp::test::TempDir temp_;
+  fs::path dir_ = temp_.Path();
 };
 
 TEST_F(Executable, BadInputEndsWithCode2BeforeTheProgramStarts) {

@@ -8,6 +8,8 @@
 
 #include "front/headless/Runner.h"
 #include "machine/FrontPanel.h"
+#include "tests/common/QuietConfig.h"
+#include "tests/common/TempDir.h"
 
 namespace zp::headless {
 namespace {
@@ -15,14 +17,8 @@ namespace {
 class Runs : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zp-headless-" + std::to_string(::getpid()) + "-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    options_.config.echoStdout = false;
+    options_.config = test::QuietConfig();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   int Run(const std::string& script, const Program& program) {
     std::optional<ParseError> error;
@@ -38,7 +34,8 @@ class Runs : public ::testing::Test {
     return text.str();
   }
 
-  std::filesystem::path dir_;
+  test::TempDir temp_;
+  std::filesystem::path dir_ = temp_.Path();
   HeadlessOptions options_;
   std::ostringstream errors_;
 };

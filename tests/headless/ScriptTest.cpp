@@ -1,6 +1,10 @@
 // Parsing of headless scripts and options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "front/headless/Runner.h"
 #include "front/headless/Script.h"
 
@@ -47,26 +51,30 @@ TEST(Script, CursorKeysAndTheWheel) {
   EXPECT_EQ(commands[7].a, 3);
 }
 
-TEST(Script, ClickIsMovePressTwoFramesReleaseTwoFrames) {
+// The commands `script` parses to, which must be of `kinds` in turn.
+std::vector<Command> ParsedAs(const std::string& script, const std::vector<CommandKind>& kinds) {
   std::optional<ParseError> error;
-  const auto commands = ParseScript("click 5 6 right\n", error);
-  ASSERT_FALSE(error);
+  const auto commands = ParseScript(script, error);
+  EXPECT_FALSE(error);
+  EXPECT_EQ(commands.size(), kinds.size());
+  for (std::size_t i = 0; i < std::min(commands.size(), kinds.size()); ++i)
+    EXPECT_EQ(commands[i].kind, kinds[i]) << i;
+  return commands;
+}
+
+TEST(Script, ClickIsMovePressTwoFramesReleaseTwoFrames) {
+  using enum CommandKind;
+  const auto commands = ParsedAs("click 5 6 right\n", {Move, Press, Wait, Release, Wait});
   ASSERT_EQ(commands.size(), 5u);
-  const CommandKind kinds[] = {CommandKind::Move, CommandKind::Press, CommandKind::Wait,
-                               CommandKind::Release, CommandKind::Wait};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(commands[i].kind, kinds[i]);
   EXPECT_EQ(commands[1].a, 2);
   EXPECT_EQ(commands[2].a, 2);
 }
 
 TEST(Script, TapIsMovePressReleaseTwoFrames) {
-  std::optional<ParseError> error;
-  const auto commands = ParseScript("tap 5 6\ntap 7 8 right\n", error);
-  ASSERT_FALSE(error);
+  using enum CommandKind;
+  const auto commands =
+      ParsedAs("tap 5 6\ntap 7 8 right\n", {Move, Press, Release, Wait, Move, Press, Release, Wait});
   ASSERT_EQ(commands.size(), 8u);
-  const CommandKind kinds[] = {CommandKind::Move, CommandKind::Press, CommandKind::Release,
-                               CommandKind::Wait};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(commands[i].kind, kinds[i % 4]);
   EXPECT_EQ(commands[1].a, 1);
   EXPECT_EQ(commands[5].a, 2);
   EXPECT_EQ(commands[6].a, 2);

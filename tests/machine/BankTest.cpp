@@ -6,6 +6,7 @@
 
 #include "machine/FrontPanel.h"
 #include "machine/Machine.h"
+#include "tests/common/QuietConfig.h"
 
 namespace zp::machine {
 namespace {
@@ -117,15 +118,11 @@ void ExpectBanksReached(Machine& m, int code, const char* how) {
   }
 }
 
-MachineConfig Quiet() {
-  MachineConfig config;
-  config.echoStdout = false;
-  return config;
-}
+using test::QuietConfig;
 
 TEST(BankSwitching, EveryChipsetReachesEveryBankWhenHinted) {
   for (int code = 0; code < 22; ++code) {
-    Machine m(Quiet());
+    Machine m(QuietConfig());
     m.SetChipsetHint(static_cast<uint8_t>(code));
     m.BiosSetMode(0x4F02, 0x101);
     ExpectBanksReached(m, code, " (hinted)");
@@ -134,14 +131,14 @@ TEST(BankSwitching, EveryChipsetReachesEveryBankWhenHinted) {
 
 TEST(BankSwitching, EveryChipsetReachesEveryBankWithoutHint) {
   for (int code = 0; code < 22; ++code) {
-    Machine m(Quiet());
+    Machine m(QuietConfig());
     m.BiosSetMode(0x4F02, 0x101);
     ExpectBanksReached(m, code, " (no hint)");
   }
 }
 
 TEST(BankSwitching, HintIgnoresOtherChipsetsRegisters) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   FrontPanel panel(m);
   m.SetChipsetHint(14);  // C&T: 3D6h is an index, 3D7h data
   m.BiosSetMode(0x4F02, 0x101);
@@ -164,7 +161,7 @@ TEST(BankSwitching, TracedValuesOfTheTsengAndVesaSequences) {
       {1, 4, "int10 ax=4F05 bx=0000 dx=0040"},
   };
   for (const auto& c : cases) {
-    Machine m(Quiet());
+    Machine m(QuietConfig());
     FrontPanel panel(m);
     std::vector<std::string> lines;
     panel.SetTrace([&](std::string_view line) { lines.emplace_back(line); });
@@ -176,7 +173,7 @@ TEST(BankSwitching, TracedValuesOfTheTsengAndVesaSequences) {
 }
 
 TEST(BankSwitching, ModeSetShowsBankZeroAndClearsMemory) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   FrontPanel panel(m);
   m.BiosSetMode(0x4F02, 0x101);
   SequenceFor(3)(m, 3);
@@ -188,7 +185,7 @@ TEST(BankSwitching, ModeSetShowsBankZeroAndClearsMemory) {
 }
 
 TEST(BankSwitching, BankBeyondMemoryReachesNothing) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   FrontPanel panel(m);
   m.BiosSetMode(0x4F02, 0x101);
   SequenceFor(15)(m, 9);

@@ -3,15 +3,12 @@
 
 #include "machine/FrontPanel.h"
 #include "machine/Machine.h"
+#include "tests/common/QuietConfig.h"
 
 namespace zp::machine {
 namespace {
 
-MachineConfig Quiet() {
-  MachineConfig config;
-  config.echoStdout = false;
-  return config;
-}
+using test::QuietConfig;
 
 struct CountingFront : Front {
   std::vector<uint64_t> frameTimes;
@@ -28,7 +25,7 @@ int WaitRetrace(Machine& m) {
 
 TEST(Clock, EachRetraceWaitEndsAtTheStartOfTheNextFrame) {
   for (uint16_t mode : {0x0003, 0x0013, 0x005F}) {
-    Machine m(Quiet());
+    Machine m(QuietConfig());
     FrontPanel panel(m);
     CountingFront front;
     panel.SetFront(&front);
@@ -48,7 +45,7 @@ TEST(Clock, EachRetraceWaitEndsAtTheStartOfTheNextFrame) {
 }
 
 TEST(Clock, WaitStartedDuringRetraceSkipsToTheNextOne) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   FrontPanel panel(m);
   m.AdvanceToNextFrame();
   EXPECT_TRUE(m.In8(0x3DA) & 0x08);  // 1 us into the frame
@@ -58,7 +55,7 @@ TEST(Clock, WaitStartedDuringRetraceSkipsToTheNextOne) {
 }
 
 TEST(Clock, ReadsDuringTheRetraceFindItSetAHundredTimesInOneFrame) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   FrontPanel panel(m);
   m.AdvanceToNextFrame();
   int set = 0;
@@ -69,7 +66,7 @@ TEST(Clock, ReadsDuringTheRetraceFindItSetAHundredTimesInOneFrame) {
 }
 
 TEST(Clock, RetraceLastsATwentiethOfTheFrame) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   FrontPanel panel(m);
   m.AdvanceToNextFrame();
   const uint64_t start = panel.NowNs();
@@ -80,7 +77,7 @@ TEST(Clock, RetraceLastsATwentiethOfTheFrame) {
 }
 
 TEST(Clock, BusyDelayAndMouseReadAdvanceTime) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   FrontPanel panel(m);
   m.BusyDelay(1000);
   EXPECT_EQ(panel.NowNs(), 100'000u);
@@ -93,7 +90,7 @@ TEST(Clock, BusyDelayAndMouseReadAdvanceTime) {
 }
 
 TEST(Clock, FrameBudgetStopsTheRun) {
-  MachineConfig config = Quiet();
+  MachineConfig config = QuietConfig();
   config.maxFrames = 10;
   Machine m(config);
   for (int i = 0; i < 10; ++i) m.AdvanceToNextFrame();
@@ -106,7 +103,7 @@ TEST(Clock, FrameBudgetStopsTheRun) {
 }
 
 TEST(Clock, SilentFadeTakesOneFramePerStep) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   FrontPanel panel(m);
   std::vector<uint8_t> module(0x60, 0);
   module[0x30] = 64;

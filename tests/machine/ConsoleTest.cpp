@@ -3,6 +3,7 @@
 
 #include "machine/FrontPanel.h"
 #include "machine/Machine.h"
+#include "tests/common/QuietConfig.h"
 
 namespace zp::machine {
 namespace {
@@ -49,9 +50,7 @@ TEST(Console, LongLinesWrap) {
 }
 
 TEST(Console, DosAndBiosOutputReachTheScreenAndTheEcho) {
-  MachineConfig config;
-  config.echoStdout = false;
-  Machine m(config);
+  Machine m(test::QuietConfig());
   FrontPanel panel(m);
   std::string echo;
   panel.TextConsole().SetSink([&](std::string_view text) { echo += text; });

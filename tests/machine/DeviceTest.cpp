@@ -6,18 +6,15 @@
 #include "machine/BiosKeys.h"
 #include "machine/FrontPanel.h"
 #include "machine/Machine.h"
+#include "tests/common/QuietConfig.h"
 
 namespace zp::machine {
 namespace {
 
-MachineConfig Quiet() {
-  MachineConfig config;
-  config.echoStdout = false;
-  return config;
-}
+using test::QuietConfig;
 
 TEST(Mouse, RangesClampAndPixelsAreTwoUnits) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   FrontPanel panel(m);
   ASSERT_EQ(m.MouseReset(), 0xFFFF);
   m.MouseSetXRange(0, 1247);
@@ -46,7 +43,7 @@ TEST(Mouse, RangesClampAndPixelsAreTwoUnits) {
 // A press is latched until the next read; a held button stays down; a reset
 // forgets latched presses only.
 TEST(Mouse, PressesBetweenReadsAreLatched) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   FrontPanel panel(m);
   ASSERT_EQ(m.MouseReset(), 0xFFFF);
   panel.MouseButtonDown(1);
@@ -73,7 +70,7 @@ TEST(Mouse, PressesBetweenReadsAreLatched) {
 // read itself lets one pass); a held button stays down however long.
 TEST(Mouse, LatchedPressesAndWheelStepsWaitTwoFrames) {
   for (const int idle : {0, 1, 2, 10}) {
-    Machine m(Quiet());
+    Machine m(QuietConfig());
     FrontPanel panel(m);
     ASSERT_EQ(m.MouseReset(), 0xFFFF);
     panel.MouseButtonDown(2);
@@ -87,7 +84,7 @@ TEST(Mouse, LatchedPressesAndWheelStepsWaitTwoFrames) {
     EXPECT_EQ(s.wheel, kept ? 3 : 0) << idle;
   }
   // Of steps turned over many frames, only the last two frames' count.
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   FrontPanel panel(m);
   ASSERT_EQ(m.MouseReset(), 0xFFFF);
   for (int frame = 0; frame < 6; ++frame) {
@@ -100,7 +97,7 @@ TEST(Mouse, LatchedPressesAndWheelStepsWaitTwoFrames) {
 }
 
 TEST(Mouse, NoDriverMeansResetReturnsZero) {
-  MachineConfig config = Quiet();
+  MachineConfig config = QuietConfig();
   config.hasMouse = false;
   Machine m(config);
   EXPECT_EQ(m.MouseReset(), 0);
@@ -112,7 +109,7 @@ struct KeyFront : Front {
 };
 
 TEST(Keyboard, ReadsWaitFramesUntilAKeyOrClose) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   FrontPanel panel(m);
   KeyFront front;
   front.onFrame = [](FrontPanel& panel) {
@@ -131,7 +128,7 @@ TEST(Keyboard, ReadsWaitFramesUntilAKeyOrClose) {
 }
 
 MachineConfig Xms(uint32_t freeKb, uint32_t largestKb) {
-  MachineConfig config = Quiet();
+  MachineConfig config = QuietConfig();
   config.xmsFreeKb = freeKb;
   config.xmsLargestKb = largestKb;
   return config;
@@ -163,7 +160,7 @@ TEST(Xms, AllocationNeedsOneBlockLargeEnough) {
 }
 
 TEST(Xms, NotInstalledWhenSwitchedOff) {
-  MachineConfig config = Quiet();
+  MachineConfig config = QuietConfig();
   config.hasXms = false;
   Machine m(config);
   EXPECT_FALSE(m.XmsInstalled());
@@ -171,7 +168,7 @@ TEST(Xms, NotInstalledWhenSwitchedOff) {
 }
 
 TEST(Xms, MovesBetweenConventionalMemoryTheBlockAndTheWindow) {
-  Machine m(Quiet());
+  Machine m(QuietConfig());
   FrontPanel panel(m);
   m.BiosSetMode(0x4F02, 0x101);
   std::vector<uint8_t> staging(32768);

@@ -15,6 +15,8 @@
 #include "machine/FrontPanel.h"
 #include "machine/Machine.h"
 #include "tests/common/FileSizeLimit.h"
+#include "tests/common/QuietConfig.h"
+#include "tests/common/TempDir.h"
 
 namespace zp::machine {
 namespace {
@@ -22,14 +24,9 @@ namespace {
 class DosFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zp-dos-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "sub");
     Put("ZP#51.EXE", "0123456789");
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   void Put(const std::string& name, const std::string& content) {
     std::ofstream(dir_ / name, std::ios::binary) << content;
   }
@@ -38,12 +35,12 @@ class DosFiles : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   MachineConfig Config() {
-    MachineConfig config;
+    MachineConfig config = test::QuietConfig();
     config.directory = dir_;
-    config.echoStdout = false;
     return config;
   }
-  std::filesystem::path dir_;
+  test::TempDir temp_;
+  std::filesystem::path dir_ = temp_.Path();
 };
 
 TEST_F(DosFiles, OpenMatchesNamesWithoutRegardToCase) {

@@ -6,13 +6,13 @@
 
 #include "machine/FrontPanel.h"
 #include "machine/Machine.h"
+#include "tests/common/QuietConfig.h"
 
 namespace zp::machine {
 namespace {
 
 MachineConfig With(Adapter adapter) {
-  MachineConfig config;
-  config.echoStdout = false;
+  MachineConfig config = test::QuietConfig();
   config.adapter = adapter;
   return config;
 }

@@ -9,7 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "IssueRig.h"
+#include "tests/common/HandMadeIssueRun.h"
+#include "tests/common/QuietConfig.h"
 #include "music/Music.h"
 
 namespace zp::test {
@@ -25,7 +26,7 @@ int Peak(machine::ModulePlayer& player, std::size_t frames = 800) {
 }
 
 TEST(Music, StartPlaysAndStopFadesToSilenceOneStepAFrame) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   rig.module1 = MakeS3m(64, 0x50, /*steady=*/true);
   rig.Build();
   zp::Run& run = *rig.run;
@@ -73,7 +74,7 @@ TEST(Music, StartWhilePlayingStopWhileIdleAndMusicOff) {
                         Case{"start with music off", false, false, true},
                         Case{"stop with music off", false, false, false}}) {
     SCOPED_TRACE(c.what);
-    IssueRig rig;
+    HandMadeIssueRun rig;
     rig.Build(true, c.enabled);
     zp::Run& run = *rig.run;
     if (c.playing) StartMusic(run, kModuleFile2);
@@ -117,7 +118,7 @@ TEST(Music, LoadModuleFileParagraphsAndReads) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
-    IssueRig rig;
+    HandMadeIssueRun rig;
     rig.Build();
     std::vector<uint8_t> bytes(c.size);
     for (uint32_t i = 0; i < c.size; ++i) bytes[i] = static_cast<uint8_t>(i * 13 + i / 256);
@@ -140,14 +141,13 @@ TEST(Music, LoadModuleFileParagraphsAndReads) {
 }
 
 TEST(Music, LoadModuleFileFailures) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   rig.Build();
   EXPECT_EQ(LoadModuleFile(*rig.run, "NOSUCH.S3M"), 1);
   EXPECT_FALSE(rig.run->music.moduleLoaded);
 
-  machine::MachineConfig small;
+  machine::MachineConfig small = QuietConfig();
   small.directory = rig.dir;
-  small.echoStdout = false;
   small.dosParagraphLimit = 10;  // 160 bytes
   machine::Machine tight(small);
   zp::Run run(tight, rig.tables);
@@ -157,7 +157,7 @@ TEST(Music, LoadModuleFileFailures) {
 
 // A module that the library refuses plays as silence; the program goes on.
 TEST(Music, UnplayableModuleIsSilent) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   rig.module1.assign(5000, 0x33);
   rig.Build();
   StartMusic(*rig.run, kModuleFile1);
@@ -169,7 +169,7 @@ TEST(Music, UnplayableModuleIsSilent) {
 
 // Without a sound device the module is still loaded and started.
 TEST(Music, NoSoundDeviceStillCountsAsPlaying) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   rig.Build(/*sound=*/false);
   EXPECT_EQ(rig.machine->Player().PlayerInit(), 0xFFFF);
   StartMusic(*rig.run, kModuleFile1);
@@ -184,7 +184,7 @@ TEST(Music, NoSoundDeviceStillCountsAsPlaying) {
 // and stops tunes: the sound comes and goes with the tunes and nothing reads
 // a stopped module or a freed block.
 TEST(Music, RenderOnTheAudioThreadWhileTunesChange) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   rig.Build();
   zp::Run& run = *rig.run;
   machine::ModulePlayer& player = rig.machine->Player();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "IssueRig.h"
+#include "tests/common/HandMadeIssueRun.h"
 #include "archive/Extraction.h"
 #include "ui/ArticleReader.h"
 
@@ -23,7 +23,7 @@ std::string StatusCounter(const Run& run) {
 }
 
 // Rows of pixels of the text rows 6-25 and the status row 4.
-bool TextAreaIsBackground(const IssueRig& rig) {
+bool TextAreaIsBackground(const HandMadeIssueRun& rig) {
   for (int y = 96; y < 416; ++y) {
     for (int x = 0; x < 640; ++x) {
       if (rig.Pixel(x, y) != rig.background[y * 640 + x]) return false;
@@ -39,7 +39,7 @@ TEST(ArticleReader, PageTableCountsTwentyLinesAPage) {
     uint16_t lastPage;
   };
   for (const Case& c : {Case{19, "01/01", 0}, Case{20, "01/02", 1}, Case{41, "01/03", 2}}) {
-    IssueRig rig;
+    HandMadeIssueRun rig;
     const uint32_t offset = rig.AddStream(ArticleText(NumberedLines(c.lines)), true);
     const ContentsEntry& entry = rig.SetEntry(0, ItemKind::Article, "AN ARTICLE", offset);
     rig.Build();
@@ -53,7 +53,7 @@ TEST(ArticleReader, PageTableCountsTwentyLinesAPage) {
 }
 
 TEST(ArticleReader, TwentyLinesLeaveAnEmptySecondPage) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   const uint32_t offset = rig.AddStream(ArticleText(NumberedLines(20)), true);
   const ContentsEntry& entry = rig.SetEntry(0, ItemKind::Article, "TWENTY", offset);
   rig.Build();
@@ -83,7 +83,7 @@ TEST(ArticleReader, ArrowButtonsAtFirstAndLastPage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.lines << " lines, last " << c.startAtLast << ", x "
                                     << c.x << ", button " << c.button);
-    IssueRig rig;
+    HandMadeIssueRun rig;
     const uint32_t offset = rig.AddStream(ArticleText(NumberedLines(c.lines)), true);
     const ContentsEntry& entry = rig.SetEntry(0, ItemKind::Article, "ARROWS", offset);
     rig.Build();
@@ -113,7 +113,7 @@ TEST(ArticleReader, RightPressLeavesLeftPressDoesNothing) {
                         {kMenuX, kButtonY, 1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " button " << c.button);
-    IssueRig rig;
+    HandMadeIssueRun rig;
     const uint32_t offset = rig.AddStream(ArticleText(NumberedLines(30)), true);
     const ContentsEntry& entry = rig.SetEntry(0, ItemKind::Article, "LEAVING", offset);
     rig.SetEntry(1, ItemKind::Heading, "A HEADING", 0);
@@ -133,7 +133,7 @@ TEST(ArticleReader, RightPressLeavesLeftPressDoesNothing) {
 // An article at rest, the pointer still, writes nothing to the display from
 // frame to frame, so the fronts neither compare nor redraw it.
 TEST(ArticleReader, AtRestItLeavesTheDisplayUntouched) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   const uint32_t offset = rig.AddStream(ArticleText(NumberedLines(30)), true);
   const ContentsEntry& entry = rig.SetEntry(0, ItemKind::Article, "RESTING", offset);
   rig.Build();
@@ -150,7 +150,7 @@ TEST(ArticleReader, AtRestItLeavesTheDisplayUntouched) {
 
 // An article whose line 23 (second page, third line: text row 8) carries
 // picture B behind 24 spaces, and whose first line carries picture A.
-void BuildPictureArticle(IssueRig& rig, const ContentsEntry*& entry,
+void BuildPictureArticle(HandMadeIssueRun& rig, const ContentsEntry*& entry,
                          const std::vector<std::string>& extraLines = {}) {
   std::vector<std::string> lines = NumberedLines(30);
   lines[0] = std::string(24, ' ') + "\xFD" "A";
@@ -168,7 +168,7 @@ void BuildPictureArticle(IssueRig& rig, const ContentsEntry*& entry,
 }
 
 TEST(ArticleReader, PictureCodePlacesThePictureByTheLineLength) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   const ContentsEntry* entry = nullptr;
   BuildPictureArticle(rig, entry);
   rig.Build();
@@ -194,7 +194,7 @@ TEST(ArticleReader, PictureCodePlacesThePictureByTheLineLength) {
 
 TEST(ArticleReader, MusicMenuReturnsToTheSamePage) {
   auto pageTwo = [](bool throughMenu) {
-    IssueRig rig;
+    HandMadeIssueRun rig;
     const ContentsEntry* entry = nullptr;
     BuildPictureArticle(rig, entry);
     rig.Build(/*sound=*/false);
@@ -217,7 +217,7 @@ TEST(ArticleReader, MusicMenuReturnsToTheSamePage) {
 // Picture codes without a record are passed over; pictures are clipped at
 // the screen's edges and draw only the pixels that were decoded.
 TEST(ArticleReader, BadPictureCodesAndPictures) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   std::vector<std::string> lines = NumberedLines(12);
   lines[0] = "code C \xFD" "C beyond the table";
   lines[1] = std::string(74, ' ') + "\xFD" "B";  // x = 8 * 79 = 632: 8 columns show
@@ -242,7 +242,7 @@ TEST(ArticleReader, BadPictureCodesAndPictures) {
   EXPECT_EQ(rig.Pixel(120, 144 + 3), rig.background[147 * 640 + 120]);
 
   // Without pictures (pictureRef 0) a code draws nothing.
-  IssueRig plain;
+  HandMadeIssueRun plain;
   const uint32_t t2 = plain.AddStream(ArticleText({std::string(24, ' ') + "\xFD" "A"}), true);
   const uint32_t c2 = plain.AddStream(MakeCel(4, 4, std::vector<uint8_t>(16, 0x63)), false);
   plain.tables.inlinePictures = {{c2, 0}};
@@ -254,7 +254,7 @@ TEST(ArticleReader, BadPictureCodesAndPictures) {
 
 // An illustrated article of `size` bytes whose picture code stands on the
 // first line of its last page (46), near the end of the text.
-const ContentsEntry& BuildLongPictureArticle(IssueRig& rig, std::size_t size) {
+const ContentsEntry& BuildLongPictureArticle(HandMadeIssueRun& rig, std::size_t size) {
   std::vector<std::string> lines(899, std::string(70, 'a'));
   const std::size_t fixed = 899 * 72 + 2 + (26 + 2) + (3 + 2 + 1);  // lines, pad CR LF, code line, END
   lines.push_back(std::string(size - fixed, 'p'));
@@ -272,7 +272,7 @@ const ContentsEntry& BuildLongPictureArticle(IssueRig& rig, std::size_t size) {
 // decoded behind it, so it must end below them: 64,999 bytes at most.
 TEST(ArticleReader, IllustratedArticleEndsBelowItsPictures) {
   {
-    IssueRig rig;
+    HandMadeIssueRun rig;
     const ContentsEntry& entry = BuildLongPictureArticle(rig, 64999);
     rig.Build();
     rig.front.Click(kNextX, kButtonY, 2);  // the last page
@@ -283,7 +283,7 @@ TEST(ArticleReader, IllustratedArticleEndsBelowItsPictures) {
     EXPECT_EQ(std::string(area + 64999 - 34, area + 64999), std::string(24, ' ') + "\xFD" "A\0\nEND\0\n\x1A"s);
   }
   {
-    IssueRig rig;
+    HandMadeIssueRun rig;
     const ContentsEntry& entry = BuildLongPictureArticle(rig, 65100);
     rig.Build();
     EXPECT_THROW(rig.OpenArticle(entry), machine::ProgramExit);
@@ -292,7 +292,7 @@ TEST(ArticleReader, IllustratedArticleEndsBelowItsPictures) {
   {
     // Decoded as if it had no pictures, the page still draws no picture over
     // its own text.
-    IssueRig rig;
+    HandMadeIssueRun rig;
     const ContentsEntry& entry = BuildLongPictureArticle(rig, 65100);
     rig.Build();
     rig.front.Click(kNextX, kButtonY, 2);
@@ -307,7 +307,7 @@ TEST(ArticleReader, IllustratedArticleEndsBelowItsPictures) {
 }
 
 TEST(ArticleReader, MoreThanFiftyPagesShowTheFirstFifty) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   const uint32_t offset = rig.AddStream(ArticleText(NumberedLines(20 * 55)), true);
   const ContentsEntry& entry = rig.SetEntry(0, ItemKind::Article, "LONG", offset);
   rig.Build();

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Rig.h"
+#include "tests/common/ExitCode.h"
+#include "tests/common/TempDir.h"
+#include "tests/screen/TracedRun.h"
 #include "screen/BackgroundStore.h"
 #include "screen/Screen.h"
 
@@ -23,13 +25,7 @@ uint8_t BodyByte(uint32_t k) { return uint8_t(k ^ (k >> 8) ^ (k >> 16) * 29); }
 
 // A program file whose archive ends with the background picture: 816 bytes
 // of picture headers and colour map, the body chunk's 8-byte header, the body.
-struct IssueDir {
-  IssueDir() {
-    dir = fs::temp_directory_path() /
-          ("zp51-screen-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::create_directories(dir);
-  }
-  ~IssueDir() { fs::remove_all(dir); }
+struct ProgramFolder {
   void WriteProgram(IssueTables& tables) {
     std::vector<uint8_t> file(1000, 0x90);  // the program itself
     const std::size_t archiveStart = file.size();
@@ -42,8 +38,8 @@ struct IssueDir {
     tables.offsets.archiveStartFromEnd = -int32_t(file.size() - archiveStart);
     tables.offsets.backgroundPicture = uint32_t(item - archiveStart);
   }
-  static inline int counter = 0;
-  fs::path dir;
+  TempDir temp;
+  fs::path dir = temp.Path();
 };
 
 machine::MachineConfig Config(const fs::path& dir, uint32_t freeKb, uint32_t largestKb) {
@@ -54,18 +50,13 @@ machine::MachineConfig Config(const fs::path& dir, uint32_t freeKb, uint32_t lar
   return config;
 }
 
-int ExitCode(Rig& rig) {
-  try {
-    FillBackgroundStore(*rig.run);
-  } catch (const machine::ProgramExit& exit) {
-    return exit.code;
-  }
-  return -1;
+int ExitCode(TracedRun& rig) {
+  return ExitCodeOf([&] { FillBackgroundStore(*rig.run); });
 }
 
 TEST(BackgroundStore, FillsWithTenMarksAndRestoresTheBodyInTenMoves) {
-  IssueDir issue;
-  Rig rig(Config(issue.dir, 302, 302));
+  ProgramFolder issue;
+  TracedRun rig(Config(issue.dir, 302, 302));
   issue.WriteProgram(*rig.tables);
   rig.StartTrace();
   FillBackgroundStore(*rig.run);
@@ -105,8 +96,8 @@ TEST(BackgroundStore, FillsWithTenMarksAndRestoresTheBodyInTenMoves) {
 TEST(BackgroundStore, TooLittleExtendedMemoryEndsWithCodeOne) {
   struct Case { uint32_t freeKb, largestKb; };
   for (const Case& c : {Case{301, 301}, Case{16384, 301}}) {
-    IssueDir issue;
-    Rig rig(Config(issue.dir, c.freeKb, c.largestKb));
+    ProgramFolder issue;
+    TracedRun rig(Config(issue.dir, c.freeKb, c.largestKb));
     issue.WriteProgram(*rig.tables);
     rig.StartTrace();
     EXPECT_EQ(ExitCode(rig), 1) << c.freeKb;
@@ -121,14 +112,14 @@ TEST(BackgroundStore, TooLittleExtendedMemoryEndsWithCodeOne) {
 TEST(BackgroundStore, NoDriverEndsWithCodeOne) {
   machine::MachineConfig config = QuietConfig();
   config.hasXms = false;
-  Rig rig(config);
+  TracedRun rig(config);
   EXPECT_EQ(ExitCode(rig), 1);
   EXPECT_EQ(rig.console, "XMS init error!\r\n");
 }
 
 TEST(BackgroundStore, MissingProgramFileTakesTheOrderlyExit) {
-  IssueDir issue;
-  Rig rig(Config(issue.dir, 400, 400));
+  ProgramFolder issue;
+  TracedRun rig(Config(issue.dir, 400, 400));
   EXPECT_THROW(FillBackgroundStore(*rig.run), OrderlyExit);
   EXPECT_TRUE(rig.run->screen.backgroundAllocated);  // the exit frees it
 }

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "machine/BiosKeys.h"
-#include "Rig.h"
+#include "tests/common/ExitCode.h"
+#include "tests/screen/TracedRun.h"
 #include "screen/Chipset.h"
 
 namespace zp::test {
@@ -17,10 +18,10 @@ const std::string kWarning =
     "\n\rDon't select VESA now, because unable to read from the WINDOW A."
     "\n\rPlease load a better VESA driver, if you wanna select VESA !";
 
-Rig WithAdapter(Adapter adapter) {
+TracedRun WithAdapter(Adapter adapter) {
   machine::MachineConfig config = QuietConfig();
   config.adapter = adapter;
-  return Rig(config);
+  return TracedRun(config);
 }
 
 TEST(DetectChipset, PrintsWhatTheAdapterAnswers) {
@@ -37,7 +38,7 @@ TEST(DetectChipset, PrintsWhatTheAdapterAnswers) {
       {Adapter::VesaNoWindowRead, kDetected + kVesa + kWarning},
   };
   for (const Case& c : cases) {
-    Rig rig = WithAdapter(c.adapter);
+    TracedRun rig = WithAdapter(c.adapter);
     rig.StartTrace();
     DetectChipset(*rig.run);
     EXPECT_EQ(rig.console, c.printed) << int(c.adapter);
@@ -53,7 +54,7 @@ TEST(DetectChipset, PrintsWhatTheAdapterAnswers) {
 }
 
 TEST(ChooseChipset, MenuLayoutAndKeys) {
-  Rig rig = WithAdapter(Adapter::None);
+  TracedRun rig = WithAdapter(Adapter::None);
   for (uint16_t key : {uint16_t('M'), uint16_t('z'), uint16_t('b')}) rig.Panel().PushKey(key);
   ChooseChipset(*rig.run);
   EXPECT_EQ(rig.run->screen.chipset, 11);
@@ -89,13 +90,13 @@ TEST(ChooseChipset, KeyChoosesTheTableRow) {
   struct Case { uint16_t key; uint8_t code; };
   for (const Case& c : {Case{'0', 0}, Case{'9', 9}, Case{'A', 10}, Case{'B', 11}, Case{'l', 21},
                         Case{'g', 16}}) {
-    Rig rig = WithAdapter(Adapter::VesaOnly);
+    TracedRun rig = WithAdapter(Adapter::VesaOnly);
     rig.Panel().PushKey(c.key);
     ChooseChipset(*rig.run);
     EXPECT_EQ(rig.run->screen.chipset, c.code) << char(c.key);
     EXPECT_EQ(rig.run->screen.modeWords, ChipsetModeTable[c.code]);
   }
-  Rig rig = WithAdapter(Adapter::VesaOnly);
+  TracedRun rig = WithAdapter(Adapter::VesaOnly);
   rig.Panel().PushKey('0');
   ChooseChipset(*rig.run);
   EXPECT_EQ(rig.run->screen.modeWords, (std::array<uint16_t, 3>{0x005F, 0x005E, 0x005C}));
@@ -103,17 +104,11 @@ TEST(ChooseChipset, KeyChoosesTheTableRow) {
 
 TEST(ChooseChipset, EscapeOrAClosedWindowQuitsInTextMode) {
   for (bool close : {false, true}) {
-    Rig rig = WithAdapter(Adapter::VesaOnly);
+    TracedRun rig = WithAdapter(Adapter::VesaOnly);
     rig.run->screen.chipset = 7;
     if (close) rig.Panel().RequestClose();
     else rig.Panel().PushKey(machine::kKeyEscape);
-    int code = -1;
-    try {
-      ChooseChipset(*rig.run);
-    } catch (const machine::ProgramExit& exit) {
-      code = exit.code;
-    }
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ExitCodeOf([&] { ChooseChipset(*rig.run); }), 0);
     EXPECT_EQ(rig.Panel().VideoMode(), 3);
     EXPECT_EQ(rig.run->screen.chipset, 7);  // nothing chosen
   }

@@ -4,14 +4,14 @@
 #include <array>
 #include <vector>
 
-#include "Rig.h"
+#include "tests/screen/TracedRun.h"
 #include "screen/Screen.h"
 
 namespace zp::test {
 namespace {
 
 TEST(SelectBank, SwitchesOnlyWhenTheBankChanges) {
-  Rig rig;
+  TracedRun rig;
   rig.UseChipset(0);
   zp::Run& run = *rig.run;
   rig.StartTrace();
@@ -53,7 +53,7 @@ TEST(ScreenCursor, BankBoundariesFallInsideRows) {
 // A rectangle straddling each bank boundary lands whole; skipZero leaves the
 // screen under source zeros; bytes beyond the display memory are dropped.
 TEST(Rectangles, WalkAcrossBanksAndClipBelowTheLastBank) {
-  Rig rig;
+  TracedRun rig;
   rig.UseChipset(1);
   zp::Run& run = *rig.run;
   const auto& vram = rig.Panel().DisplayMemory();
@@ -84,7 +84,7 @@ TEST(Rectangles, WalkAcrossBanksAndClipBelowTheLastBank) {
 }
 
 TEST(Palette, LoadReadAndShowMaster) {
-  Rig rig;
+  TracedRun rig;
   zp::Run& run = *rig.run;
   for (unsigned i = 0; i < kPaletteSize; ++i) run.screen.workingPalette[i] = uint8_t(i % 64);
   LoadPalette(run);
@@ -101,7 +101,7 @@ TEST(Palette, LoadReadAndShowMaster) {
 }
 
 TEST(Retrace, WaitReturnsAtTheStartOfARetrace) {
-  Rig rig;
+  TracedRun rig;
   rig.UseChipset(1);
   zp::Run& run = *rig.run;
   WaitRetrace(run);  // may end a retrace already running
@@ -124,7 +124,7 @@ struct FadeLog {
   bool wellFormed = true;  // index write before every colour, in order 0-255
 };
 
-FadeLog RecordFade(Rig& rig, void (*fade)(zp::Run&)) {
+FadeLog RecordFade(TracedRun& rig, void (*fade)(zp::Run&)) {
   rig.StartTrace();
   fade(*rig.run);
   rig.StopTrace();
@@ -149,7 +149,7 @@ FadeLog RecordFade(Rig& rig, void (*fade)(zp::Run&)) {
 }
 
 TEST(Fades, OneUnitPerStepAndEveryStepWritten) {
-  Rig rig;
+  TracedRun rig;
   rig.UseChipset(1);
   zp::Run& run = *rig.run;
   Palette goal{};
@@ -188,7 +188,7 @@ TEST(Fades, OneUnitPerStepAndEveryStepWritten) {
 
 TEST(Fades, AllZeroPalettesStillWriteSixtyFourSteps) {
   for (void (*fade)(zp::Run&) : {FadeOut, FadeIn}) {
-    Rig rig;
+    TracedRun rig;
     FadeLog log = RecordFade(rig, fade);
     ASSERT_TRUE(log.wellFormed);
     ASSERT_EQ(log.steps.size(), 64u);

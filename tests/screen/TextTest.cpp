@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Rig.h"
+#include "tests/screen/TracedRun.h"
 #include "screen/Screen.h"
 #include "screen/Text.h"
 
@@ -25,7 +25,7 @@ void Stamp(Image& image, unsigned x, unsigned y, uint8_t code, uint8_t colour) {
       }
 }
 
-struct TextRig : Rig {
+struct TextRig : TracedRun {
   TextRig() {
     UseChipset(0);
     FillRectangle(*run, 0, 0, 640, 512, kPaper);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Rig.h"
+#include "tests/screen/TracedRun.h"
 #include "screen/Video.h"
 
 namespace zp::test {
@@ -10,7 +10,7 @@ namespace {
 // Everex's sequence has two bank bits and reaches banks 0-3 only.
 TEST(SwitchBank, EveryChipsetReachesEveryBank) {
   for (uint8_t code = 0; code < kChipsetCount; ++code) {
-    Rig rig;
+    TracedRun rig;
     rig.UseChipset(code);
     ASSERT_TRUE(rig.Panel().GraphicsMode256()) << int(code);
     EXPECT_EQ(rig.Panel().DisplayRows(), 480) << int(code);
@@ -51,7 +51,7 @@ TEST(SwitchBank, RegisterValuesOfTheSequences) {
       {7, 3, 0x3CE, 0x0D, 0x33},   // Ahead B
   };
   for (const Case& c : cases) {
-    Rig rig;
+    TracedRun rig;
     rig.UseChipset(c.chipset);
     rig.StartTrace();
     SwitchBank(*rig.run, c.bank);
@@ -68,7 +68,7 @@ TEST(SwitchBank, RegisterValuesOfTheSequences) {
 }
 
 TEST(SwitchBank, VesaMovesWindowAInFourKilobyteUnits) {
-  Rig rig;
+  TracedRun rig;
   rig.UseChipset(1);
   rig.StartTrace();
   SwitchBank(*rig.run, 4);
@@ -76,7 +76,7 @@ TEST(SwitchBank, VesaMovesWindowAInFourKilobyteUnits) {
 }
 
 TEST(SwitchBank, UnknownChipsetDoesNothing) {
-  Rig rig;
+  TracedRun rig;
   rig.UseChipset(1);
   rig.run->screen.chipset = 22;
   rig.StartTrace();
@@ -97,7 +97,7 @@ TEST(SetVideoMode, ModeCallPerChipsetAndResolution) {
       {16, 3, "int10 ax=4F02 bx=0103"},
   };
   for (const Case& c : cases) {
-    Rig rig;
+    TracedRun rig;
     rig.run->screen.chipset = c.chipset;
     rig.run->screen.modeWords = ChipsetModeTable[c.chipset];
     rig.StartTrace();
@@ -106,7 +106,7 @@ TEST(SetVideoMode, ModeCallPerChipsetAndResolution) {
         << "chipset " << int(c.chipset) << " resolution " << c.resolution;
   }
   // A damaged chipset byte: the first mode word as it stands.
-  Rig rig;
+  TracedRun rig;
   rig.run->screen.chipset = 200;
   rig.run->screen.modeWords = {0x0013, 0x1234, 0x5678};
   rig.StartTrace();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/ui/UiRig.h"
+#include "tests/common/TablesOnlyRun.h"
 #include "ui/Contents.h"
 #include "ui/SaveName.h"
 
@@ -10,7 +10,7 @@ namespace zp::test {
 namespace {
 
 TEST(StatusLine, PageDigits) {
-  UiRig rig(false);
+  TablesOnlyRun rig(false);
   const std::pair<uint16_t, std::string> cases[] = {{0, "01"}, {1, "02"}, {7, "08"}, {9, "10"}};
   for (const auto& [page, digits] : cases) {
     rig.run->ui.contentsPageNumber = page;

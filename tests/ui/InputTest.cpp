@@ -5,7 +5,7 @@
 
 #include "machine/BiosKeys.h"
 #include "screen/Screen.h"
-#include "tests/ui/UiRig.h"
+#include "tests/common/TablesOnlyRun.h"
 #include "ui/Input.h"
 
 namespace zp::test {
@@ -45,7 +45,7 @@ TEST(ReadUiEvent, ClassifiesPressesByRegion) {
       {50, 472, 1, kNoEvent},
   };
   for (const PressCase& c : cases) {
-    UiRig rig;
+    TablesOnlyRun rig;
     InitMouse(*rig.run);
     rig.mouse.Click(c.x, c.y, c.buttons);
     EXPECT_EQ(ReadUiEvent(*rig.run), c.event) << "press at " << c.x << "," << c.y;
@@ -54,7 +54,7 @@ TEST(ReadUiEvent, ClassifiesPressesByRegion) {
 }
 
 TEST(ReadUiEvent, BothButtonsWaitUntilOneIsReleased) {
-  UiRig rig;
+  TablesOnlyRun rig;
   InitMouse(*rig.run);
   rig.mouse.steps = {{100, 150, 3}, {100, 150, 3}, {100, 150, 3}, {200, 200, 2}, {200, 200, 0}};
   EXPECT_EQ(ReadUiEvent(*rig.run), 0x0600);  // where the pointer is once only the right is held
@@ -88,7 +88,7 @@ TEST(ReadUiEvent, ContentsPressIsReportedOnceUntilReleased) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    UiRig rig;
+    TablesOnlyRun rig;
     InitMouse(*rig.run);
     rig.mouse.steps.assign(c.steps.begin(), c.steps.end());
     rig.mouse.steps.push_back(rig.mouse.steps.back());
@@ -108,7 +108,7 @@ TEST(ReadUiEvent, ContentsPressIsReportedOnceUntilReleased) {
 // A press on the bar waits for its release as before; when the other button
 // ended the wait, the button still held is not reported again.
 TEST(ReadUiEvent, BarPressEndedByTheOtherButtonIsNotReportedAgain) {
-  UiRig rig;
+  TablesOnlyRun rig;
   InitMouse(*rig.run);
   rig.mouse.steps = {{540, 440, 1}, {540, 440, 1}, {540, 440, 3}, {200, 200, 1},
                      {200, 200, 1}, {200, 200, 0}, {40, 100, 2}};
@@ -119,7 +119,7 @@ TEST(ReadUiEvent, BarPressEndedByTheOtherButtonIsNotReportedAgain) {
 }
 
 TEST(ReadUiEvent, ButtonHeldShowsPressedLookAndOtherButtonReleases) {
-  UiRig rig;
+  TablesOnlyRun rig;
   InitMouse(*rig.run);
   // Left press on the exit button, moved away while held, then the right
   // button joins: that counts as the release.
@@ -134,7 +134,7 @@ TEST(ReadUiEvent, ButtonHeldShowsPressedLookAndOtherButtonReleases) {
 }
 
 TEST(ReadUiEvent, ClosingTheWindowTakesTheOrderlyExit) {
-  UiRig rig;
+  TablesOnlyRun rig;
   InitMouse(*rig.run);
   rig.Panel().RequestClose();
   EXPECT_EQ(rig.UntilExit([&] { ReadUiEvent(*rig.run); }), 0);
@@ -150,7 +150,7 @@ TEST(InitMouse, WithoutMouseShowsMessageTakesAnyKeyAndExits) {
   } cases[] = {{machine::kKeyEnter, false}, {machine::KeyOfCharacter('x'), false},
                {machine::kKeyLeft, true}, {machine::kKeyPageDown, true}, {machine::kKeyHome, true}};
   for (const auto& c : cases) {
-    UiRig rig(true, [](machine::MachineConfig& config) {
+    TablesOnlyRun rig(true, [](machine::MachineConfig& config) {
       config.hasMouse = false;
       config.maxFrames = 1000;  // a wait that misses the key ends here
     });
@@ -171,7 +171,7 @@ TEST(InitMouse, WithoutMouseShowsMessageTakesAnyKeyAndExits) {
 
 // Wheel steps turned while a bar button is held are kept for the next call.
 TEST(ReadUiEvent, WheelTurnedDuringABarPressIsCounted) {
-  UiRig rig;
+  TablesOnlyRun rig;
   InitMouse(*rig.run);
   rig.mouse.steps = {{150, 440, 1}, {150, 440, 1}, {150, 440, 1}, {150, 440, 0}};
   int reads = 0;
@@ -187,7 +187,7 @@ TEST(ReadUiEvent, WheelTurnedDuringABarPressIsCounted) {
 }
 
 // Fills the screen with a pattern that differs from pixel to pixel.
-void FillPattern(UiRig& rig) {
+void FillPattern(TablesOnlyRun& rig) {
   std::vector<uint8_t> row(640);
   for (uint32_t y = 0; y < 480; ++y) {
     for (uint32_t x = 0; x < 640; ++x) row[x] = static_cast<uint8_t>((x * 7 + y * 13) | 0x01);
@@ -204,7 +204,7 @@ const char* const kArrowRows[] = {
     ".....o##o.......", "oooooooooooooooo", "################", "oooooooooooooooo",
 };
 
-void ExpectNormalPointerAt(UiRig& rig, uint32_t px, uint32_t py) {
+void ExpectNormalPointerAt(TablesOnlyRun& rig, uint32_t px, uint32_t py) {
   for (uint32_t r = 0; r < 12; ++r) {
     for (uint32_t c = 0; c < 16; ++c) {
       const char k = kArrowRows[r][c];
@@ -229,7 +229,7 @@ void ExpectNormalPointerAt(UiRig& rig, uint32_t px, uint32_t py) {
 }
 
 TEST(PollMouse, DrawsPointerAndPutsSavedPixelsBack) {
-  UiRig rig;
+  TablesOnlyRun rig;
   InitMouse(*rig.run);
   FillPattern(rig);
   InvalidateBank(*rig.run);
@@ -245,7 +245,7 @@ TEST(PollMouse, DrawsPointerAndPutsSavedPixelsBack) {
 }
 
 TEST(PollMouse, NoMoveDrawsNothingAndStaleSavedPixelsAreNotWritten) {
-  UiRig rig;
+  TablesOnlyRun rig;
   InitMouse(*rig.run);
   FillPattern(rig);
   rig.mouse.steps = {{100, 100, 0}, {100, 100, 0}, {100, 100, 0}, {120, 100, 0}};
@@ -339,7 +339,7 @@ constexpr FaceBox kFaceBoxes[6] = {
 };
 
 TEST(ButtonBar, FramesFacesAndPressedLookOnScreen) {
-  UiRig rig;
+  TablesOnlyRun rig;
   DrawButtonBar(*rig.run);
   std::vector<std::vector<uint8_t>> normalFaces(6);
   for (int b = 1; b <= 6; ++b) {
@@ -388,7 +388,7 @@ TEST(ButtonBar, FramesFacesAndPressedLookOnScreen) {
 }
 
 TEST(ClearToBackground, MarksSavedPixelsStale) {
-  UiRig rig;
+  TablesOnlyRun rig;
   rig.run->ui.saveUnderStale = false;
   ClearToBackground(*rig.run);
   EXPECT_TRUE(rig.run->ui.saveUnderStale);

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "IssueRig.h"
+#include "tests/common/ExitCode.h"
+#include "tests/common/HandMadeIssueRun.h"
 #include "screen/Screen.h"
 #include "ui/PictureViewer.h"
 
@@ -34,6 +35,21 @@ std::array<uint8_t, 768> SixBit(const std::vector<uint8_t>& palette) {
   return dac;
 }
 
+// A 640x480 picture of PicturePixels in `colours`, added to the archive.
+uint32_t AddFullScreenPicture(HandMadeIssueRun& rig, const std::vector<uint8_t>& colours) {
+  return rig.AddStream(MakePcx(640, 480, PicturePixels(640, 480), colours, 479, 480), false);
+}
+
+// Builds the issue with a full-screen start picture (`which`) in the colours
+// of `seed`; returns those colours as the DAC shows them.
+std::array<uint8_t, 768> BuildWithStartPicture(HandMadeIssueRun& rig,
+                                               uint32_t ArchiveOffsets::*which, uint8_t seed) {
+  const std::vector<uint8_t> colours = PictureColours(seed);
+  rig.tables.offsets.*which = AddFullScreenPicture(rig, colours);
+  rig.Build(false);
+  return SixBit(colours);
+}
+
 // What the screen shows while the viewer waits for its press.
 struct Shown {
   uint16_t mode = 0;
@@ -43,7 +59,7 @@ struct Shown {
   bool taken = false;
 };
 
-void CaptureAtFirstRead(IssueRig& rig, Shown& shown) {
+void CaptureAtFirstRead(HandMadeIssueRun& rig, Shown& shown) {
   uint64_t polls = rig.Panel().InputPolls();
   rig.front.everyFrame = [&rig, &shown, polls](machine::FrontPanel& panel) {
     if (shown.taken || panel.InputPolls() == polls) return;
@@ -56,8 +72,17 @@ void CaptureAtFirstRead(IssueRig& rig, Shown& shown) {
   };
 }
 
+// Builds the issue and shows the picture at `offset` until a click ends it,
+// keeping what the screen showed at the viewer's first mouse read.
+void ShowUntilClick(HandMadeIssueRun& rig, uint32_t offset, Shown& shown) {
+  rig.Build(false);
+  CaptureAtFirstRead(rig, shown);
+  rig.front.Click(100, 100, 1);
+  EXPECT_FALSE(rig.RunUntilScriptDone([&] { ShowPicture(*rig.run, offset); }));
+}
+
 TEST(PictureViewer, ShowsThePictureInItsOwnColoursAndFadesTheContentsBackIn) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   const std::vector<uint8_t> pixels = PicturePixels(640, 480);
   const std::vector<uint8_t> colours = PictureColours(3);
   rig.tables.offsets.startPicture2 =
@@ -88,12 +113,8 @@ TEST(PictureViewer, ShowsThePictureInItsOwnColoursAndFadesTheContentsBackIn) {
 // The orderly exit fades from the picture's own colours: no colour is ever
 // brighter than it was on show.
 TEST(PictureViewer, ClosingTheWindowFadesFromThePicturesColours) {
-  IssueRig rig;
-  const std::vector<uint8_t> colours = PictureColours(3);
-  rig.tables.offsets.startPicture2 =
-      rig.AddStream(MakePcx(640, 480, PicturePixels(640, 480), colours, 479, 480), false);
-  rig.Build(false);
-  const std::array<uint8_t, 768> shown = SixBit(colours);
+  HandMadeIssueRun rig;
+  const std::array<uint8_t, 768> shown = BuildWithStartPicture(rig, &ArchiveOffsets::startPicture2, 3);
   const uint64_t polls = rig.Panel().InputPolls();
   bool closing = false, brighter = false;
   int fadeFrames = 0;
@@ -107,13 +128,7 @@ TEST(PictureViewer, ClosingTheWindowFadesFromThePicturesColours) {
     ++fadeFrames;
     for (std::size_t i = 0; i < shown.size(); ++i) brighter = brighter || panel.Dac()[i] > shown[i];
   };
-  int code = -1;
-  try {
-    ShowSecondStartPicture(*rig.run);
-  } catch (const machine::ProgramExit& exit) {
-    code = exit.code;
-  }
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ExitCodeOf([&] { ShowSecondStartPicture(*rig.run); }), 0);
   EXPECT_TRUE(closing);
   EXPECT_GE(fadeFrames, 55);  // the fade takes about a second
   EXPECT_FALSE(brighter);
@@ -127,16 +142,13 @@ TEST(PictureViewer, SmallPictureUsesMode13) {
   };
   for (const Case& c : {Case{199, 0}, Case{0, 200}, Case{199, 200}}) {
     SCOPED_TRACE(testing::Message() << c.ymax << " " << c.verticalResolution);
-    IssueRig rig;
+    HandMadeIssueRun rig;
     const std::vector<uint8_t> pixels = PicturePixels(320, 200);
     const std::vector<uint8_t> colours = PictureColours(9);
     const uint32_t offset =
         rig.AddStream(MakePcx(320, 200, pixels, colours, c.ymax, c.verticalResolution), false);
-    rig.Build(false);
     Shown shown;
-    CaptureAtFirstRead(rig, shown);
-    rig.front.Click(100, 100, 1);
-    EXPECT_FALSE(rig.RunUntilScriptDone([&] { ShowPicture(*rig.run, offset); }));
+    ShowUntilClick(rig, offset, shown);
     ASSERT_TRUE(shown.taken);
     EXPECT_EQ(shown.mode, 0x13);
     EXPECT_TRUE(shown.displayOn);
@@ -147,15 +159,12 @@ TEST(PictureViewer, SmallPictureUsesMode13) {
 }
 
 TEST(PictureViewer, Ymax350ClearsFromRow349Down) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   std::vector<uint8_t> pixels(640 * 480, 0x21);
   const uint32_t offset =
       rig.AddStream(MakePcx(640, 480, pixels, PictureColours(1), 350, 480), false);
-  rig.Build(false);
   Shown shown;
-  CaptureAtFirstRead(rig, shown);
-  rig.front.Click(100, 100, 1);
-  EXPECT_FALSE(rig.RunUntilScriptDone([&] { ShowPicture(*rig.run, offset); }));
+  ShowUntilClick(rig, offset, shown);
   ASSERT_TRUE(shown.taken);
   EXPECT_EQ(shown.memory[640 * 349 - 1], 0x21);
   EXPECT_TRUE(std::all_of(shown.memory.begin() + 640 * 349, shown.memory.end(),
@@ -165,15 +174,12 @@ TEST(PictureViewer, Ymax350ClearsFromRow349Down) {
 // A stream too short to hold a palette shows its pixels on black: the
 // hardware palette stays as the fade left it.
 TEST(PictureViewer, ShortStreamKeepsTheFadedPalette) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   std::vector<uint8_t> stream(128, 0);
   for (uint8_t b : {0x05, 0xC3, 0x07, 0x09}) stream.push_back(b);
   const uint32_t offset = rig.AddStream(stream, false);
-  rig.Build(false);
   Shown shown;
-  CaptureAtFirstRead(rig, shown);
-  rig.front.Click(100, 100, 1);
-  EXPECT_FALSE(rig.RunUntilScriptDone([&] { ShowPicture(*rig.run, offset); }));
+  ShowUntilClick(rig, offset, shown);
   ASSERT_TRUE(shown.taken);
   EXPECT_TRUE(std::all_of(shown.dac.begin(), shown.dac.end(), [](uint8_t v) { return v == 0; }));
   const std::vector<uint8_t> start = {0x05, 0x07, 0x07, 0x07, 0x09, 0x00};
@@ -184,12 +190,8 @@ TEST(PictureViewer, ShortStreamKeepsTheFadedPalette) {
 }
 
 TEST(PictureViewer, FirstStartPictureStaysFor207RetracesWithoutInput) {
-  IssueRig rig;
-  const std::vector<uint8_t> colours = PictureColours(5);
-  rig.tables.offsets.startPicture1 =
-      rig.AddStream(MakePcx(640, 480, PicturePixels(640, 480), colours, 479, 480), false);
-  rig.Build(false);
-  const std::array<uint8_t, 768> dac = SixBit(colours);
+  HandMadeIssueRun rig;
+  const std::array<uint8_t, 768> dac = BuildWithStartPicture(rig, &ArchiveOffsets::startPicture1, 5);
   int framesShown = 0;
   rig.front.everyFrame = [&](machine::FrontPanel& panel) {
     if (panel.DisplayOn() && panel.Dac() == dac) ++framesShown;
@@ -230,7 +232,7 @@ TEST(PictureViewer, ChunksDecodeAsOneStream) {
   for (int i = 0; i < 768; ++i) stream.push_back(static_cast<uint8_t>(i * 3));
 
   auto decode = [&](const std::vector<std::size_t>& cuts) {
-    IssueRig rig;
+    HandMadeIssueRun rig;
     rig.Build(false);
     zp::Run& run = *rig.run;
     run.ui.pcx = PcxDrawState{};
@@ -286,7 +288,7 @@ TEST(PictureViewer, PaletteIsTheLast768BytesWhateverTheChunks) {
   const std::size_t tailStart = stream.size() - kTail;
   const std::array<uint8_t, 768> expected = SixBit(colours);
 
-  IssueRig rig;
+  HandMadeIssueRun rig;
   rig.Build(false);
   zp::Run& run = *rig.run;
   // The stream up to its last 1,600 bytes in decoder-sized chunks, once; each
@@ -347,7 +349,7 @@ TEST(PictureViewer, PaletteIsTheLast768BytesWhateverTheChunks) {
 // into random chunks: literals, runs of every count, codes at chunk ends,
 // bank ends and the end of display memory.
 TEST(PictureViewer, ChunkDrawingFollowsTheRunLengthRule) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   rig.Build(false);
   zp::Run& run = *rig.run;
   uint32_t seed = 99;

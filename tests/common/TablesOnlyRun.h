@@ -1,5 +1,6 @@
-// A virtual machine, a hand-made issue and a run of the program for the user
-// interface and frame tests, with mouse input given frame by frame.
+// A run of the program on hand-made tables with no archive behind them, its
+// machine in a folder of its own, with mouse input given read by read: what
+// the user interface and frame tests run on.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,6 @@
 #include <string_view>
 #include <algorithm>
 #include <functional>
-#include <unistd.h>
 
 #include "frame/Program.h"
 #include "base/Run.h"
@@ -19,6 +19,9 @@
 #include "machine/Machine.h"
 #include "screen/Chipset.h"
 #include "screen/Video.h"
+#include "tests/common/ExitCode.h"
+#include "tests/common/QuietConfig.h"
+#include "tests/common/TempDir.h"
 
 namespace zp::test {
 
@@ -52,31 +55,17 @@ struct MouseScript : machine::Front {
   }
 };
 
-// A fresh temporary directory, removed at the end.
-struct TempDir {
-  TempDir() {
-    static int counter = 0;
-    path = std::filesystem::temp_directory_path() /
-           ("zp51-ui-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::filesystem::path path;
-};
-
 inline void SetTitle(ContentsEntry& entry, std::string_view text) {
   entry.title.fill(' ');
   std::memcpy(entry.title.data(), text.data(), std::min(text.size(), entry.title.size()));
 }
 
-struct UiRig {
-  explicit UiRig(bool graphics = true,
+struct TablesOnlyRun {
+  explicit TablesOnlyRun(bool graphics = true,
                  const std::function<void(machine::MachineConfig&)>& adjust = nullptr) {
-    machine::MachineConfig config;
+    machine::MachineConfig config = QuietConfig();
     if (adjust) adjust(config);
-    config.directory = dir.path;
-    config.echoStdout = false;
+    config.directory = dir.Path();
     machine = std::make_unique<machine::Machine>(config);
     Panel().SetFront(&mouse);
     Panel().TextConsole().SetSink([this](std::string_view text) { console += text; });
@@ -89,7 +78,7 @@ struct UiRig {
       SetVideoMode(*run, 0);
     }
   }
-  ~UiRig() { Panel().SetFront(nullptr); }
+  ~TablesOnlyRun() { Panel().SetFront(nullptr); }
 
   uint8_t Pixel(uint32_t x, uint32_t y) const { return Panel().DisplayMemory()[640 * y + x]; }
 
@@ -97,12 +86,7 @@ struct UiRig {
   // -1 when `body` returned by itself.
   template <typename F>
   int UntilExit(F body) {
-    try {
-      body();
-    } catch (const machine::ProgramExit& e) {
-      return e.code;
-    }
-    return -1;
+    return ExitCodeOf(body);
   }
 
   std::string console;  // everything written to the text screen, UTF-8

@@ -1,6 +1,7 @@
-#include "tests/archive/TestIssue.h"
+#include "tests/common/FixtureIssue.h"
 
 #include "archive/TableBlock.h"
+#include "tests/common/QuietConfig.h"
 
 namespace zp::test {
 
@@ -23,11 +24,21 @@ std::vector<uint8_t> FakeReaderImage(std::size_t prefix) {
   return image;
 }
 
-ProgramDir::ProgramDir(const issue::BuiltIssue& issue, std::size_t prefix,
-                       const std::function<void(machine::MachineConfig&)>& adjust) {
+std::vector<uint8_t> ProgramImage(const issue::BuiltIssue& built, std::size_t prefix) {
   std::vector<uint8_t> image = FakeReaderImage(prefix);
-  if (!PatchTablesInImage(image, issue.tables)) throw std::runtime_error("no table block");
-  image.insert(image.end(), issue.archive.begin(), issue.archive.end());
+  if (!PatchTablesInImage(image, built.tables)) throw std::runtime_error("no table block");
+  image.insert(image.end(), built.archive.begin(), built.archive.end());
+  return image;
+}
+
+void WriteIssue(const issue::BuiltIssue& built, const std::filesystem::path& dir,
+                std::size_t prefix) {
+  WriteFileBytes(dir / "ZP#51.EXE", ProgramImage(built, prefix));
+}
+
+ProgramFileRun::ProgramFileRun(const issue::BuiltIssue& issue, std::size_t prefix,
+                               const std::function<void(machine::MachineConfig&)>& adjust) {
+  const std::vector<uint8_t> image = ProgramImage(issue, prefix);
   WriteFileBytes(dir_.Path() / "ZP#51.EXE", image);
   auto tables = FindTablesInImage(image);
   if (!tables) throw std::runtime_error("tables not found");
@@ -35,14 +46,13 @@ ProgramDir::ProgramDir(const issue::BuiltIssue& issue, std::size_t prefix,
   Start(adjust);
 }
 
-ProgramDir::ProgramDir(const IssueTables& tables) : tables_(std::make_unique<IssueTables>(tables)) {
+ProgramFileRun::ProgramFileRun(const IssueTables& tables) : tables_(std::make_unique<IssueTables>(tables)) {
   Start();
 }
 
-void ProgramDir::Start(const std::function<void(machine::MachineConfig&)>& adjust) {
-  machine::MachineConfig config;
+void ProgramFileRun::Start(const std::function<void(machine::MachineConfig&)>& adjust) {
+  machine::MachineConfig config = QuietConfig();
   config.directory = dir_.Path();
-  config.echoStdout = false;
   if (adjust) adjust(config);
   machine_ = std::make_unique<machine::Machine>(config);
   run_ = std::make_unique<Run>(*machine_, *tables_);

@@ -1,6 +1,7 @@
-// A small issue built in a temporary directory (ZP#51.EXE with its archive,
-// module files), a machine and a run on it, and a front that plays scripted
-// mouse actions. Shared by the reader, viewer and music tests.
+// A small issue made by hand in a folder of its own (ZP#51.EXE with its
+// archive, module files), a machine and a run of the reader's parts on it,
+// and a front that plays scripted mouse actions. What the reader, viewer,
+// music and music menu tests run on; the whole runs build their issue with it.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "base/Run.h"
 #include "machine/FrontPanel.h"
 #include "machine/Machine.h"
+#include "tests/common/TempDir.h"
 
 namespace zp::test {
 
@@ -74,9 +76,9 @@ inline constexpr int kPreviousX = 16 + 40, kNextX = 120 + 40, kMenuX = 224 + 40,
 
 // ---- The rig ----
 
-struct IssueRig {
-  IssueRig();
-  ~IssueRig();
+struct HandMadeIssueRun {
+  HandMadeIssueRun();
+  ~HandMadeIssueRun();
 
   // Items of the archive, in the order added; the background goes last (Build).
   uint32_t AddStream(std::span<const uint8_t> decoded, bool ascii);
@@ -96,7 +98,8 @@ struct IssueRig {
   std::vector<uint8_t> Screen() const;  // the displayed 640x480 bytes
   uint8_t Pixel(int x, int y) const;
 
-  std::filesystem::path dir;
+  TempDir temp;
+  std::filesystem::path dir = temp.Path();
   IssueTables tables;
   std::vector<uint8_t> archive;
   std::vector<uint8_t> module1 = MakeS3m(64, 0x50);

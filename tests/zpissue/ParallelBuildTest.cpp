@@ -6,9 +6,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "tests/archive/FixtureAssets.h"
-#include "tests/archive/TestIssue.h"
+#include "tests/common/FixtureAssets.h"
+#include "tests/common/FixtureIssue.h"
 #include "tests/common/SourceTree.h"
+#include "tests/common/TempDir.h"
 #include "tools/demo/DemoIssue.h"
 #include "tools/zpissue/Builder.h"
 #include "tools/zpissue/Commands.h"

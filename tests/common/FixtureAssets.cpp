@@ -1,10 +1,9 @@
-#include "tests/archive/FixtureAssets.h"
+#include "tests/common/FixtureAssets.h"
 
 #include <png.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -159,17 +158,6 @@ void MakeFixtureIssue(const fs::path& dir) {
   for (const auto& [slot, rgb6] : readerSlots)
     for (int ch = 0; ch < 3; ++ch) bg.palette[3 * slot + ch] = static_cast<uint8_t>(rgb6[ch] << 2);
   WriteFileBytes(dir / "background.iff", issue::EncodeIff(bg.pixels, bg.palette));
-}
-
-TempDir::TempDir() {
-  char name[] = "/tmp/zp51-archive-XXXXXX";
-  if (!mkdtemp(name)) throw std::runtime_error("mkdtemp failed");
-  path_ = name;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
 }
 
 }  // namespace zp::test

@@ -6,8 +6,9 @@
 
 #include <functional>
 
-#include "tests/archive/FixtureAssets.h"
+#include "tests/common/FixtureAssets.h"
 #include "tests/common/FileSizeLimit.h"
+#include "tests/common/TempDir.h"
 #include "tools/zpissue/WholeFile.h"
 
 namespace zp::issue {

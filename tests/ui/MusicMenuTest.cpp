@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "IssueRig.h"
+#include "tests/common/ExitCode.h"
+#include "tests/common/HandMadeIssueRun.h"
 #include "music/Music.h"
 #include "screen/Text.h"
 #include "ui/Input.h"
@@ -26,7 +27,7 @@ bool Audible(machine::ModulePlayer& player) {
 }
 
 TEST(MusicMenu, SwitchingTunesFadesTheFirstAndStartsTheSecondAtItsOwnVolume) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   rig.Build();
   zp::Run& run = *rig.run;
   StartMusic(run, kModuleFile1);
@@ -54,7 +55,7 @@ TEST(MusicMenu, SwitchingTunesFadesTheFirstAndStartsTheSecondAtItsOwnVolume) {
 // presses outside the lines change nothing. The music-off line stops, both
 // mouse buttons alike, and left of the box counts as on the line.
 TEST(MusicMenu, ChoicesAndIgnoredPresses) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   rig.Build();
   zp::Run& run = *rig.run;
   StartMusic(run, kModuleFile1);
@@ -76,7 +77,7 @@ TEST(MusicMenu, ChoicesAndIgnoredPresses) {
 }
 
 TEST(MusicMenu, MusicOffTakesChoicesSilently) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   rig.Build(true, /*musicEnabled=*/false);
   rig.front.Click(kLineX, LineY(16), 1);
   rig.front.Click(kLineX, LineY(17), 1);
@@ -87,18 +88,12 @@ TEST(MusicMenu, MusicOffTakesChoicesSilently) {
 }
 
 TEST(MusicMenu, DeletedModuleEndsTheRunWhenChosen) {
-  IssueRig rig;
+  HandMadeIssueRun rig;
   rig.Build();
   StartMusic(*rig.run, kModuleFile1);
   std::filesystem::remove(rig.dir / "ZP_51_2.S3M");
   rig.front.Click(kLineX, LineY(17), 1);
-  int code = -1;
-  try {
-    RunMusicMenu(*rig.run);
-  } catch (const machine::ProgramExit& exit) {
-    code = exit.code;
-  }
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ExitCodeOf([&] { RunMusicMenu(*rig.run); }), 0);
   EXPECT_EQ(rig.run->music.musicPlaying, 0);
 }
 
@@ -119,13 +114,13 @@ TEST(MusicMenu, DrawsTheBox) {
       "\xBA \xC0" + d54 + "\xD9 \xBA",
       "\xC8" + h58 + "\xBC",
   };
-  IssueRig menu;
+  HandMadeIssueRun menu;
   menu.Build(false);
   menu.front.Click(kMusicX, kButtonY, 1);
   menu.Panel().SetMousePixel(600, 470);
   EXPECT_FALSE(menu.RunUntilScriptDone([&] { RunMusicMenu(*menu.run); }));
 
-  IssueRig expected;
+  HandMadeIssueRun expected;
   expected.Build(false);
   ClearToBackground(*expected.run);
   DrawButtonBar(*expected.run);

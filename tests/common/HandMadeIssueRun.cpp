@@ -1,6 +1,4 @@
-#include "IssueRig.h"
-
-#include <unistd.h>
+#include "tests/common/HandMadeIssueRun.h"
 
 #include <cstring>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include "screen/BackgroundStore.h"
 #include "screen/Screen.h"
 #include "screen/Video.h"
+#include "tests/common/QuietConfig.h"
 #include "ui/ArticleReader.h"
 #include "ui/Input.h"
 
@@ -185,11 +184,7 @@ void ScriptFront::OnFrame(machine::FrontPanel& panel) {
   panel.SetMouseButtons(step.buttons);
 }
 
-IssueRig::IssueRig() {
-  char pattern[] = "/tmp/zp51-issue-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  if (made == nullptr) throw std::runtime_error("no temporary directory");
-  dir = made;
+HandMadeIssueRun::HandMadeIssueRun() {
   background.resize(640 * 480);
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
@@ -207,14 +202,12 @@ IssueRig::IssueRig() {
   for (ContentsEntry& entry : tables.contents) SetText(entry.title, "");
 }
 
-IssueRig::~IssueRig() {
+HandMadeIssueRun::~HandMadeIssueRun() {
   run.reset();
   machine.reset();
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
 }
 
-uint32_t IssueRig::AddStream(std::span<const uint8_t> decoded, bool ascii) {
+uint32_t HandMadeIssueRun::AddStream(std::span<const uint8_t> decoded, bool ascii) {
   const uint32_t offset = static_cast<uint32_t>(archive.size());
   const std::vector<uint8_t> stream =
       implode::Implode(decoded, ascii ? implode::LiteralMode::Ascii : implode::LiteralMode::Binary);
@@ -222,7 +215,7 @@ uint32_t IssueRig::AddStream(std::span<const uint8_t> decoded, bool ascii) {
   return offset;
 }
 
-ContentsEntry& IssueRig::SetEntry(unsigned index, ItemKind kind, const std::string& title,
+ContentsEntry& HandMadeIssueRun::SetEntry(unsigned index, ItemKind kind, const std::string& title,
                                   uint32_t offset, uint16_t pictureRef) {
   ContentsEntry& entry = tables.contents[index];
   SetText(entry.title, title);
@@ -232,7 +225,7 @@ ContentsEntry& IssueRig::SetEntry(unsigned index, ItemKind kind, const std::stri
   return entry;
 }
 
-void IssueRig::Build(bool sound, bool musicEnabled) {
+void HandMadeIssueRun::Build(bool sound, bool musicEnabled) {
   // The background picture last: its headers, then the 307,200-byte body.
   tables.offsets.backgroundPicture = static_cast<uint32_t>(archive.size());
   archive.resize(archive.size() + 824, 0);
@@ -247,9 +240,8 @@ void IssueRig::Build(bool sound, bool musicEnabled) {
   WriteFile(dir / "ZP_51_1.S3M", module1);
   WriteFile(dir / "ZP_51_2.S3M", module2);
 
-  machine::MachineConfig config;
+  machine::MachineConfig config = QuietConfig();
   config.directory = dir;
-  config.echoStdout = false;
   config.hasSound = sound;
   machine = std::make_unique<machine::Machine>(config);
   Panel().SetFront(&front);
@@ -267,14 +259,14 @@ void IssueRig::Build(bool sound, bool musicEnabled) {
   Panel().SetMousePixel(600, 470);  // off the text and the buttons
 }
 
-void IssueRig::OpenArticle(const ContentsEntry& entry) {
+void HandMadeIssueRun::OpenArticle(const ContentsEntry& entry) {
   DecodeArticleText(*run, entry.offset, entry.pictureRef != 0);
   InvalidateBank(*run);
   RunArticleReader(*run, entry);
   InvalidateBank(*run);
 }
 
-bool IssueRig::RunUntilScriptDone(const std::function<void()>& body) {
+bool HandMadeIssueRun::RunUntilScriptDone(const std::function<void()>& body) {
   try {
     body();
   } catch (const ScriptDone&) {
@@ -283,11 +275,11 @@ bool IssueRig::RunUntilScriptDone(const std::function<void()>& body) {
   return false;
 }
 
-std::vector<uint8_t> IssueRig::Screen() const {
+std::vector<uint8_t> HandMadeIssueRun::Screen() const {
   const auto& vram = Panel().DisplayMemory();
   return std::vector<uint8_t>(vram.begin(), vram.begin() + 640 * 480);
 }
 
-uint8_t IssueRig::Pixel(int x, int y) const { return Panel().DisplayMemory()[640 * y + x]; }
+uint8_t HandMadeIssueRun::Pixel(int x, int y) const { return Panel().DisplayMemory()[640 * y + x]; }
 
 }  // namespace zp::test

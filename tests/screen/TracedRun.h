@@ -1,4 +1,5 @@
-// A virtual machine and a run of the program for the screen tests.
+// A run of the program on a bare machine, with no issue behind it, and the
+// machine's trace and text screen recorded: what the screen tests run on.
 #pragma once
 
 #include <cstdio>
@@ -12,21 +13,15 @@
 #include "machine/Machine.h"
 #include "screen/Chipset.h"
 #include "screen/Video.h"
+#include "tests/common/QuietConfig.h"
 
 namespace zp::test {
 
 // Thrown by the exit hook: the run took the orderly exit.
 struct OrderlyExit {};
 
-inline machine::MachineConfig QuietConfig() {
-  machine::MachineConfig config;
-  config.echoStdout = false;
-  config.maxFrames = 100000;  // a wait that never ends fails the test instead of hanging
-  return config;
-}
-
-struct Rig {
-  explicit Rig(machine::MachineConfig config = QuietConfig())
+struct TracedRun {
+  explicit TracedRun(machine::MachineConfig config = QuietConfig())
       : machine(std::make_unique<machine::Machine>(std::move(config))),
         tables(std::make_unique<IssueTables>()),
         run(std::make_unique<Run>(*machine, *tables)) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/archive/TestIssue.h"
+#include "tests/zpissue/ZpissueTest.h"
 #include "tools/zpissue/Background.h"
 #include "tools/zpissue/Commands.h"
 #include "tools/zpissue/Diagnostics.h"
@@ -18,33 +18,20 @@
 namespace zp::test {
 namespace {
 
-namespace fs = std::filesystem;
 using Rgb = std::array<uint8_t, 3>;
 
 constexpr int kBackgroundLine = 8;  // of the fixture's issue.txt
 
-int Command(const std::vector<std::string>& args, std::string* out = nullptr,
-            std::string* err = nullptr) {
-  std::ostringstream o, e;
-  const int code = issue::RunCommand(args, "zpissue", o, e);
-  if (out) *out = o.str();
-  if (err) *err = e.str();
-  return code;
-}
-
 // The fixture's problems on the background line with `png` as its background.
 std::vector<issue::Problem> BackgroundProblems(const fs::path& png) {
-  TempDir dir;
-  fs::copy(Fixture().source.Path(), dir.Path(), fs::copy_options::recursive);
-  fs::copy_file(png, dir.Path() / "bg.png");
-  const std::vector<uint8_t> bytes = ReadFileBytes(dir.Path() / "issue.txt");
-  std::string list(bytes.begin(), bytes.end());
-  list.replace(list.find("background.iff"), 14, "bg.png");
-  WriteFileBytes(dir.Path() / "issue.txt", std::vector<uint8_t>(list.begin(), list.end()));
-  issue::Diagnostics diagnostics(false);
-  issue::BuildIssue(dir.Path(), diagnostics);
+  const std::vector<issue::Problem> problems = WithBackground([&](const fs::path& dir) {
+    fs::copy_file(png, dir / "bg.png");
+    std::string list = Str(ReadFileBytes(dir / "issue.txt"));
+    list.replace(list.find("background.iff"), 14, "bg.png");
+    WriteFileBytes(dir / "issue.txt", std::vector<uint8_t>(list.begin(), list.end()));
+  });
   std::vector<issue::Problem> found;
-  for (const issue::Problem& p : diagnostics.Problems())
+  for (const issue::Problem& p : problems)
     if (p.file == "issue.txt" && p.line == kBackgroundLine) found.push_back(p);
   return found;
 }
