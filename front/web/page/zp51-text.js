@@ -6,11 +6,13 @@ import './zp51-facts.js'
 import { kKey, kLeft, kRight, kEscape } from './zp51-input.js'
 
 const $ = id => document.getElementById(id)
-const layout = globalThis.zp51Facts.layout
+// The reader's text grid, where its contents titles stand, and its bar's
+// buttons (zp51-facts.js, from the reader's own layout).
+const grid = globalThis.zp51Facts.layout
 const kLongPressMs = 500
 // The bar's six buttons, left to right: what each is, and the middle of its picture.
 const kBarButtons = ['◄ Previous', '► Next', 'Contents', 'Save (disk)', 'Music (ZENE)', 'Exit']
-  .map((label, index) => [label, layout.buttonCentresX[index]])
+  .map((label, index) => [label, grid.buttonCentresX[index]])
 
 // `state` is the page's state (its text and whether the program has ended);
 // `send` queues an input event, `click` a whole click at a point; `gesture`
@@ -22,7 +24,7 @@ export function createScreenText({ state, send, click, gesture, layout }) {
   const targets = { wanted: false, rendered: '' }
 
   function showText(text, colours) {
-    screenText = text.split('\n').slice(0, layout.textRows).map(line => Array.from(line))
+    screenText = text.split('\n').slice(0, grid.textRows).map(line => Array.from(line))
     screenColours = colours
     let lines = screenText.map(line => line.join('').trimEnd())
     // A contents page reads column by column, as its titles run.
@@ -49,12 +51,12 @@ export function createScreenText({ state, send, click, gesture, layout }) {
   function contentsTitles() {
     if (!screenColours) return []
     const titles = []
-    const endRow = layout.firstTitleRow + layout.titleRows
+    const endRow = grid.firstTitleRow + grid.titleRows
     const titleAt = (column, row) =>
-      row < endRow && screenColours[row * layout.textColumns + column] === layout.titleColour
-        ? screenText[row].slice(column, column + layout.titleCells).join('').trim() : ''
-    for (const column of layout.contentsColumns) {
-      for (let row = layout.firstTitleRow; row < endRow; row++) {
+      row < endRow && screenColours[row * grid.textColumns + column] === grid.titleColour
+        ? screenText[row].slice(column, column + grid.titleCells).join('').trim() : ''
+    for (const column of grid.contentsColumns) {
+      for (let row = grid.firstTitleRow; row < endRow; row++) {
         const text = titleAt(column, row)
         if (text && !/^-+$/.test(text)) titles.push([text, column, row, /^-+$/.test(titleAt(column, row + 1))])
       }
@@ -145,7 +147,7 @@ export function createScreenText({ state, send, click, gesture, layout }) {
     if (signature === targets.rendered) return
     targets.rendered = signature
     $('targets').hidden = !on
-    $('target-buttons').replaceChildren(...(on ? kBarButtons.map(([label, x]) => target(label, x, layout.buttonCentreY)) : []))
+    $('target-buttons').replaceChildren(...(on ? kBarButtons.map(([label, x]) => target(label, x, grid.buttonCentreY)) : []))
     $('target-titles').replaceChildren(...titles.map(([text, column, row, heading]) => {
       const item = document.createElement('li')
       if (heading) {
@@ -154,7 +156,7 @@ export function createScreenText({ state, send, click, gesture, layout }) {
         return item
       }
       // A cell and a half into the title, half way down its row.
-      const button = target(text, layout.cellWidth * column + 12, layout.cellHeight * row + layout.cellHeight / 2)
+      const button = target(text, grid.cellWidth * column + 12, grid.cellHeight * row + grid.cellHeight / 2)
       button.dataset.cell = `${column},${row}`
       item.append(button)
       return item
@@ -164,7 +166,7 @@ export function createScreenText({ state, send, click, gesture, layout }) {
   // Row height of the picture in CSS pixels decides whether the titles and
   // buttons are offered as a list of large targets below it.
   function sized(size) {
-    const rowHeight = size.cssHeight / layout.textRows
+    const rowHeight = size.cssHeight / grid.textRows
     const coarsePortrait = matchMedia('(pointer: coarse)').matches && innerHeight > innerWidth
     targets.wanted = rowHeight < 10 || coarsePortrait
     renderTargets()
