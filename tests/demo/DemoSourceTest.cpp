@@ -16,6 +16,7 @@
 
 #include "tests/common/TempDir.h"
 #include "tools/demo/DemoIssue.h"
+#include "ui/ScreenLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -300,8 +301,9 @@ TEST_F(DemoSource, InlinePicturesLieInTheTextArea) {
       const std::string& file = e.f[letter == 'A' ? 3 : 4];
       int w = 0, h = 0;
       ASSERT_TRUE(CelSize(source_ / file, w, h)) << file;
-      const int x = 8 * (static_cast<int>(bytes.size()) + 3);
-      const int y = 16 * (6 + static_cast<int>(i % 20));
+      // The line's bytes and its end byte, as the reader counts them.
+      const int x = static_cast<int>(zp::InlinePictureX(bytes.size() + 1));
+      const int y = static_cast<int>(zp::InlinePictureY(zp::PageLineRow(i)));
       SCOPED_TRACE(e.f[1] + " picture " + letter);
       EXPECT_GE(x, 184);
       EXPECT_LE(x + w, 624);

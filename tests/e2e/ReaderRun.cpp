@@ -9,6 +9,7 @@
 #include "frame/Program.h"
 #include "screen/Text.h"
 #include "ui/ButtonArt.h"
+#include "ui/ScreenLayout.h"
 #include "tests/common/QuietConfig.h"
 
 namespace zp::test {
@@ -157,7 +158,7 @@ std::string ShownPageDigits(std::span<const uint8_t> vram, const std::vector<uin
       for (uint32_t b = 0; b < 8; ++b) {
         const std::size_t at = 640 * (64 + r) + cx + b;
         const bool ink = (bits >> (7 - b)) & 1;
-        if (vram[at] != (ink ? 0x24 : background[at])) return false;
+        if (vram[at] != (ink ? kTextColour : background[at])) return false;
       }
     }
     return true;

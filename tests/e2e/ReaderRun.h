@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "machine/FrontPanel.h"
-#include "tests/common/HandMadeIssueRun.h"
 #include "machine/Machine.h"
+#include "tests/common/HandMadeIssueRun.h"
+#include "ui/ScreenLayout.h"
 
 namespace zp::test {
 
@@ -69,7 +70,9 @@ struct SmallIssue {
 inline constexpr unsigned kHeadingEntry = 0, kArticleEntry = 1, kPictureEntry = 2, kFileEntry = 3,
                           kUnsafeFileEntry = 4, kBlankEntry = 5;
 inline int EntryX(unsigned index) { return index < 20 ? 60 : 380; }
-inline int EntryY(unsigned index) { return 16 * (6 + static_cast<int>(index % 20)) + 6; }
+inline int EntryY(unsigned index) {
+  return static_cast<int>(kCellHeight * (kFirstTextRow + index % (kEntriesPerPage / 2))) + 6;
+}
 
 // Runs the reader on the issue's directory.
 RunResult RunReaderOn(const SmallIssue& issue, RunScript& script,
