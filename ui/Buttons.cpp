@@ -8,13 +8,13 @@
 namespace zp {
 namespace {
 
-constexpr uint8_t kFace = 0x18;
-constexpr uint8_t kDark = 0x11;
-constexpr uint8_t kLight = 0x1F;
-constexpr uint8_t kInk = 0x47;
-constexpr uint8_t kDiskBody = 0x01;
+constexpr uint8_t kFace = kButtonFaceColour;
+constexpr uint8_t kDark = kButtonDarkColour;
+constexpr uint8_t kLight = kButtonLightColour;
+constexpr uint8_t kInk = kButtonInkColour;
+constexpr uint8_t kDiskBody = kDiskBodyColour;
 
-// '.' face colour, '#' and 'L' ink (0x47), 'B' the disk's body, 'm' marks.
+// '.' face colour, '#' and 'L' ink, 'B' the disk's body, 'm' marks.
 constexpr uint8_t ArtColour(char c) {
   switch (c) {
     case '#':

@@ -2,24 +2,26 @@
 #include <string_view>
 
 #include "ui/Input.h"
+#include "ui/ScreenLayout.h"
 
 namespace zp {
 namespace {
 
-// Each character is one pixel: '.' transparent, 'o' 0xC5, '#' 0xFE,
-// 'D' 0x06, 'L' 0xE1, 'm' 0x12.
+// Each character is one pixel: '.' transparent, 'o' the arrow's outline,
+// '#' its fill, 'D' the save-mode pointer's body, 'L' its label, 'm' the
+// label's marks.
 constexpr uint8_t ShapeColour(char c) {
   switch (c) {
     case 'o':
-      return 0xC5;
+      return kPointerOutlineColour;
     case '#':
-      return 0xFE;
+      return kPointerFillColour;
     case 'D':
-      return 0x06;
+      return kSavePointerBodyColour;
     case 'L':
-      return 0xE1;
+      return kSavePointerLabelColour;
     case 'm':
-      return 0x12;
+      return kSavePointerMarkColour;
     default:
       return 0x00;
   }

@@ -18,6 +18,22 @@ namespace zp {
 inline constexpr uint8_t kTextColour = 0x24;
 inline constexpr uint8_t kTitleColour = 0xFE;
 
+// The pointers' colours: the arrow's outline and fill (the titles' colour);
+// the save-mode pointer's body, its label and the marks on the label.
+inline constexpr uint8_t kPointerOutlineColour = 0xC5;
+inline constexpr uint8_t kPointerFillColour = kTitleColour;
+inline constexpr uint8_t kSavePointerBodyColour = 0x06;
+inline constexpr uint8_t kSavePointerLabelColour = 0xE1;
+inline constexpr uint8_t kSavePointerMarkColour = 0x12;
+
+// The buttons' colours: face, dark and light edges, lettering and arrows, and
+// the body of the disk on the save button.
+inline constexpr uint8_t kButtonFaceColour = 0x18;
+inline constexpr uint8_t kButtonDarkColour = 0x11;
+inline constexpr uint8_t kButtonLightColour = 0x1F;
+inline constexpr uint8_t kButtonInkColour = 0x47;
+inline constexpr uint8_t kDiskBodyColour = 0x01;
+
 // Where a string starts on the text grid.
 struct TextPlace {
   uint8_t column;

@@ -28,14 +28,14 @@ constexpr OwnSlot kOwnSlots[] = {
     {0x00, 0, 0, 0},                 // black: the border of the display
     {kTitleColour, 58, 58, 58},      // contents titles, the pointer's fill
     {kHighlightColour, 63, 60, 36},  // highlighted text
-    {0xC5, 16, 8, 24},               // the pointer's outline
-    {0x06, 9, 4, 4},                 // the save-mode pointer's body
-    {0xE1, 36, 48, 60},              // its label
-    {0x12, 12, 12, 20},              // the marks on the label
-    {0x18, 42, 20, 20},              // the buttons' face
-    {0x11, 29, 14, 14},              // their dark edges
-    {0x1F, 55, 27, 27},              // their light edges
-    {0x01, 0, 0, 0},                 // the disk on the save button
+    {kPointerOutlineColour, 16, 8, 24},             // the pointer's outline
+    {kSavePointerBodyColour, 9, 4, 4},             // the save-mode pointer's body
+    {kSavePointerLabelColour, 36, 48, 60},            // its label
+    {kSavePointerMarkColour, 12, 12, 20},            // the marks on the label
+    {kButtonFaceColour, 42, 20, 20},            // the buttons' face
+    {kButtonDarkColour, 29, 14, 14},            // their dark edges
+    {kButtonLightColour, 55, 27, 27},            // their light edges
+    {kDiskBodyColour, 0, 0, 0},             // the disk on the save button
 };
 
 // Text ought to reach 3:1 (the builder warns below); this leaves a margin.

@@ -95,15 +95,15 @@ std::vector<ContrastFinding> MeasureContrasts(const Palette& p, std::span<const 
                  AreaContrast(p, pixels, text, {kTextColour})});
   out.push_back({kHighlightColour, "highlighted text", "the text area",
                  AreaContrast(p, pixels, text, {kHighlightColour})});
-  out.push_back({0xC5, "the pointer (outline 0xC5, fill 0xFE)", "the screen",
-                 AreaContrast(p, pixels, screen, {0xC5, 0xFE}), false});
-  out.push_back({0x06, "the save-mode pointer (body 0x06, label 0xE1)", "the screen",
-                 AreaContrast(p, pixels, screen, {0x06, 0xE1}), false});
+  out.push_back({kPointerOutlineColour, "the pointer (outline 0xC5, fill 0xFE)", "the screen",
+                 AreaContrast(p, pixels, screen, {kPointerOutlineColour, kPointerFillColour}), false});
+  out.push_back({kSavePointerBodyColour, "the save-mode pointer (body 0x06, label 0xE1)", "the screen",
+                 AreaContrast(p, pixels, screen, {kSavePointerBodyColour, kSavePointerLabelColour}), false});
   // The buttons cover the bar: their lettering and icons stand on their face.
-  out.push_back({0x47, "button lettering and arrows", "the button face 0x18",
-                 ContrastRatio(&p[3 * 0x47], &p[3 * 0x18]), false, false});
-  out.push_back({0x01, "the disk on the save button", "the button face 0x18",
-                 ContrastRatio(&p[3 * 0x01], &p[3 * 0x18]), false, false});
+  out.push_back({kButtonInkColour, "button lettering and arrows", "the button face 0x18",
+                 ContrastRatio(&p[3 * kButtonInkColour], &p[3 * kButtonFaceColour]), false, false});
+  out.push_back({kDiskBodyColour, "the disk on the save button", "the button face 0x18",
+                 ContrastRatio(&p[3 * kDiskBodyColour], &p[3 * kButtonFaceColour]), false, false});
   return out;
 }
 
