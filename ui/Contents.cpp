@@ -13,7 +13,6 @@
 namespace zp {
 namespace {
 
-constexpr std::size_t kPageDigit = 32;  // the two page digits are characters 32 and 33
 constexpr uint16_t kLastPage = kContentsPages - 1;
 
 void DrawTitle(Run& run, const ContentsEntry& entry, uint8_t column, uint8_t row) {
@@ -29,11 +28,11 @@ void SetStatusLinePage(Run& run) {
   const int p = run.ui.contentsPageNumber;
   auto& line = run.ui.statusLine;
   if (p < 9) {
-    line[kPageDigit] = '0';
-    line[kPageDigit + 1] = static_cast<uint8_t>('1' + p);
+    line[kStatusPageDigit] = '0';
+    line[kStatusPageDigit + 1] = static_cast<uint8_t>('1' + p);
   } else {
-    line[kPageDigit] = '1';
-    line[kPageDigit + 1] = static_cast<uint8_t>('1' + (p - 10));
+    line[kStatusPageDigit] = '1';
+    line[kStatusPageDigit + 1] = static_cast<uint8_t>('1' + (p - 10));
   }
 }
 

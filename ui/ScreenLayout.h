@@ -45,6 +45,11 @@ struct TextPlace {
 inline constexpr TextPlace kContentsStatus{32, 4};
 inline constexpr TextPlace kReaderStatus{22, 4};
 
+// The contents page's status line as the reader starts it: the name,
+// then the page counter, whose two page digits start at kStatusPageDigit.
+inline constexpr char kContentsStatusText[] = "ZEPHYRILLON #51            page 01/08";
+inline constexpr std::size_t kStatusPageDigit = 32;
+
 // Both the contents entries and an article's lines start on row 6.
 inline constexpr uint8_t kFirstTextRow = 6;
 

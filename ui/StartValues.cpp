@@ -4,17 +4,13 @@
 
 #include "base/Run.h"
 #include "ui/Input.h"
+#include "ui/ScreenLayout.h"
 
 namespace zp {
-namespace {
-
-constexpr char kStatusLineText[] = "ZEPHYRILLON #51            page 01/08";
-
-}  // namespace
 
 void SetUiStartValues(Run& run) {
-  static_assert(sizeof(kStatusLineText) == 38);
-  std::memcpy(run.ui.statusLine.data(), kStatusLineText, sizeof(kStatusLineText));
+  static_assert(sizeof(kContentsStatusText) == 38);
+  std::memcpy(run.ui.statusLine.data(), kContentsStatusText, sizeof(kContentsStatusText));
   run.ui.readerStatusText.fill(' ');
   std::memcpy(run.ui.readerStatusText.data() + 41, "00/00", 5);
   run.ui.readerStatusText[46] = 0x00;

@@ -331,7 +331,7 @@ std::string ContentsPage(const Edition& edition, unsigned p) {
   } else {
     html += "<div class=\"grid\"><div class=\"screen\">\n";
     html += At(kContentsStatus.column, kContentsStatus.row, "",
-               "ZEPHYRILLON #51            page " + Two(p + 1) + "/08");
+               std::string(kContentsStatusText, kStatusPageDigit) + Two(p + 1) + "/08");
     for (unsigned i = 0; i < kEntriesPerPage; ++i) {
       const unsigned number = p * kEntriesPerPage + i;
       const EditionEntry& entry = edition.entries[number];
