@@ -5,16 +5,16 @@
 #include <cstring>
 #include <string>
 
-#include "implode/Decoder.h"
 #include "base/Run.h"
+#include "implode/Decoder.h"
 
 namespace zp {
 namespace {
 
 // Largest decoded item that fits each area with its 0xFF terminator.
-constexpr std::size_t kTextLimit = kArticleTextAreaSize - 1;       // 65,525
+constexpr std::size_t kTextLimit = kArticleTextAreaSize - 1;                 // 65,525
 constexpr std::size_t kIllustratedTextLimit = kIllustratedTextAreaSize - 1;  // 64,999
-constexpr std::size_t kPictureLimit = kInlinePictureAreaSize - 1;  // 64,989
+constexpr std::size_t kPictureLimit = kInlinePictureAreaSize - 1;            // 64,989
 
 Run& RunOf(void* param) { return *static_cast<Run*>(param); }
 

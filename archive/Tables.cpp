@@ -153,8 +153,9 @@ std::optional<std::vector<uint8_t>> ReaderlessImage(std::span<const uint8_t> ima
   if (archiveSize <= 0 || static_cast<uint64_t>(archiveSize) > image.size() - blockEnd) {
     return std::nullopt;
   }
-  std::vector<uint8_t> out(image.begin() + static_cast<std::ptrdiff_t>(blockEnd - kTableBlockCapacity),
-                           image.begin() + static_cast<std::ptrdiff_t>(blockEnd));
+  std::vector<uint8_t> out(
+      image.begin() + static_cast<std::ptrdiff_t>(blockEnd - kTableBlockCapacity),
+      image.begin() + static_cast<std::ptrdiff_t>(blockEnd));
   out.insert(out.end(), image.end() - archiveSize, image.end());
   return out;
 }

@@ -26,7 +26,7 @@ inline constexpr std::size_t kContentsEntrySize = 44;
 inline constexpr std::size_t kEntriesPerPage = 40;
 inline constexpr std::size_t kContentsPages = 8;
 inline constexpr std::size_t kContentsEntries = kEntriesPerPage * kContentsPages;  // 320
-inline constexpr std::size_t kContentsRecords = kContentsEntries + 13;              // 333
+inline constexpr std::size_t kContentsRecords = kContentsEntries + 13;             // 333
 inline constexpr std::size_t kArchiveOffsetsSize = 24;
 inline constexpr std::size_t kInlineRecordSize = 8;
 inline constexpr std::size_t kPaletteSize = 768;
@@ -54,7 +54,7 @@ using Palette = std::array<uint8_t, kPaletteSize>;  // 256 x (r, g, b), 0-63
 struct IssueTables {
   ArchiveOffsets offsets;
   std::array<ContentsEntry, kContentsRecords> contents{};  // 8 pages, then 13 spare records
-  std::vector<InlinePictureRecord> inlinePictures;          // InlinePictureTable
+  std::vector<InlinePictureRecord> inlinePictures;         // InlinePictureTable
   Palette masterPalette{};
   // The music menu's issue texts (code page 437, space padded). They are not
   // part of tables.bin: the table block carries them after the tables.bin bytes.

@@ -13,10 +13,12 @@ inline constexpr std::size_t kArticleTextAreaStart = 10;
 inline constexpr std::size_t kInlinePictureAreaStart = 65010;
 // Text plus terminator must end by byte 65,535 (16-bit offsets).
 inline constexpr std::size_t kArticleTextAreaSize = 65526;
-inline constexpr std::size_t kInlinePictureAreaSize = kWorkBufferSize - kInlinePictureAreaStart;  // 64,990
+inline constexpr std::size_t kInlinePictureAreaSize =
+    kWorkBufferSize - kInlinePictureAreaStart;  // 64,990
 // The text of an article with inline pictures stays on show while they are
 // decoded: with its terminator it must end below InlinePictureArea.
-inline constexpr std::size_t kIllustratedTextAreaSize = kInlinePictureAreaStart - kArticleTextAreaStart;  // 65,000
+inline constexpr std::size_t kIllustratedTextAreaSize =
+    kInlinePictureAreaStart - kArticleTextAreaStart;  // 65,000
 
 struct WorkBuffer {
   std::array<uint8_t, kWorkBufferSize> bytes{};

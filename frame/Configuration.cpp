@@ -43,7 +43,8 @@ std::string SetupText() {
   const std::string rule(49, '\xC4');
   std::string text;
   text += indent + "\xDA" + rule + "\xBF\r\n";
-  text += indent + "\xB3" + std::string(18, ' ') + "ZEPHYRILLON" + std::string(20, ' ') + "\xB3\r\n";
+  text +=
+      indent + "\xB3" + std::string(18, ' ') + "ZEPHYRILLON" + std::string(20, ' ') + "\xB3\r\n";
   text += indent + "\xB3" + std::string(21, ' ') + "SETUP" + std::string(23, ' ') + "\xB3\r\n";
   text += indent + "\xC0" + rule + "\xD9\r\n";
   text += "\r\n\r\n";
@@ -83,7 +84,8 @@ void ReadConfiguration(Run& run) {
     FirstRunSetup(run);
     return;
   }
-  m.DosRead(*handle, record.data(), static_cast<uint16_t>(record.size()));  // a short file leaves zeros
+  m.DosRead(*handle, record.data(),
+            static_cast<uint16_t>(record.size()));  // a short file leaves zeros
   m.DosClose(*handle);
 
   SetMusicEnabled(run, machine::ReadLe16(record, 0));

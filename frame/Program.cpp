@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "archive/Extraction.h"
-#include "frame/Configuration.h"
-#include "frame/FileEntryName.h"
 #include "base/FileNames.h"
 #include "base/Run.h"
+#include "frame/Configuration.h"
+#include "frame/FileEntryName.h"
 #include "music/Music.h"
 #include "screen/BackgroundStore.h"
 #include "screen/Screen.h"
@@ -56,7 +56,8 @@ void OpenPicture(Run& run, const ContentsEntry& entry) {
 void WriteFileEntry(Run& run, const ContentsEntry& entry) {
   if (!MakeFileEntryName(entry, run.frame.fileEntryName)) return;
   SavePointer(run);
-  ExtractItemToFile(run, reinterpret_cast<const char*>(run.frame.fileEntryName.data()), entry.offset);
+  ExtractItemToFile(run, reinterpret_cast<const char*>(run.frame.fileEntryName.data()),
+                    entry.offset);
   SetVideoMode(run, kResolution640x480);
   InitMouse(run);
   ShowContentsPage(run);
@@ -68,15 +69,9 @@ void OpenEntry(Run& run, unsigned index) {
   if (index >= kEntriesPerPage) return;
   const ContentsEntry& entry = ShownContentsEntry(run, index);
   switch (static_cast<ItemKind>(entry.kind)) {
-    case ItemKind::Article:
-      OpenArticle(run, entry);
-      break;
-    case ItemKind::Picture:
-      OpenPicture(run, entry);
-      break;
-    case ItemKind::File:
-      WriteFileEntry(run, entry);
-      break;
+    case ItemKind::Article: OpenArticle(run, entry); break;
+    case ItemKind::Picture: OpenPicture(run, entry); break;
+    case ItemKind::File: WriteFileEntry(run, entry); break;
     default:  // headings and unknown kinds
       break;
   }
@@ -93,24 +88,15 @@ void ContentsLoop(Run& run) {
   for (;;) {
     const UiEvent event = ReadUiEvent(run);
     switch (event & 0xFF) {
-      case kEntryClick:
-        OpenEntry(run, event >> 8);
-        break;
-      case kPreviousButton:
-        ShowPreviousContentsPage(run);
-        break;
-      case kNextButton:
-        ShowNextContentsPage(run);
-        break;
+      case kEntryClick: OpenEntry(run, event >> 8); break;
+      case kPreviousButton: ShowPreviousContentsPage(run); break;
+      case kNextButton: ShowNextContentsPage(run); break;
       case kMusicButton:
         RunMusicMenu(run);
         ShowContentsPage(run);
         break;
-      case kSaveButton:
-        SaveMode(run);
-        break;
-      case kExitButton:
-        ExitProgram(run);
+      case kSaveButton: SaveMode(run); break;
+      case kExitButton: ExitProgram(run);
       default:  // MenuButton and NoEvent
         break;
     }

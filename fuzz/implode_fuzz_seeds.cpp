@@ -12,8 +12,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string text =
-      "Ez egy r\xA2vid cikk, amely a t\x94m\x94r\xA1t\x82st pr\xA2" "b\xA0lja.\r\n"
-      "Ez egy r\xA2vid cikk, amely ism\x82tl\x93" "dik, ism\x82tl\x93" "dik.\r\n";
+      "Ez egy r\xA2vid cikk, amely a t\x94m\x94r\xA1t\x82st pr\xA2"
+      "b\xA0lja.\r\n"
+      "Ez egy r\xA2vid cikk, amely ism\x82tl\x93"
+      "dik, ism\x82tl\x93"
+      "dik.\r\n";
   std::vector<uint8_t> data(text.begin(), text.end());
   std::vector<uint8_t> runs;
   for (unsigned i = 0; i < 1500; ++i) runs.push_back(static_cast<uint8_t>(i / 300));

@@ -31,8 +31,8 @@ inline constexpr uint8_t kDistanceRuns[] = {2, 20, 53, 230, 247, 151, 248};
 // Length symbol -> smallest length and number of extra bits.
 inline constexpr std::array<uint16_t, kLengthSymbols> kLengthBase = {
     3, 2, 4, 5, 6, 7, 8, 9, 10, 12, 16, 24, 40, 72, 136, 264};
-inline constexpr std::array<uint8_t, kLengthSymbols> kLengthExtra = {
-    0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+inline constexpr std::array<uint8_t, kLengthSymbols> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0,
+                                                                     1, 2, 3, 4, 5, 6, 7, 8};
 
 // One code word as it appears in the bit stream: `bits` holds the first
 // stream bit in bit 0.

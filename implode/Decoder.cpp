@@ -16,9 +16,9 @@ using namespace codes;
 
 constexpr unsigned kReadSize = 2048;
 constexpr unsigned kWriteChunk = 4096;
-constexpr unsigned kHistory = 4096;              // largest dictionary
+constexpr unsigned kHistory = 4096;  // largest dictionary
 constexpr unsigned kFlushAt = kHistory + 6 * kWriteChunk;
-constexpr unsigned kCopySlack = 16;              // wide copies may run past the end
+constexpr unsigned kCopySlack = 16;  // wide copies may run past the end
 constexpr unsigned kOutSize = kFlushAt + kMaxMatch + kCopySlack;
 
 // A lookup of MaxBits stream bits -> symbol | code length << 8, every slot

@@ -15,7 +15,8 @@ ImplodeWriter::ImplodeWriter(LiteralMode mode, unsigned dictionarySize, unsigned
   CheckMode(mode);
   const LevelSettings& settings = Level(level);
   state_ = std::make_unique<State>(State{StreamEncoder<TreeMatchFinder>(
-      mode, dictBits, TreeMatchFinder(64u << dictBits, settings.depth, settings.nice, settings.chains), settings)});
+      mode, dictBits,
+      TreeMatchFinder(64u << dictBits, settings.depth, settings.nice, settings.chains), settings)});
 }
 
 ImplodeWriter::~ImplodeWriter() = default;

@@ -37,7 +37,8 @@ inline unsigned MatchLength(const uint8_t* p, const uint8_t* q, unsigned start, 
   while (n + 16 <= limit) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + n));
-    const unsigned differ = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))) ^ 0xFFFFu;
+    const unsigned differ =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))) ^ 0xFFFFu;
     if (differ != 0) return n + static_cast<unsigned>(std::countr_zero(differ));
     n += 16;
   }
@@ -83,7 +84,9 @@ inline uint32_t Word(const uint8_t* p, unsigned count) {
 }
 
 // Of the first three bytes of a word.
-inline unsigned Hash3(uint32_t word) { return ((word & 0xFFFFFFu) * 2654435761u) >> (32 - kHashBits); }
+inline unsigned Hash3(uint32_t word) {
+  return ((word & 0xFFFFFFu) * 2654435761u) >> (32 - kHashBits);
+}
 
 }  // namespace
 
@@ -104,13 +107,15 @@ TreeMatchFinder::TreeMatchFinder(unsigned window, unsigned depth, unsigned nice,
   costEnd_[codes::kDistanceSymbols - 1] = static_cast<uint16_t>(window);
   for (unsigned s = codes::kDistanceSymbols - 1; s-- > 0;) {
     const bool last = codes::kDistanceLengths[s + 1] != codes::kDistanceLengths[s];
-    costEnd_[s] = last ? static_cast<uint16_t>(std::min(window, (s + 1) << distanceShift_)) : costEnd_[s + 1];
+    costEnd_[s] =
+        last ? static_cast<uint16_t>(std::min(window, (s + 1) << distanceShift_)) : costEnd_[s + 1];
   }
 }
 
 void TreeMatchFinder::Rebase(unsigned shift) {
   const auto move = [shift](std::vector<int32_t>& v) {
-    for (int32_t& p : v) p = p >= static_cast<int32_t>(shift) ? p - static_cast<int32_t>(shift) : kNone;
+    for (int32_t& p : v)
+      p = p >= static_cast<int32_t>(shift) ? p - static_cast<int32_t>(shift) : kNone;
   };
   move(head_);
   for (int32_t* p = child_.get(); p != child_.get() + 2 * (ringMask_ + 1); ++p)
@@ -148,7 +153,8 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
     // extended, and only need its matches.
     if (kRecord && runCount_ != 0 && earlierListed_ && pos > 0 && data[pos - 1] == data[pos]) {
       const Run& run = runs_[runCount_ & (kRuns - 1)];
-      if (base_ + pos < run.end && !(runReachedEnd_ && run.end < base_ + end)) return RunFollow(pos, end, out);
+      if (base_ + pos < run.end && !(runReachedEnd_ && run.end < base_ + end))
+        return RunFollow(pos, end, out);
     }
     return InRun<kRecord>(data, pos, end, out);
   }
@@ -161,7 +167,9 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
   int32_t node = head_[h];
   head_[h] = static_cast<int32_t>(pos);
   const unsigned ringOffset = ringOffset_, ringMask = ringMask_;
-  const auto slot = [ringOffset, ringMask](int32_t p) { return 2 * ((static_cast<unsigned>(p) + ringOffset) & ringMask); };
+  const auto slot = [ringOffset, ringMask](int32_t p) {
+    return 2 * ((static_cast<unsigned>(p) + ringOffset) & ringMask);
+  };
   int32_t* smaller = &child_[slot(static_cast<int32_t>(pos))];
   int32_t* larger = smaller + 1;
   // No node is older than the window, and kNone is below every node.
@@ -224,8 +232,8 @@ unsigned TreeMatchFinder::Advance(const uint8_t* data, unsigned pos, unsigned en
 // chain, newest first, for candidates. Distances only grow along it, so
 // the candidates of one distance cost merge into the last one found.
 template <bool kRecord>
-unsigned TreeMatchFinder::ChainSearch(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out,
-                                      uint32_t word) {
+unsigned TreeMatchFinder::ChainSearch(const uint8_t* data, unsigned pos, unsigned end,
+                                      MatchCandidate* out, uint32_t word) {
   const unsigned h = Hash3(word);
   int32_t node = head_[h];
   head_[h] = static_cast<int32_t>(pos);
@@ -273,7 +281,8 @@ unsigned TreeMatchFinder::Capped(MatchCandidate* out, unsigned kept) const {
 // min(L, m) bytes gives exactly L when L < m, and m plus the agreement of the
 // bytes after both runs when L >= m; its last j bytes give length j.
 template <bool kRecord>
-unsigned TreeMatchFinder::InRun(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out) {
+unsigned TreeMatchFinder::InRun(const uint8_t* data, unsigned pos, unsigned end,
+                                MatchCandidate* out) {
   const uint64_t at = base_ + pos;
   const uint8_t b = data[pos];
   Run* run = &runs_[runCount_ & (kRuns - 1)];
@@ -350,7 +359,8 @@ unsigned TreeMatchFinder::RunStart(unsigned pos, unsigned end, MatchCandidate* o
     if (best >= limit) break;
     const int64_t inWindow = static_cast<int64_t>(e.end) - lowest;
     if (inWindow < 3) break;
-    const unsigned k = static_cast<unsigned>(std::min<uint64_t>({e.length, static_cast<uint64_t>(inWindow), m, limit}));
+    const unsigned k = static_cast<unsigned>(
+        std::min<uint64_t>({e.length, static_cast<uint64_t>(inWindow), m, limit}));
     const unsigned top = k == m ? static_cast<unsigned>(std::min<uint64_t>(limit, m + e.tail)) : k;
     if (top <= best) continue;
     // Length j < k comes from j bytes before the run's end.
@@ -386,8 +396,9 @@ void TreeMatchFinder::ListEarlierRuns(const uint8_t* data, unsigned pos, unsigne
     // tail.
     if (tail >= listedTails || longest_[tail] < length) {
       if (tail > 0 && r.end + window_ >= current.end)
-        beyond_.push_back(Beyond{length, static_cast<uint16_t>(tail), static_cast<uint16_t>(current.end - r.end),
-                                 static_cast<uint16_t>(SameCostEnd(static_cast<unsigned>(current.end - r.end)))});
+        beyond_.push_back(
+            Beyond{length, static_cast<uint16_t>(tail), static_cast<uint16_t>(current.end - r.end),
+                   static_cast<uint16_t>(SameCostEnd(static_cast<unsigned>(current.end - r.end)))});
       earlier_.push_back(EarlierRun{r.end, length, tail});
       for (; listedTails <= tail; ++listedTails) longest_[listedTails] = 0;
       for (uint32_t t = tail + 1; t-- > 0 && longest_[t] < length;) longest_[t] = length;

@@ -45,7 +45,8 @@ class TreeMatchFinder {
 
   // Also sets `pair` to the nearest distance of an earlier copy of the two
   // bytes at `pos` that a length-2 match can reach, 0 if none.
-  unsigned Find(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out, unsigned& pair);
+  unsigned Find(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out,
+                unsigned& pair);
   void Skip(const uint8_t* data, unsigned pos, unsigned end);
   void Rebase(unsigned shift);
 
@@ -53,10 +54,12 @@ class TreeMatchFinder {
 
  private:
   template <bool kRecord>
-  unsigned Advance(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out, unsigned& pair);
+  unsigned Advance(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out,
+                   unsigned& pair);
 
   template <bool kRecord>
-  unsigned ChainSearch(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out, uint32_t word);
+  unsigned ChainSearch(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out,
+                       uint32_t word);
   template <bool kRecord>
   unsigned InRun(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out);
   unsigned RunStart(unsigned pos, unsigned end, MatchCandidate* out) const;
@@ -66,7 +69,8 @@ class TreeMatchFinder {
 
   // Bits of distance code for a match of three or more bytes at `distance`.
   unsigned DistanceCost(unsigned distance) const {
-    return codes::kDistanceLengths[std::min((distance - 1) >> distanceShift_, codes::kDistanceSymbols - 1)];
+    return codes::kDistanceLengths[std::min((distance - 1) >> distanceShift_,
+                                            codes::kDistanceSymbols - 1)];
   }
   // The farthest distance that costs the same as `distance`.
   unsigned SameCostEnd(unsigned distance) const {

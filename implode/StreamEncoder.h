@@ -32,9 +32,9 @@ namespace {
 
 using namespace codes;
 
-inline constexpr unsigned kHistory = 4096;           // the largest dictionary
-inline constexpr unsigned kBlock = 256 * 1024;       // positions written per block
-inline constexpr unsigned kOverlap = 4096;           // further positions parsed with them
+inline constexpr unsigned kHistory = 4096;      // the largest dictionary
+inline constexpr unsigned kBlock = 256 * 1024;  // positions written per block
+inline constexpr unsigned kOverlap = 4096;      // further positions parsed with them
 
 // How hard one level works: the finder's search depth and stopping length,
 // and the parse.
@@ -51,15 +51,15 @@ struct LevelSettings {
 };
 
 inline constexpr LevelSettings kLevels[] = {
-    {16, 32, true, false, 0},     // 1
-    {32, 64, true, false, 0},     // 2
-    {128, 240, true, false, 0},   // 3
-    {4, 16, false, true, 16},     // 4
-    {8, 32, false, true, 32},     // 5
-    {16, 64, false, true, 64},    // 6
-    {32, 128, false, true, 160},  // 7
-    {64, 240, false, true, 300},  // 8
-    {256, 240, false, true, 300}, // 9: the encoder's first settings, stream for stream
+    {16, 32, true, false, 0},      // 1
+    {32, 64, true, false, 0},      // 2
+    {128, 240, true, false, 0},    // 3
+    {4, 16, false, true, 16},      // 4
+    {8, 32, false, true, 32},      // 5
+    {16, 64, false, true, 64},     // 6
+    {32, 128, false, true, 160},   // 7
+    {64, 240, false, true, 300},   // 8
+    {256, 240, false, true, 300},  // 9: the encoder's first settings, stream for stream
 };
 static_assert(std::size(kLevels) == kSmallestLevel);
 
@@ -94,7 +94,8 @@ inline constexpr auto kLengthPart = [] {
     const unsigned s = kLengthSymbolOf[len];
     const unsigned bits = 1u | unsigned{kLengthCodes[s].bits} << 1u |
                           (len - kLengthBase[s]) << (1u + kLengthCodes[s].length);
-    table[len] = Code{static_cast<uint16_t>(bits), static_cast<uint8_t>(1 + kLengthCodes[s].length + kLengthExtra[s])};
+    table[len] = Code{static_cast<uint16_t>(bits),
+                      static_cast<uint8_t>(1 + kLengthCodes[s].length + kLengthExtra[s])};
   }
   return table;
 }();
@@ -166,7 +167,9 @@ inline constexpr int kLargestCostStep = [] {
 // its distance (0 for a literal).
 inline constexpr unsigned kDistanceBits = 13;
 static_assert((1u << kDistanceBits) > kHistory);
-inline uint32_t PackStep(unsigned from, unsigned distance) { return from << kDistanceBits | distance; }
+inline uint32_t PackStep(unsigned from, unsigned distance) {
+  return from << kDistanceBits | distance;
+}
 
 // The lengths a position's matches reach, in segments of one distance
 // cost: lengths above the previous segment's top up to `top` cost `cost`
@@ -188,7 +191,10 @@ template <typename Finder>
 class StreamEncoder {
  public:
   StreamEncoder(LiteralMode mode, unsigned dictBits, Finder finder, const LevelSettings& level)
-      : mode_(mode), dictBits_(dictBits), finder_(std::move(finder)), level_(level),
+      : mode_(mode),
+        dictBits_(dictBits),
+        finder_(std::move(finder)),
+        level_(level),
         buffer_(kHistory) {
     // A literal goes out as its flag (0) and its code in one piece.
     for (unsigned b = 0; b < 256; ++b) {
@@ -205,7 +211,8 @@ class StreamEncoder {
     while (!input.empty()) {
       const std::size_t n = std::min<std::size_t>(input.size(), kBufferSize - filled_);
       if (filled_ + n > buffer_.size())
-        buffer_.resize(std::min<std::size_t>(kBufferSize, std::max(filled_ + n, 2 * buffer_.size())));
+        buffer_.resize(
+            std::min<std::size_t>(kBufferSize, std::max(filled_ + n, 2 * buffer_.size())));
       std::memcpy(buffer_.data() + filled_, input.data(), n);
       filled_ += static_cast<unsigned>(n);
       input = input.subspan(n);
@@ -300,7 +307,8 @@ class StreamEncoder {
     int bestGain = 0;
     const uint8_t* here = data + pos;
     if (pair != 0) {
-      const int gain = literalCost_[here[0]] + literalCost_[here[1]] - static_cast<int>(MatchCost(2, pair));
+      const int gain =
+          literalCost_[here[0]] + literalCost_[here[1]] - static_cast<int>(MatchCost(2, pair));
       if (gain > 0) {
         bestLength = 2;
         bestDistance = pair;
@@ -309,7 +317,8 @@ class StreamEncoder {
     }
     for (unsigned c = 0; c < count; ++c) {
       const unsigned top = found[c].length;
-      const int literals = static_cast<int>(mode_ == LiteralMode::Binary ? 9 * top : literalBits_[pos + top] - literalBits_[pos]);
+      const int literals = static_cast<int>(
+          mode_ == LiteralMode::Binary ? 9 * top : literalBits_[pos + top] - literalBits_[pos]);
       const int gain = literals - static_cast<int>(MatchCost(top, found[c].distance));
       if (gain > bestGain) {
         bestLength = top;
@@ -331,7 +340,8 @@ class StreamEncoder {
     if (mode_ == LiteralMode::Ascii) {
       literalBits_.resize(filled_ + 1);
       literalBits_[pos] = 0;
-      for (unsigned k = pos; k < filled_; ++k) literalBits_[k + 1] = literalBits_[k] + literalCost_[data[k]];
+      for (unsigned k = pos; k < filled_; ++k)
+        literalBits_[k + 1] = literalBits_[k] + literalCost_[data[k]];
     }
     while (pos < stop) {
       Choice c = pos < seen_ && ahead_.at == pos ? ahead_ : BestAt(pos);
@@ -341,8 +351,10 @@ class StreamEncoder {
         // matches save on average.
         ahead_ = BestAt(pos + 1);
         const unsigned horizon = std::max(pos + c.length, pos + 1 + ahead_.length);
-        const int now = 8 * c.gain + lookAheadCredit_ * static_cast<int>(horizon - (pos + c.length));
-        const int later = 8 * ahead_.gain + lookAheadCredit_ * static_cast<int>(horizon - (pos + 1 + ahead_.length));
+        const int now =
+            8 * c.gain + lookAheadCredit_ * static_cast<int>(horizon - (pos + c.length));
+        const int later = 8 * ahead_.gain +
+                          lookAheadCredit_ * static_cast<int>(horizon - (pos + 1 + ahead_.length));
         if (later > now) c.length = 0;
       }
       if (c.length == 0) {
@@ -361,7 +373,7 @@ class StreamEncoder {
   // What the finder said about one position, kept for positions a later
   // block parses again.
   struct Visit {
-    uint32_t first = 0;   // index into the candidate store
+    uint32_t first = 0;  // index into the candidate store
     uint16_t count = 0;
     uint16_t pair = 0;
   };
@@ -426,14 +438,14 @@ class StreamEncoder {
                                        static_cast<uint16_t>(count), static_cast<uint16_t>(pair)};
         keepingMatches_.insert(keepingMatches_.end(), cands, cands + count);
       }
-      if (pair != 0)
-        Relax(i + 2, here + MatchCost(2, pair), PackStep(i, pair));
+      if (pair != 0) Relax(i + 2, here + MatchCost(2, pair), PackStep(i, pair));
       if (count > 0 && cands[count - 1].length >= level_.skip && i + cands[count - 1].length <= n) {
         // A long match is taken as it is; the positions it covers only go
         // into the finder.
         const MatchCandidate m = cands[count - 1];
         Relax(i + m.length, here + MatchCost(m.length, m.distance), PackStep(i, m.distance));
-        for (unsigned k = std::max(pos + 1, seen_); k < pos + m.length; ++k) finder_.Skip(data, k, filled_);
+        for (unsigned k = std::max(pos + 1, seen_); k < pos + m.length; ++k)
+          finder_.Skip(data, k, filled_);
         seen_ = std::max(seen_, pos + m.length);
         i += m.length;
         previous->count = 0;
@@ -472,7 +484,8 @@ class StreamEncoder {
       const unsigned top = cands[end - 1].length;
       const uint32_t base = here + cost;
       const uint32_t step = PackStep(i, cands[end - 1].distance);
-      reach.segment[reach.count++] = Reach::Segment{static_cast<uint16_t>(top), static_cast<uint16_t>(cost)};
+      reach.segment[reach.count++] =
+          Reach::Segment{static_cast<uint16_t>(top), static_cast<uint16_t>(cost)};
       if (len <= kShortTop) {
         const unsigned last = std::min<unsigned>(top, kShortTop);
         RelaxShort(i, len, last, base, step);
@@ -491,7 +504,8 @@ class StreamEncoder {
           RelaxLong(i, len, last, base, step);
         } else if (margin < kLargestCostStep) {
           for (unsigned e = kGroupEnd[len]; e <= last; e = kGroupEnd[e + 1])
-            if (kLengthCost[e + 1] - kLengthCost[e] > margin) Relax(i + e, base + kLengthCost[e], step);
+            if (kLengthCost[e + 1] - kLengthCost[e] > margin)
+              Relax(i + e, base + kLengthCost[e], step);
         }
         len = last + 1;
       }
@@ -539,14 +553,17 @@ class StreamEncoder {
     const __m128i s = _mm_set1_epi32(static_cast<int32_t>(step));
     for (unsigned k = (lo - 3) & ~3u; k <= hi - 3; k += 4) {
       const __m128i len = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kLanes[0][k]));
-      const __m128i cost = _mm_add_epi32(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kLanes[1][k])));
+      const __m128i cost =
+          _mm_add_epi32(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kLanes[1][k])));
       auto* p = reinterpret_cast<__m128i*>(price_.get() + i + 3 + k);
       auto* f = reinterpret_cast<__m128i*>(into_.get() + i + 3 + k);
       const __m128i old = _mm_loadu_si128(p);
-      const __m128i better = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(len, below), _mm_cmplt_epi32(len, above)),
-                                           _mm_cmpgt_epi32(old, cost));
+      const __m128i better =
+          _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(len, below), _mm_cmplt_epi32(len, above)),
+                        _mm_cmpgt_epi32(old, cost));
       _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(better, cost), _mm_andnot_si128(better, old)));
-      _mm_storeu_si128(f, _mm_or_si128(_mm_and_si128(better, s), _mm_andnot_si128(better, _mm_loadu_si128(f))));
+      _mm_storeu_si128(
+          f, _mm_or_si128(_mm_and_si128(better, s), _mm_andnot_si128(better, _mm_loadu_si128(f))));
     }
 #else
     for (unsigned len = lo; len <= hi; ++len) Relax(i + len, base + kLengthCost[len], step);
@@ -566,7 +583,8 @@ class StreamEncoder {
       const __m128i old = _mm_loadu_si128(p);
       const __m128i better = _mm_cmpgt_epi32(old, c);
       _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(better, c), _mm_andnot_si128(better, old)));
-      _mm_storeu_si128(f, _mm_or_si128(_mm_and_si128(better, s), _mm_andnot_si128(better, _mm_loadu_si128(f))));
+      _mm_storeu_si128(
+          f, _mm_or_si128(_mm_and_si128(better, s), _mm_andnot_si128(better, _mm_loadu_si128(f))));
     }
 #endif
     for (; from < to; ++from) {
@@ -598,7 +616,8 @@ class StreamEncoder {
     const unsigned d = distance - 1;
     const Code& code = kDistanceCodes[d >> low];
     const uint32_t distancePart = code.bits | (d & ((1u << low) - 1)) << code.length;
-    bits_.Put(out, lengthPart.bits | distancePart << lengthPart.length, lengthPart.length + code.length + low);
+    bits_.Put(out, lengthPart.bits | distancePart << lengthPart.length,
+              lengthPart.length + code.length + low);
   }
 
   LiteralMode mode_;

@@ -9,10 +9,14 @@ int Misc5(const MachineState& s) { return (s.misc >> 5) & 1; }
 // Does this chipset's bank depend on the register?
 bool Reads(int chipset, int reg) {
   switch (chipset) {
-    case 0: case 17: return reg == kRegGc09;
+    case 0:
+    case 17: return reg == kRegGc09;
     case 1: return reg == kRegVesa;
     case 2: return reg == kRegSeq0E;
-    case 3: case 8: case 9: case 11: return reg == kRegPort3CD;
+    case 3:
+    case 8:
+    case 9:
+    case 11: return reg == kRegPort3CD;
     case 4: return reg == kRegVideo7 || reg == kRegMisc;
     case 5: return reg == kRegAti;
     case 6: return reg == kRegAhead3D0 || reg == kRegMisc;
@@ -20,7 +24,9 @@ bool Reads(int chipset, int reg) {
     case 10: return reg == kRegSeq18;
     case 12: return reg == kRegSeq08 || reg == kRegMisc;
     case 13: return reg == kRegPort3DF;
-    case 14: case 15: case 20: return reg == kRegCt3D7 || reg == kRegPort3D7;
+    case 14:
+    case 15:
+    case 20: return reg == kRegCt3D7 || reg == kRegPort3D7;
     case 16: return reg == kRegCrt35;
     case 18: return reg == kRegSeqC5;
     case 19: return reg == kRegPort3D6;
@@ -61,10 +67,13 @@ int Owner(int reg, const MachineState& s) {
 
 int DecodeBank(int chipset, const MachineState& s) {
   switch (chipset) {
-    case 0: case 17: return s.gc.data[0x09] >> 4;
+    case 0:
+    case 17: return s.gc.data[0x09] >> 4;
     case 1: return s.vesaWindowA / 16;
     case 2: return (s.seq.data[0x0E] ^ 0x02) & 0x0F;
-    case 3: case 8: case 9: return s.port3CD & 0x0F;
+    case 3:
+    case 8:
+    case 9: return s.port3CD & 0x0F;
     case 4: return (s.seq.data[0xF9] & 1) | Misc5(s) << 1 | (s.seq.data[0xF6] & 0x0C);
     case 5: return (s.ati.data[0xB2] >> 1) & 0x0F;
     case 6: return (s.port3D0 & 0x07) << 1 | Misc5(s);
@@ -74,7 +83,8 @@ int DecodeBank(int chipset, const MachineState& s) {
     case 12: return (s.seq.data[0x08] >> 7) | (Misc5(s) ^ 1) << 1;
     case 13: return s.port3DF & 0x0F;
     case 14: return s.ct.data[0x10] >> 2;
-    case 15: case 20: return s.port3D7;
+    case 15:
+    case 20: return s.port3D7;
     case 16: return s.crt.data[0x35];
     case 18: return s.seq.data[0xC5];
     case 19: return s.port3D6;

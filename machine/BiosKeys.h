@@ -33,10 +33,19 @@ struct NamedKey {
   uint16_t code;
 };
 inline constexpr NamedKey kNamedKeys[] = {
-    {"ESC", kKeyEscape},   {"ENTER", kKeyEnter}, {"SPACE", kKeySpace},   {"TAB", kKeyTab},
+    {"ESC", kKeyEscape},
+    {"ENTER", kKeyEnter},
+    {"SPACE", kKeySpace},
+    {"TAB", kKeyTab},
     {"BACKSPACE", kKeyBackspace},
-    {"LEFT", kKeyLeft},    {"RIGHT", kKeyRight}, {"UP", kKeyUp},         {"DOWN", kKeyDown},
-    {"PGUP", kKeyPageUp},  {"PGDN", kKeyPageDown}, {"HOME", kKeyHome},   {"END", kKeyEnd},
+    {"LEFT", kKeyLeft},
+    {"RIGHT", kKeyRight},
+    {"UP", kKeyUp},
+    {"DOWN", kKeyDown},
+    {"PGUP", kKeyPageUp},
+    {"PGDN", kKeyPageDown},
+    {"HOME", kKeyHome},
+    {"END", kKeyEnd},
 };
 
 // The key code of a printable ASCII character typed on the US keyboard: its

@@ -51,10 +51,8 @@ void Console::Write(uint8_t c, uint8_t attribute) {
       if (sink_) sink_("\b");
       sinkLineOpen_ = true;
       return;
-    case 0x07:
-      return;
-    default:
-      break;
+    case 0x07: return;
+    default: break;
   }
   PutAt(cursorRow_, cursorColumn_, c, attribute);
   if (sink_) sink_(Cp437ToUtf8(c));

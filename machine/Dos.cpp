@@ -154,8 +154,9 @@ std::optional<uint16_t> Machine::DosWrite(uint16_t handle, const uint8_t* buffer
     FileBesideName& file = it->second.created;
     uint16_t allowed = count;
     if (config_.diskFreeBytes) {
-      const uint64_t room =
-          *config_.diskFreeBytes > impl_->diskBytesUsed ? *config_.diskFreeBytes - impl_->diskBytesUsed : 0;
+      const uint64_t room = *config_.diskFreeBytes > impl_->diskBytesUsed
+                                ? *config_.diskFreeBytes - impl_->diskBytesUsed
+                                : 0;
       if (room < allowed) allowed = static_cast<uint16_t>(room);
     }
     const auto put = allowed ? file.Write(buffer, allowed) : std::optional<std::size_t>{0};
@@ -283,7 +284,8 @@ void Machine::DosExit(int code) {
   // unfinished and never takes its name.
   for (auto& [handle, file] : impl_->files) {
     const std::size_t bytes = file.created.Written();
-    if (file.created.IsOpen()) impl_->diskBytesUsed -= std::min<uint64_t>(bytes, impl_->diskBytesUsed);
+    if (file.created.IsOpen())
+      impl_->diskBytesUsed -= std::min<uint64_t>(bytes, impl_->diskBytesUsed);
   }
   impl_->files.clear();
   throw ProgramExit{code};

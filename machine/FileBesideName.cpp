@@ -1,11 +1,10 @@
 #include "machine/FileBesideName.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <dirent.h>
-#include <signal.h>
 
 #include <cerrno>
 #include <charconv>

@@ -87,10 +87,12 @@ class FrontPanel {
 
   // ---- Sound ----
   // Fills `frames` interleaved stereo 16-bit frames at 48 kHz from the player.
-  void RenderAudio(int16_t* stereo, std::size_t frames) { machine_.player_->Render(stereo, frames); }
+  void RenderAudio(int16_t* stereo, std::size_t frames) {
+    machine_.player_->Render(stereo, frames);
+  }
 
   // ---- Input ----
-  void SetMousePixel(int x, int y);     // pointer position in screen pixels (2 units each)
+  void SetMousePixel(int x, int y);  // pointer position in screen pixels (2 units each)
   // Presses and releases of the buttons in the mask (bit 0 left, bit 1 right,
   // bit 2 middle). A press is latched: the next read reports it down even
   // when the release came before that read, if it comes within two frames
@@ -99,8 +101,8 @@ class FrontPanel {
   void MouseButtonUp(uint16_t buttons);
   // The buttons held from now on: presses and releases of the difference.
   void SetMouseButtons(uint16_t buttons);
-  void TurnMouseWheel(int steps);       // towards the user positive
-  void PushKey(uint16_t ax);            // scan << 8 | ascii
+  void TurnMouseWheel(int steps);  // towards the user positive
+  void PushKey(uint16_t ax);       // scan << 8 | ascii
   // A key for the reader's conveniences (the cursor and page keys): TakeKey
   // and the BIOS key wait give it, the DOS key read never sees it.
   void PushReaderKey(uint16_t ax);

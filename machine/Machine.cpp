@@ -21,10 +21,14 @@ std::optional<Adapter> AdapterFromName(std::string_view name) {
     Adapter adapter;
   };
   static constexpr Named kNames[] = {
-      {"vesa", Adapter::VesaOnly},         {"trident", Adapter::Trident},
-      {"paradise", Adapter::Paradise},     {"ahead", Adapter::Ahead},
-      {"et4000", Adapter::TsengEt4000},    {"et3000", Adapter::TsengEt3000},
-      {"realtek", Adapter::Realtek},       {"none", Adapter::None},
+      {"vesa", Adapter::VesaOnly},
+      {"trident", Adapter::Trident},
+      {"paradise", Adapter::Paradise},
+      {"ahead", Adapter::Ahead},
+      {"et4000", Adapter::TsengEt4000},
+      {"et3000", Adapter::TsengEt3000},
+      {"realtek", Adapter::Realtek},
+      {"none", Adapter::None},
       {"vesa-nowindow", Adapter::VesaNoWindowRead},
   };
   for (const auto& entry : kNames) {
@@ -34,7 +38,8 @@ std::optional<Adapter> AdapterFromName(std::string_view name) {
 }
 
 Machine::Machine(MachineConfig config)
-    : config_(std::move(config)), player_(std::make_unique<SilentPlayer>()),
+    : config_(std::move(config)),
+      player_(std::make_unique<SilentPlayer>()),
       impl_(std::make_unique<Impl>()) {
   config_.xmsLargestKb = std::min(config_.xmsLargestKb, config_.xmsFreeKb);
   // Free extended memory as fragments no larger than the largest block.

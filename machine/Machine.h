@@ -38,14 +38,14 @@ inline constexpr int kExitFrameLimit = 124;
 
 // Adapter identity answered to the chipset probe.
 enum class Adapter : uint8_t {
-  VesaOnly,     // plain VGA with a VESA BIOS (the default)
+  VesaOnly,  // plain VGA with a VESA BIOS (the default)
   Trident,
   Paradise,
   Ahead,
   TsengEt4000,
   TsengEt3000,
   Realtek,
-  None,         // plain VGA, no VESA BIOS, nothing recognisable
+  None,              // plain VGA, no VESA BIOS, nothing recognisable
   VesaNoWindowRead,  // VESA BIOS whose window A is not readable
 };
 
@@ -54,8 +54,8 @@ std::optional<Adapter> AdapterFromName(std::string_view name);
 struct MachineConfig {
   std::filesystem::path directory = ".";  // the DOS current directory
   bool hasXms = true;
-  uint32_t xmsFreeKb = 16384;       // total free extended memory
-  uint32_t xmsLargestKb = 16384;    // largest free block (clamped to xmsFreeKb)
+  uint32_t xmsFreeKb = 16384;     // total free extended memory
+  uint32_t xmsLargestKb = 16384;  // largest free block (clamped to xmsFreeKb)
   bool hasMouse = true;
   bool hasVga = true;
   bool hasSound = true;
@@ -128,7 +128,7 @@ class Machine {
   // ---- DOS (interrupt 21h) ----
   // Files live in the current directory only; names match without regard to
   // case. Handles are small numbers from 5 up.
-  std::optional<uint16_t> DosOpen(std::string_view name);    // read-only
+  std::optional<uint16_t> DosOpen(std::string_view name);  // read-only
   // Archive attribute; replaces a file of that name. Refused for a name that
   // is a symbolic link or anything but a regular file. The file is written
   // beside its name and takes the name only when it is closed with every
@@ -151,7 +151,7 @@ class Machine {
   std::optional<uint16_t> DosAllocate(uint16_t paragraphs);
   bool DosFree(uint16_t segment);
   bool DosResizeProgram(uint16_t paragraphs);
-  void DosPrintString(const uint8_t* text);  // up to '$'
+  void DosPrintString(const uint8_t* text);    // up to '$'
   void DosPrintString(std::string_view text);  // convenience: same, text has its '$'
   void DosWriteChar(uint8_t c);
   // Function 8: read a key without echo. Returns -1 when the window closes.
@@ -200,17 +200,17 @@ class Machine {
   uint8_t RomByte(uint16_t offset);  // video BIOS ROM at C000:offset
 
   // ---- Mouse driver (interrupt 33h) ----
-  uint16_t MouseReset();  // function 0: AX = FFFFh installed, 0 not; BX buttons
-  void MouseShow();       // 1
-  void MouseHide();       // 2
-  MouseState MouseRead(); // 3 (a poll: gives the front its frame)
-  void MouseSetPosition(uint16_t x, uint16_t y);  // 4
+  uint16_t MouseReset();   // function 0: AX = FFFFh installed, 0 not; BX buttons
+  void MouseShow();        // 1
+  void MouseHide();        // 2
+  MouseState MouseRead();  // 3 (a poll: gives the front its frame)
+  void MouseSetPosition(uint16_t x, uint16_t y);    // 4
   void MouseSetXRange(uint16_t min, uint16_t max);  // 7
   void MouseSetYRange(uint16_t min, uint16_t max);  // 8
 
   // ---- XMS ----
-  bool XmsInstalled();         // 2Fh AX = 4300h, AL = 80h
-  bool XmsEntryPoint();        // 2Fh AX = 4310h
+  bool XmsInstalled();                                   // 2Fh AX = 4300h, AL = 80h
+  bool XmsEntryPoint();                                  // 2Fh AX = 4310h
   XmsResult XmsCall(uint8_t function, uint16_t dx = 0);  // 00h, 08h, 09h, 0Ah
   XmsResult XmsMoveBlock(const XmsMove& move);           // 0Bh
 

@@ -109,8 +109,8 @@ struct MachineState {
   // Mouse (driver units)
   int mouseX = 0, mouseY = 0;
   int minX = 0, maxX = 639, minY = 0, maxY = 199;
-  uint16_t buttons = 0;       // held now
-  uint16_t pressLatch = 0;    // pressed since the last read (function 3)
+  uint16_t buttons = 0;                       // held now
+  uint16_t pressLatch = 0;                    // pressed since the last read (function 3)
   std::array<uint64_t, 3> releasedAtFrame{};  // per button: when a latched press was let go
   // Wheel steps not yet read, by the frame they were turned in (frame % 3).
   struct WheelTurns {
@@ -131,9 +131,24 @@ struct Machine::Impl : MachineState {};
 
 // The registers whose writes move the window on some chipset.
 enum BankRegister : int {
-  kRegGc09, kRegVesa, kRegSeq0E, kRegPort3CD, kRegVideo7, kRegAti, kRegAhead3D0, kRegGc0D,
-  kRegSeq18, kRegSeq08, kRegPort3DF, kRegCt3D7, kRegPort3D7, kRegCrt35, kRegSeqC5,
-  kRegPort3D6, kRegGc45, kRegMisc,
+  kRegGc09,
+  kRegVesa,
+  kRegSeq0E,
+  kRegPort3CD,
+  kRegVideo7,
+  kRegAti,
+  kRegAhead3D0,
+  kRegGc0D,
+  kRegSeq18,
+  kRegSeq08,
+  kRegPort3DF,
+  kRegCt3D7,
+  kRegPort3D7,
+  kRegCrt35,
+  kRegSeqC5,
+  kRegPort3D6,
+  kRegGc45,
+  kRegMisc,
 };
 
 uint64_t FramePeriodNs(ModeKind kind, int rows);

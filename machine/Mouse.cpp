@@ -71,8 +71,10 @@ MouseState Machine::MouseRead() {
   for (const auto& turns : s.wheel)
     if (StillKept(turns.frame, frameCount_)) steps += turns.steps;
   s.wheel = {};
-  const auto wheel = static_cast<int16_t>(std::clamp(steps, -128, 127));  // BH, as wheel drivers give it
-  return MouseState{buttons, static_cast<uint16_t>(s.mouseX), static_cast<uint16_t>(s.mouseY), wheel};
+  const auto wheel =
+      static_cast<int16_t>(std::clamp(steps, -128, 127));  // BH, as wheel drivers give it
+  return MouseState{buttons, static_cast<uint16_t>(s.mouseX), static_cast<uint16_t>(s.mouseY),
+                    wheel};
 }
 
 void Machine::MouseSetPosition(uint16_t x, uint16_t y) {

@@ -75,8 +75,8 @@ class OpenmptPlayer final : public ModulePlayer {
     std::size_t done = 0;
     if (module_ != nullptr) {
       while (done < frames) {
-        std::size_t got = openmpt_module_read_interleaved_stereo(
-            module_, kAudioRate, frames - done, stereo + 2 * done);
+        std::size_t got = openmpt_module_read_interleaved_stereo(module_, kAudioRate, frames - done,
+                                                                 stereo + 2 * done);
         if (got == 0) break;
         done += got;
       }

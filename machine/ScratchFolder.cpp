@@ -38,7 +38,8 @@ ScratchFolder::ScratchFolder(const std::filesystem::path& parent, const std::str
   RemoveStaleScratch(parent, stem);
   const std::string base = "." + stem + "." + std::to_string(::getpid()) + ".";
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    std::filesystem::path candidate = parent / (base + std::to_string(attempt) + std::string(kSuffix));
+    std::filesystem::path candidate =
+        parent / (base + std::to_string(attempt) + std::string(kSuffix));
     if (::mkdir(candidate.c_str(), 0700) == 0) {
       path_ = std::move(candidate);
       return;

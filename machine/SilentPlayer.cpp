@@ -1,8 +1,8 @@
 // The player that plays nothing: its fade still takes one frame per step.
+#include <algorithm>
+
 #include "machine/Machine.h"
 #include "machine/PlayerFade.h"
-
-#include <algorithm>
 
 namespace zp::machine {
 

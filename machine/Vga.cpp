@@ -42,7 +42,8 @@ void Machine::WritePort(uint16_t port, uint8_t v) {
       s.seq.data[s.seq.index] = v;
       switch (s.seq.index) {
         case 0x0E: BankRegisterWritten(kRegSeq0E); break;
-        case 0xF9: case 0xF6: BankRegisterWritten(kRegVideo7); break;
+        case 0xF9:
+        case 0xF6: BankRegisterWritten(kRegVideo7); break;
         case 0x18: BankRegisterWritten(kRegSeq18); break;
         case 0x08: BankRegisterWritten(kRegSeq08); break;
         case 0xC5: BankRegisterWritten(kRegSeqC5); break;
@@ -88,8 +89,10 @@ void Machine::WritePort(uint16_t port, uint8_t v) {
       s.port3D0 = v;
       BankRegisterWritten(kRegAhead3D0);
       break;
-    case kCrtIndexMono: case kCrtIndexColour: s.crt.index = v; break;
-    case kCrtDataMono: case kCrtDataColour:
+    case kCrtIndexMono:
+    case kCrtIndexColour: s.crt.index = v; break;
+    case kCrtDataMono:
+    case kCrtDataColour:
       s.crt.data[s.crt.index] = v;
       if (s.crt.index == 0x35) BankRegisterWritten(kRegCrt35);
       break;
@@ -127,7 +130,8 @@ uint8_t Machine::ReadPort(uint16_t port) {
   auto& s = *impl_;
   const Adapter adapter = config_.adapter;
   switch (port) {
-    case kInputStatus1Mono: case kInputStatus1Colour: return ReadInputStatus();
+    case kInputStatus1Mono:
+    case kInputStatus1Colour: return ReadInputStatus();
     case kSeqIndex: return s.seq.index;
     case kSeqData:
       // Trident's mode control register reads back with bit 1 inverted.
@@ -152,8 +156,10 @@ uint8_t Machine::ReadPort(uint16_t port) {
     case kGcIndex: return s.gc.index;
     case kGcData: return s.gc.data[s.gc.index];
     case 0x3D0: return s.port3D0;
-    case kCrtIndexMono: case kCrtIndexColour: return s.crt.index;
-    case kCrtDataMono: case kCrtDataColour:
+    case kCrtIndexMono:
+    case kCrtIndexColour: return s.crt.index;
+    case kCrtDataMono:
+    case kCrtDataColour:
       if (s.crt.index == 0x33) {
         return adapter == Adapter::TsengEt4000 ? s.crt.data[0x33] : 0x00;
       }

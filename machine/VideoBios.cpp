@@ -25,9 +25,8 @@ constexpr uint8_t kExtendedModes[] = {
 };
 
 // The 640x400 mode of each chipset of the set-up menu, by chipset code.
-constexpr uint8_t k400LineMode[22] = {0x5E, 0,    0x5C, 0x2F, 0x66, 0x61, 0x60, 0x60,
-                                      0x2F, 0x2F, 0x5E, 0,    0,    0,    0x78, 0x25,
-                                      0,    0,    0x58, 0,    0x29, 0};
+constexpr uint8_t k400LineMode[22] = {0x5E, 0, 0x5C, 0x2F, 0x66, 0x61, 0x60, 0x60, 0x2F, 0x2F, 0x5E,
+                                      0,    0, 0,    0x78, 0x25, 0,    0,    0x58, 0,    0x29, 0};
 // Without a hint: the modes that are 640x400 on some chipset and 640x480 on none.
 constexpr uint8_t kDefault400[] = {0x5E, 0x5C, 0x2F, 0x66, 0x60, 0x78, 0x25, 0x58, 0x29};
 
@@ -116,11 +115,12 @@ uint8_t Machine::BiosDisplayCombination() {
 
 std::pair<uint8_t, uint8_t> Machine::BiosReadCursor() {
   if (trace_) Trace("int10 ax=0300");
-  return {static_cast<uint8_t>(console_.CursorRow()), static_cast<uint8_t>(console_.CursorColumn())};
+  return {static_cast<uint8_t>(console_.CursorRow()),
+          static_cast<uint8_t>(console_.CursorColumn())};
 }
 
-void Machine::BiosWriteString(const uint8_t* text, uint16_t length, uint8_t attribute,
-                              uint8_t row, uint8_t column, uint8_t mode) {
+void Machine::BiosWriteString(const uint8_t* text, uint16_t length, uint8_t attribute, uint8_t row,
+                              uint8_t column, uint8_t mode) {
   if (trace_) {
     Trace("int10 ax=13" + Hex(mode, 2) + " bl=" + Hex(attribute, 2) + " cx=" + Hex(length, 4) +
           " dx=" + Hex(row << 8 | column, 4));
@@ -150,9 +150,18 @@ uint16_t Machine::VesaModeInfo(uint16_t mode, uint8_t* info256) {
   if (!VesaBios(config_.adapter)) return 0x4F01;
   int width = 0, height = 0;
   switch (mode & 0x1FF) {
-    case 0x100: width = 640; height = 400; break;
-    case 0x101: width = 640; height = 480; break;
-    case 0x103: width = 800; height = 600; break;
+    case 0x100:
+      width = 640;
+      height = 400;
+      break;
+    case 0x101:
+      width = 640;
+      height = 480;
+      break;
+    case 0x103:
+      width = 800;
+      height = 600;
+      break;
     default: return 0x014F;
   }
   if (!info256) return 0x014F;
@@ -161,9 +170,9 @@ uint16_t Machine::VesaModeInfo(uint16_t mode, uint8_t* info256) {
   WriteLe16(info, 0x00, 0x001B);  // supported, extended information, colour, graphics
   // Window A: present, readable, writable (the no-read adapter lacks readable).
   info256[0x02] = config_.adapter == Adapter::VesaNoWindowRead ? 0x05 : 0x07;
-  info256[0x03] = 0x00;           // no window B
-  WriteLe16(info, 0x04, 4);       // granularity in KB: positions are in 4 KB units
-  WriteLe16(info, 0x06, 64);      // window size in KB
+  info256[0x03] = 0x00;       // no window B
+  WriteLe16(info, 0x04, 4);   // granularity in KB: positions are in 4 KB units
+  WriteLe16(info, 0x06, 64);  // window size in KB
   WriteLe16(info, 0x08, kVideoSegment);
   WriteLe16(info, 0x10, static_cast<uint16_t>(width));  // bytes per scan line
   WriteLe16(info, 0x12, static_cast<uint16_t>(width));

@@ -41,7 +41,9 @@ bool MakeFolder(const std::filesystem::path& path);
 // (a trace, a decompressed file): a failed write fails the stream.
 class BesideNameBuffer : public std::streambuf {
  public:
-  explicit BesideNameBuffer(FileBesideName& file) : file_(file) { setp(buffer_, buffer_ + sizeof buffer_); }
+  explicit BesideNameBuffer(FileBesideName& file) : file_(file) {
+    setp(buffer_, buffer_ + sizeof buffer_);
+  }
   BesideNameBuffer(const BesideNameBuffer&) = delete;
   BesideNameBuffer& operator=(const BesideNameBuffer&) = delete;
 

@@ -39,14 +39,12 @@ XmsResult Machine::XmsCall(uint8_t function, uint16_t dx) {
   XmsResult result = Fail(kNotImplemented);
   if (config_.hasXms) {
     switch (function) {
-      case 0x00:
-        result = XmsResult{0x0300, 0x0001, 0};
-        break;
+      case 0x00: result = XmsResult{0x0300, 0x0001, 0}; break;
       case 0x08: {
-        const uint32_t largest = s.freeFragmentsKb.empty()
-                                     ? 0
-                                     : *std::max_element(s.freeFragmentsKb.begin(),
-                                                         s.freeFragmentsKb.end());
+        const uint32_t largest =
+            s.freeFragmentsKb.empty()
+                ? 0
+                : *std::max_element(s.freeFragmentsKb.begin(), s.freeFragmentsKb.end());
         const uint32_t total =
             std::accumulate(s.freeFragmentsKb.begin(), s.freeFragmentsKb.end(), uint32_t{0});
         result = XmsResult{static_cast<uint16_t>(std::min<uint32_t>(largest, 0xFFFF)),
@@ -84,8 +82,7 @@ XmsResult Machine::XmsCall(uint8_t function, uint16_t dx) {
         result = XmsResult{1, 0, 0};
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   if (trace_) {
@@ -101,8 +98,8 @@ XmsResult Machine::XmsMoveBlock(const XmsMove& move) {
   auto locate = [&](uint16_t handle, uint32_t offset, bool& badHandle) -> std::span<uint8_t> {
     badHandle = false;
     if (handle == 0) {
-      return Conventional(static_cast<uint16_t>(offset >> 16), static_cast<uint16_t>(offset & 0xFFFF),
-                          move.length);
+      return Conventional(static_cast<uint16_t>(offset >> 16),
+                          static_cast<uint16_t>(offset & 0xFFFF), move.length);
     }
     auto it = s.xmsBlocks.find(handle);
     if (it == s.xmsBlocks.end()) {

@@ -23,8 +23,7 @@ constexpr uint32_t kEmptyCountdown = 64000;
 // ArticleTextArea): below the memory that DOS hands out.
 constexpr uint16_t kStagingSegment = 0x0800;
 
-constexpr uint8_t kXmsVersion = 0x00, kXmsQueryFree = 0x08, kXmsAllocate = 0x09,
-                  kXmsFree = 0x0A;
+constexpr uint8_t kXmsVersion = 0x00, kXmsQueryFree = 0x08, kXmsAllocate = 0x09, kXmsFree = 0x0A;
 
 constexpr char kShortage[] =
     "You have NO enough XMS!\r\n"

@@ -28,20 +28,46 @@ constexpr std::string_view kVesaWarning =
 static_assert(kVesaWarning.size() == 128);
 
 constexpr std::array<std::string_view, 19> kLeftColumn = {
-    "0. PARADISE P1024",  "0. PARADISE VGA PRO",    "0. PARADISE WD90C1x",
-    "0. PARADISE WD90C3x", "1. VESA STANDARD",      "2. TRIDENT 8900",
-    "3. TSENG ET-4000",   "3. DEFINICON",           "3. ORCHID PRO DESIGNER II",
-    "3. GENOA 7900",      "4. VIDEO 7",             "5. ATI VGA WONDER XL",
-    "5. ATI VGA WONDER +", "5. ATI VGA ULTRA",      "5. ATI GRAPHICS VANTAGE",
-    "6. AHEAD A",         "7. AHEAD B",             "8. DIAMOND SPEEDSTAR",
+    "0. PARADISE P1024",
+    "0. PARADISE VGA PRO",
+    "0. PARADISE WD90C1x",
+    "0. PARADISE WD90C3x",
+    "1. VESA STANDARD",
+    "2. TRIDENT 8900",
+    "3. TSENG ET-4000",
+    "3. DEFINICON",
+    "3. ORCHID PRO DESIGNER II",
+    "3. GENOA 7900",
+    "4. VIDEO 7",
+    "5. ATI VGA WONDER XL",
+    "5. ATI VGA WONDER +",
+    "5. ATI VGA ULTRA",
+    "5. ATI GRAPHICS VANTAGE",
+    "6. AHEAD A",
+    "7. AHEAD B",
+    "8. DIAMOND SPEEDSTAR",
     "9. STB",
 };
 constexpr std::array<std::string_view, 19> kRightColumn = {
-    "A. NCR",         "B. TSENG ET-3000", "B. GENOA 5x00",     "C. EVEREX",
-    "D. OAK",         "E. CHIPS & TECH",  "F. REALTEK",        "G. S3",
-    "G. STEALTH VRAM", "H. CIRRUS GD-54xx", "H. AVGA-2, AVGA-3", "I. MX-68010",
-    "J. PRIMUS P-2000", "K. AVANCE AL-2101", "L. COMPAQ",       "",
-    "",               "",                 "ESC. QUIT NOW",
+    "A. NCR",
+    "B. TSENG ET-3000",
+    "B. GENOA 5x00",
+    "C. EVEREX",
+    "D. OAK",
+    "E. CHIPS & TECH",
+    "F. REALTEK",
+    "G. S3",
+    "G. STEALTH VRAM",
+    "H. CIRRUS GD-54xx",
+    "H. AVGA-2, AVGA-3",
+    "I. MX-68010",
+    "J. PRIMUS P-2000",
+    "K. AVANCE AL-2101",
+    "L. COMPAQ",
+    "",
+    "",
+    "",
+    "ESC. QUIT NOW",
 };
 constexpr std::size_t kPromptEnd = kPrompt.size() - 4;  // cursor column after the prompt
 constexpr std::size_t kLeftStart = 19;
@@ -72,7 +98,9 @@ void WriteAtCursor(machine::Machine& m, std::string_view text, uint8_t colour) {
                     row, column, kMoveCursor);
 }
 
-void Print(machine::Machine& m, std::string_view textWithDollar) { m.DosPrintString(textWithDollar); }
+void Print(machine::Machine& m, std::string_view textWithDollar) {
+  m.DosPrintString(textWithDollar);
+}
 
 bool RomHas(machine::Machine& m, uint16_t offset, std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i)
@@ -180,7 +208,9 @@ void ChooseChipset(Run& run) {
   SetChipsetChoice(run, {uint8_t(code), ChipsetModeTable[std::size_t(code)]});
 }
 
-ChipsetChoice CurrentChipsetChoice(const Run& run) { return {run.screen.chipset, run.screen.modeWords}; }
+ChipsetChoice CurrentChipsetChoice(const Run& run) {
+  return {run.screen.chipset, run.screen.modeWords};
+}
 
 void SetChipsetChoice(Run& run, const ChipsetChoice& choice) {
   run.screen.chipset = choice.chipset;

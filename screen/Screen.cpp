@@ -116,36 +116,39 @@ void FadeIn(Run& run) {
 
 void PutRectangle(Run& run, uint32_t x, uint32_t y, uint32_t w, uint32_t h, const uint8_t* pixels,
                   uint32_t stride, bool skipZero) {
-  WalkRectangle(x, y, w, h, [&](uint32_t bank, uint32_t offset, uint32_t column, uint32_t row,
-                                uint32_t length) {
-    const uint8_t* src = pixels + std::size_t(row) * stride + column;
-    SelectBank(run, uint8_t(bank));
-    uint8_t* dst = run.machine.Window() + offset;
-    if (!skipZero) {
-      std::memcpy(dst, src, length);
-      return;
-    }
-    for (uint32_t i = 0; i < length; ++i)
-      if (src[i] != 0) dst[i] = src[i];
-  });
+  WalkRectangle(
+      x, y, w, h,
+      [&](uint32_t bank, uint32_t offset, uint32_t column, uint32_t row, uint32_t length) {
+        const uint8_t* src = pixels + std::size_t(row) * stride + column;
+        SelectBank(run, uint8_t(bank));
+        uint8_t* dst = run.machine.Window() + offset;
+        if (!skipZero) {
+          std::memcpy(dst, src, length);
+          return;
+        }
+        for (uint32_t i = 0; i < length; ++i)
+          if (src[i] != 0) dst[i] = src[i];
+      });
 }
 
 void GetRectangle(Run& run, uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint8_t* pixels,
                   uint32_t stride) {
   for (uint32_t row = 0; row < h; ++row) std::memset(pixels + std::size_t(row) * stride, 0, w);
-  WalkRectangle(x, y, w, h, [&](uint32_t bank, uint32_t offset, uint32_t column, uint32_t row,
-                                uint32_t length) {
-    SelectBank(run, uint8_t(bank));
-    std::memcpy(pixels + std::size_t(row) * stride + column, run.machine.Window() + offset, length);
-  });
+  WalkRectangle(
+      x, y, w, h,
+      [&](uint32_t bank, uint32_t offset, uint32_t column, uint32_t row, uint32_t length) {
+        SelectBank(run, uint8_t(bank));
+        std::memcpy(pixels + std::size_t(row) * stride + column, run.machine.Window() + offset,
+                    length);
+      });
 }
 
 void FillRectangle(Run& run, uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint8_t colour) {
-  WalkRectangle(x, y, w, h, [&](uint32_t bank, uint32_t offset, uint32_t, uint32_t,
-                                uint32_t length) {
-    SelectBank(run, uint8_t(bank));
-    std::memset(run.machine.Window() + offset, colour, length);
-  });
+  WalkRectangle(x, y, w, h,
+                [&](uint32_t bank, uint32_t offset, uint32_t, uint32_t, uint32_t length) {
+                  SelectBank(run, uint8_t(bank));
+                  std::memset(run.machine.Window() + offset, colour, length);
+                });
 }
 
 }  // namespace zp

@@ -70,7 +70,7 @@ void SetVideoMode(Run& run, uint16_t resolution) {
   const uint8_t chipset = run.screen.chipset;
   const auto& words = run.screen.modeWords;
   const bool wide = resolution == 3;  // 800x600
-  m.SetChipsetHint(chipset);  // the adapter decodes this chipset's bank registers
+  m.SetChipsetHint(chipset);          // the adapter decodes this chipset's bank registers
   if (chipset == 12) {
     // Everex: BL 0x30 is its 640x480 mode, 0x31 its 800x600 mode.
     m.BiosSetMode(0x0070, wide ? 0x31 : 0x30);
@@ -92,7 +92,7 @@ void SwitchBank(Run& run, uint16_t bank) {
   machine::Machine& m = run.machine;
   const uint8_t b = uint8_t(bank);
   switch (run.screen.chipset) {
-    case 0:  // Paradise
+    case 0:   // Paradise
     case 17:  // Cirrus
       WriteIndexed(m, kGcIndex, 0x09, uint8_t(b * 16));
       break;

@@ -126,7 +126,8 @@ void DrawInlinePicture(Run& run, uint16_t x, uint16_t y) {
     const std::size_t h = machine::ReadLe16({cel, decoded}, 4);
     const std::size_t pixels = decoded > kCelHeaderSize ? decoded - kCelHeaderSize : 0;
     // Clipped at the right and bottom edges of the shown screen.
-    const std::size_t visibleWidth = x < kScreenWidth ? std::min<std::size_t>(w, kScreenWidth - x) : 0;
+    const std::size_t visibleWidth =
+        x < kScreenWidth ? std::min<std::size_t>(w, kScreenWidth - x) : 0;
     for (std::size_t j = 0; j < h && y + j < kScreenHeight && visibleWidth > 0; ++j) {
       const std::size_t rowStart = j * w;
       if (rowStart >= pixels) break;
@@ -196,15 +197,12 @@ void RunArticleReader(Run& run, const ContentsEntry& entry) {
           Redraw(run);
         }
         break;
-      case kMenuButton:
-        ShowContentsPage(run);
-        return;
+      case kMenuButton: ShowContentsPage(run); return;
       case kMusicButton:
         RunMusicMenu(run);
         Redraw(run);
         break;
-      case kExitButton:
-        run.ExitProgram();
+      case kExitButton: run.ExitProgram();
       default:  // entry clicks on the text, the save button, no event
         if (right) {
           ShowContentsPage(run);

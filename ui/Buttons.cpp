@@ -18,14 +18,10 @@ constexpr uint8_t kDiskBody = kDiskBodyColour;
 constexpr uint8_t ArtColour(char c) {
   switch (c) {
     case '#':
-    case 'L':
-      return kInk;
-    case 'B':
-      return kDiskBody;
-    case 'm':
-      return kDark;
-    default:
-      return kFace;
+    case 'L': return kInk;
+    case 'B': return kDiskBody;
+    case 'm': return kDark;
+    default: return kFace;
   }
 }
 
@@ -85,66 +81,36 @@ constexpr std::string_view kMenuRows[] = {
 };
 
 constexpr std::string_view kDiskRows[] = {
-    "BBBBBBBBBBBBBBBBB..",
-    "BBBBBBBBBBBBBBBBBB.",
-    "BBBLLLLLLLLLLLLLBBB",
-    "BBBLLLLLLLLLLLLLBBB",
-    "BBBLLmmmmmmmmmLLBBB",
-    "BBBLLLLLLLLLLLLLBBB",
-    "BBBLLmmmmmmmmmLLBBB",
-    "BBBLLLLLLLLLLLLLBBB",
-    "BBBLLmmmmmmLLLLLBBB",
-    "BBBLLLLLLLLLLLLLBBB",
-    "BBBBBBBBBBBBBBBBBBB",
-    "BBBBBBBBBBBBBBBBBBB",
-    "BBBBBBBBBBB...BBBBB",
-    "BBBBBBBBBBB...BBBBB",
-    "BBBBBBBBBBB...BBBBB",
-    "BBBBBBBBBBB...BBBBB",
-    "BBBBBBBBBBB...BBBBB",
-    "BBBBBBBBBBB...BBBBB",
-    "BBBBBBBBBBBBBBBBBBB",
+    "BBBBBBBBBBBBBBBBB..", "BBBBBBBBBBBBBBBBBB.", "BBBLLLLLLLLLLLLLBBB", "BBBLLLLLLLLLLLLLBBB",
+    "BBBLLmmmmmmmmmLLBBB", "BBBLLLLLLLLLLLLLBBB", "BBBLLmmmmmmmmmLLBBB", "BBBLLLLLLLLLLLLLBBB",
+    "BBBLLmmmmmmLLLLLBBB", "BBBLLLLLLLLLLLLLBBB", "BBBBBBBBBBBBBBBBBBB", "BBBBBBBBBBBBBBBBBBB",
+    "BBBBBBBBBBB...BBBBB", "BBBBBBBBBBB...BBBBB", "BBBBBBBBBBB...BBBBB", "BBBBBBBBBBB...BBBBB",
+    "BBBBBBBBBBB...BBBBB", "BBBBBBBBBBB...BBBBB", "BBBBBBBBBBBBBBBBBBB",
 };
 
 constexpr std::string_view kZeneRows[] = {
-    "#########..#########..###....##..#########",
-    "#########..#########..###....##..#########",
-    ".......##..##.........####...##..##.......",
-    "......##...##.........####...##..##.......",
-    ".....##....##.........##.##..##..##.......",
-    "....##.....#######....##.##..##..#######..",
-    "....##.....#######....##.##..##..#######..",
-    "...##......##.........##..##.##..##.......",
-    "..##.......##.........##..##.##..##.......",
-    ".##........##.........##...####..##.......",
-    "##.........##.........##...####..##.......",
-    "#########..#########..##....###..#########",
+    "#########..#########..###....##..#########", "#########..#########..###....##..#########",
+    ".......##..##.........####...##..##.......", "......##...##.........####...##..##.......",
+    ".....##....##.........##.##..##..##.......", "....##.....#######....##.##..##..#######..",
+    "....##.....#######....##.##..##..#######..", "...##......##.........##..##.##..##.......",
+    "..##.......##.........##..##.##..##.......", ".##........##.........##...####..##.......",
+    "##.........##.........##...####..##.......", "#########..#########..##....###..#########",
     "#########..#########..##....###..#########",
 };
 
 constexpr std::string_view kDosRows[] = {
-    "########......######.....########.",
-    "#########....########...##########",
-    "##.....###..###....###..##......##",
-    "##......##..##......##..##........",
-    "##......##..##......##..##........",
-    "##......##..##......##..#########.",
-    "##......##..##......##...#########",
-    "##......##..##......##..........##",
-    "##......##..##......##..........##",
-    "##......##..##......##..........##",
-    "##.....###..###....###..##......##",
-    "#########....########...##########",
+    "########......######.....########.", "#########....########...##########",
+    "##.....###..###....###..##......##", "##......##..##......##..##........",
+    "##......##..##......##..##........", "##......##..##......##..#########.",
+    "##......##..##......##...#########", "##......##..##......##..........##",
+    "##......##..##......##..........##", "##......##..##......##..........##",
+    "##.....###..###....###..##......##", "#########....########...##########",
     "########......######.....########.",
 };
 
 constexpr Face kFaces[kButtonCount] = {
-    {10, 12, kLeftArrowRows, 13},
-    {10, 10, kRightArrowRows, 13},
-    {9, 20, kMenuRows, 13},
-    {7, 35, kDiskRows, 19},
-    {10, 22, kZeneRows, 13},
-    {10, 28, kDosRows, 13},
+    {10, 12, kLeftArrowRows, 13}, {10, 10, kRightArrowRows, 13}, {9, 20, kMenuRows, 13},
+    {7, 35, kDiskRows, 19},       {10, 22, kZeneRows, 13},       {10, 28, kDosRows, 13},
 };
 
 constexpr void Set(ButtonImage& image, int row, int column, uint8_t colour) {

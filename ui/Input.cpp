@@ -32,7 +32,7 @@ constexpr char kNoMouseMessage[] =
 
 // Event codes by the button's place on the bar: the fourth (the disk) saves,
 // the fifth (ZENE) opens the music menu.
-constexpr uint8_t kButtonEvents[kButtonCount] = {kPreviousButton, kNextButton, kMenuButton,
+constexpr uint8_t kButtonEvents[kButtonCount] = {kPreviousButton, kNextButton,  kMenuButton,
                                                  kSaveButton,     kMusicButton, kExitButton};
 
 const PointerShape& CurrentShape(const Run& run) {
@@ -48,7 +48,8 @@ void ExitIfClosed(Run& run) {
 machine::MouseState ReadMouse(Run& run) {
   const machine::MouseState state = run.machine.MouseRead();
   ExitIfClosed(run);
-  run.ui.wheelSteps = std::clamp(run.ui.wheelSteps + state.wheel, -kWheelStepsKept, kWheelStepsKept);
+  run.ui.wheelSteps =
+      std::clamp(run.ui.wheelSteps + state.wheel, -kWheelStepsKept, kWheelStepsKept);
   return state;
 }
 
@@ -153,7 +154,9 @@ UiEvent ReadUiEvent(Run& run) {
   return kButtonEvents[button - 1];
 }
 
-void DrawButtonNormal(Run& run, int button) { DrawButtonImage(run, button, NormalButtonImage(button)); }
+void DrawButtonNormal(Run& run, int button) {
+  DrawButtonImage(run, button, NormalButtonImage(button));
+}
 
 void DrawButtonPressed(Run& run, int button) {
   DrawButtonImage(run, button, PressedButtonImage(button));

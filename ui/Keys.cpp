@@ -15,14 +15,10 @@ constexpr uint16_t kLeft = 1, kRight = 2;
 std::optional<KeyEvent> BackEvent(KeyScreen screen) {
   switch (screen) {
     case KeyScreen::Reader:
-    case KeyScreen::Picture:
-      return KeyEvent{kMenuButton, kLeft};
-    case KeyScreen::MusicMenu:
-      return KeyEvent{kMusicButton, kLeft};
-    case KeyScreen::SaveMode:
-      return KeyEvent{kSaveButton, kLeft};
-    case KeyScreen::Contents:
-      break;
+    case KeyScreen::Picture: return KeyEvent{kMenuButton, kLeft};
+    case KeyScreen::MusicMenu: return KeyEvent{kMusicButton, kLeft};
+    case KeyScreen::SaveMode: return KeyEvent{kSaveButton, kLeft};
+    case KeyScreen::Contents: break;
   }
   return std::nullopt;
 }
@@ -37,17 +33,12 @@ std::optional<KeyEvent> EventOfKey(KeyScreen screen, uint16_t key) {
   if (ascii == 0x00 || ascii == 0xE0) {  // cursor and page keys
     switch (scan) {
       case ScanCodeOf(machine::kKeyLeft):
-      case ScanCodeOf(machine::kKeyPageUp):
-        return KeyEvent{kPreviousButton, kLeft};
+      case ScanCodeOf(machine::kKeyPageUp): return KeyEvent{kPreviousButton, kLeft};
       case ScanCodeOf(machine::kKeyRight):
-      case ScanCodeOf(machine::kKeyPageDown):
-        return KeyEvent{kNextButton, kLeft};
-      case ScanCodeOf(machine::kKeyHome):
-        return KeyEvent{kPreviousButton, kRight};
-      case ScanCodeOf(machine::kKeyEnd):
-        return KeyEvent{kNextButton, kRight};
-      default:
-        return std::nullopt;
+      case ScanCodeOf(machine::kKeyPageDown): return KeyEvent{kNextButton, kLeft};
+      case ScanCodeOf(machine::kKeyHome): return KeyEvent{kPreviousButton, kRight};
+      case ScanCodeOf(machine::kKeyEnd): return KeyEvent{kNextButton, kRight};
+      default: return std::nullopt;
     }
   }
   if (ascii == AsciiOf(machine::kKeySpace)) return KeyEvent{kNextButton, kLeft};
@@ -78,7 +69,8 @@ std::optional<UiEvent> TakeKeyEvent(Run& run) {
   return found->event;
 }
 
-KeyScreenScope::KeyScreenScope(Run& run, KeyScreen screen) : run_(run), previous_(run.ui.keyScreen) {
+KeyScreenScope::KeyScreenScope(Run& run, KeyScreen screen)
+    : run_(run), previous_(run.ui.keyScreen) {
   run.ui.keyScreen = screen;
 }
 

@@ -104,7 +104,7 @@ MusicMenuBox BuildMusicMenuBox(const IssueTables& tables) {
   std::fill(box[5].begin() + 3, box[5].begin() + 57, kHorizontal);
   box[5][57] = kTopRight;
   box[6] = ChoiceLine();
-  static constexpr uint8_t kMusicOff[] = {'Z', 'e', 'n', 'e', ' ', 'K', 'I', '-', 'k',
+  static constexpr uint8_t kMusicOff[] = {'Z', 'e', 'n', 'e', ' ', 'K', 'I',  '-', 'k',
                                           'a', 'p', 'c', 's', 'o', 'l', 0xA0, 's', 'a'};
   Put(box[6], 6, kMusicOff);
   box[7] = TuneLine(tables, tables.tune1Title);

@@ -42,7 +42,8 @@ BankSpan EnterBank(const Banks& banks, PcxDrawState& s, uint32_t offset) {
 
 // Writes `count` copies of `value` from `at`, into the next banks as the
 // writing crosses their boundaries.
-BankSpan FillAcross(const Banks& banks, PcxDrawState& s, BankSpan at, uint8_t value, unsigned count) {
+BankSpan FillAcross(const Banks& banks, PcxDrawState& s, BankSpan at, uint8_t value,
+                    unsigned count) {
   while (count > 0 && at.next != nullptr) {
     const unsigned n = std::min<unsigned>(count, static_cast<unsigned>(at.end - at.next));
     std::memset(at.next, value, n);
@@ -193,7 +194,8 @@ void DrawPcxRuns(const uint8_t* in, const uint8_t* inEnd, PcxDrawState& s, Enter
     dirtyEnd = std::min(dirtyEnd, at.end);
     if (at.next < dirtyEnd) std::memset(at.next, 0, static_cast<std::size_t>(dirtyEnd - at.next));
   }
-  s.screenOffset = at.next != nullptr ? static_cast<uint16_t>(kPictureBankSize - (at.end - at.next)) : 0;
+  s.screenOffset =
+      at.next != nullptr ? static_cast<uint16_t>(kPictureBankSize - (at.end - at.next)) : 0;
 }
 
 }  // namespace zp

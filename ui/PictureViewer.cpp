@@ -116,7 +116,7 @@ void DrawPicture(Run& run, uint32_t offset) {
   // its end leaves display memory as clearing all of it first would, at half
   // the memory traffic. The display is off meanwhile.
   ClearFrom(run, s.bank >= kPictureBanks ? machine::kDisplayMemorySize
-                                          : s.bank * kPictureBankSize + s.screenOffset);
+                                         : s.bank * kPictureBankSize + s.screenOffset);
   LoadPicturePalette(run);
   if (s.clearFromRow != 0) ClearFrom(run, 640u * (s.clearFromRow - 1u));
 }

@@ -43,12 +43,8 @@ void SaveEntry(Run& run, unsigned index) {
   const ContentsEntry& entry = ShownContentsEntry(run, index);
   std::array<char, 13> name{};
   switch (static_cast<ItemKind>(entry.kind)) {
-    case ItemKind::Article:
-      name = SaveFileName(ItemKind::Article, number);
-      break;
-    case ItemKind::Picture:
-      name = SaveFileName(ItemKind::Picture, number);
-      break;
+    case ItemKind::Article: name = SaveFileName(ItemKind::Article, number); break;
+    case ItemKind::Picture: name = SaveFileName(ItemKind::Picture, number); break;
     default:  // headings, files and unknown kinds are not saved
       return;
   }

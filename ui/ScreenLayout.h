@@ -100,7 +100,12 @@ struct PixelRect {
 // from the left, 89 x 33 pixels each, the first from x 16, one every 104.
 inline constexpr int kButtonCount = 6;
 enum ButtonPlace : int {
-  kPreviousPlace = 1, kNextPlace, kContentsPlace, kSavePlace, kMusicPlace, kExitPlace
+  kPreviousPlace = 1,
+  kNextPlace,
+  kContentsPlace,
+  kSavePlace,
+  kMusicPlace,
+  kExitPlace
 };
 inline constexpr PixelRect kFirstButton{16, 432, 89, 33};
 inline constexpr uint32_t kButtonStep = 104;

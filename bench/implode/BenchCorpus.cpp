@@ -18,7 +18,8 @@ Bytes ReadWhole(const std::filesystem::path& p) {
 std::vector<Bytes> DemoFiles(const char* folder, const char* extension) {
   std::vector<std::filesystem::path> paths;
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(ZP_DEMO_SRC) / folder, ec))
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::filesystem::path(ZP_DEMO_SRC) / folder, ec))
     if (e.path().extension() == extension) paths.push_back(e.path());
   std::sort(paths.begin(), paths.end());
   std::vector<Bytes> files;
@@ -46,7 +47,8 @@ Bytes MixedData(const std::vector<Kind>& kinds) {
 const std::vector<Kind>& Kinds() {
   static const std::vector<Kind> kinds = [] {
     std::vector<Kind> k;
-    const auto add = [&k](const char* name, LiteralMode mode, std::vector<Bytes> files, Bytes fallback) {
+    const auto add = [&k](const char* name, LiteralMode mode, std::vector<Bytes> files,
+                          Bytes fallback) {
       if (files.empty()) files.push_back(std::move(fallback));
       k.push_back(Kind{name, mode, std::move(files)});
     };

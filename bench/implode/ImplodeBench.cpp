@@ -81,7 +81,8 @@ bool OurWrite(const uint8_t* buf, uint16_t size, void* p) {
   return true;
 }
 unsigned int StormRead(char* buf, unsigned int* size, void* p) {
-  return static_cast<unsigned int>(Take(*static_cast<Io*>(p), reinterpret_cast<uint8_t*>(buf), *size));
+  return static_cast<unsigned int>(
+      Take(*static_cast<Io*>(p), reinterpret_cast<uint8_t*>(buf), *size));
 }
 void StormWrite(char* buf, unsigned int* size, void* p) {
   Give(*static_cast<Io*>(p), reinterpret_cast<uint8_t*>(buf), *size);
@@ -169,15 +170,18 @@ void ReportStreamingPeak(unsigned level) {
   {
     ImplodeWriter writer(LiteralMode::Binary, 4096, level);
     for (std::size_t at = 0; at < data.size(); at += 64 * 1024) {
-      writer.Write(std::span(data).subspan(at, std::min<std::size_t>(64 * 1024, data.size() - at)), out);
+      writer.Write(std::span(data).subspan(at, std::min<std::size_t>(64 * 1024, data.size() - at)),
+                   out);
       stream += out.size();
       out.clear();
     }
     writer.Finish(out);
     stream += out.size();
   }
-  std::printf("Streamed encode of %zu bytes (64 KiB pieces, 4096 dictionary) at level %u: %zu bytes, peak heap %.2f MiB\n",
-              data.size(), level, stream, static_cast<double>(gHeapPeak - before) / (1024.0 * 1024.0));
+  std::printf(
+      "Streamed encode of %zu bytes (64 KiB pieces, 4096 dictionary) at level %u: %zu bytes, peak "
+      "heap %.2f MiB\n",
+      data.size(), level, stream, static_cast<double>(gHeapPeak - before) / (1024.0 * 1024.0));
 }
 
 // Encode figures are the fastest of `repetitions` runs.
@@ -194,11 +198,15 @@ void Register(int repetitions) {
       // The fastest of the runs: the figure least disturbed by whatever
       // else the machine is doing.
       for (unsigned level = 0; level <= kSmallestLevel; ++level)
-        benchmark::RegisterBenchmark(("Encode/" + n + "/" + (level == 0 ? "libstorm" : "level" + std::to_string(level))).c_str(),
-                                     EncodeKind, i, dict, level)
+        benchmark::RegisterBenchmark(
+            ("Encode/" + n + "/" + (level == 0 ? "libstorm" : "level" + std::to_string(level)))
+                .c_str(),
+            EncodeKind, i, dict, level)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(repetitions)
-            ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+            ->ComputeStatistics(
+                "min",
+                [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
             ->ReportAggregatesOnly(true);
     }
   }
@@ -243,13 +251,15 @@ class SideBySideReporter : public benchmark::ConsoleReporter {
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "min") continue;
       const std::size_t slash = name.rfind('/');
       const std::string encoder = name.substr(slash + 1);
-      const unsigned column = encoder == "libstorm" ? 0u : static_cast<unsigned>(std::stoul(encoder.substr(5)));
+      const unsigned column =
+          encoder == "libstorm" ? 0u : static_cast<unsigned>(std::stoul(encoder.substr(5)));
       const auto counter = [&r](const char* key) {
         const auto it = r.counters.find(key);
         return it == r.counters.end() ? 0.0 : static_cast<double>(it->second);
       };
       const double seconds = r.GetAdjustedRealTime() / 1e3;  // the encode runs report milliseconds
-      entries_[name.substr(7, slash - 7)][column] = Side{counter("input"), seconds, counter("stream")};
+      entries_[name.substr(7, slash - 7)][column] =
+          Side{counter("input"), seconds, counter("stream")};
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -257,7 +267,8 @@ class SideBySideReporter : public benchmark::ConsoleReporter {
   // Rows in the order of `kinds`, those that ran.
   void PrintTable(const std::vector<std::string>& kinds) const {
     if (entries_.empty()) return;
-    std::printf("\nencode: MB/s and stream bytes (the fastest of the repetitions)\n%-19s", "kind/dict");
+    std::printf("\nencode: MB/s and stream bytes (the fastest of the repetitions)\n%-19s",
+                "kind/dict");
     for (unsigned c = 1; c <= kSmallestLevel; ++c) std::printf(" %6s%-2u %8s", "L", c, "bytes");
     std::printf(" %8s %8s %7s %7s\n", "libstorm", "bytes", "L1 x", "L1 %");
     Row total{};
@@ -285,7 +296,8 @@ class SideBySideReporter : public benchmark::ConsoleReporter {
 
   static void PrintRow(const std::string& name, const Row& row) {
     std::printf("%-19s", name.c_str());
-    for (unsigned c = 1; c <= kSmallestLevel; ++c) std::printf(" %8.1f %8.0f", row[c].Rate(), row[c].stream);
+    for (unsigned c = 1; c <= kSmallestLevel; ++c)
+      std::printf(" %8.1f %8.0f", row[c].Rate(), row[c].stream);
     std::printf(" %8.1f %8.0f %7.2f %7.2f\n", row[0].Rate(), row[0].stream,
                 row[0].Rate() > 0 ? row[1].Rate() / row[0].Rate() : 0.0,
                 row[0].stream > 0 ? 100.0 * row[1].stream / row[0].stream : 0.0);

@@ -48,8 +48,9 @@ std::vector<std::pair<std::string, Bytes>> Corpus(const std::filesystem::path& f
   std::vector<std::pair<std::string, Bytes>> corpus;
   for (const auto& p : paths) {
     std::ifstream in(p, std::ios::binary);
-    corpus.emplace_back(std::filesystem::relative(p, folder).string(),
-                        Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    corpus.emplace_back(
+        std::filesystem::relative(p, folder).string(),
+        Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
   }
   namespace fx = zp::implode::fixtures;
   corpus.emplace_back("fixture/article", fx::ArticleText(60000));
@@ -62,7 +63,8 @@ std::vector<std::pair<std::string, Bytes>> Corpus(const std::filesystem::path& f
   for (const auto& [name, data] : corpus) all.insert(all.end(), data.begin(), data.end());
   corpus.emplace_back("all", std::move(all));
   for (const auto& kind : zp::implode::bench::Kinds())
-    if (kind.name == "random" || kind.name == "mixed_20MiB") corpus.emplace_back("bench/" + kind.name, kind.files[0]);
+    if (kind.name == "random" || kind.name == "mixed_20MiB")
+      corpus.emplace_back("bench/" + kind.name, kind.files[0]);
   return corpus;
 }
 
@@ -71,8 +73,9 @@ std::vector<std::pair<std::string, Bytes>> Corpus(const std::filesystem::path& f
 std::string DigestLine(const std::string& name, bool ascii, unsigned dictionary, const Bytes& input,
                        const Bytes& stream) {
   char line[512];
-  std::snprintf(line, sizeof line, "%s %s %u %zu %016llx %zu %016llx", name.c_str(), ascii ? "ascii" : "binary",
-                dictionary, input.size(), static_cast<unsigned long long>(Fnv1a(input)), stream.size(),
+  std::snprintf(line, sizeof line, "%s %s %u %zu %016llx %zu %016llx", name.c_str(),
+                ascii ? "ascii" : "binary", dictionary, input.size(),
+                static_cast<unsigned long long>(Fnv1a(input)), stream.size(),
                 static_cast<unsigned long long>(Fnv1a(stream)));
   return line;
 }
@@ -123,7 +126,8 @@ int main(int argc, char** argv) {
           std::printf("%s\n", line.c_str());
           continue;
         }
-        const std::string key = name + (ascii ? " ascii " : " binary ") + std::to_string(dictionary);
+        const std::string key =
+            name + (ascii ? " ascii " : " binary ") + std::to_string(dictionary);
         const auto it = reference.find(key);
         std::istringstream fields(line);
         std::string f[7];
@@ -145,7 +149,7 @@ int main(int argc, char** argv) {
     std::printf("total %zu\n", total);
     return 0;
   }
-  std::printf("%zu streams as in %s, %zu moved, %zu of changed inputs, %zu of new inputs\n", same, against, moved,
-              inputChanged, unknown);
+  std::printf("%zu streams as in %s, %zu moved, %zu of changed inputs, %zu of new inputs\n", same,
+              against, moved, inputChanged, unknown);
   return moved > 0 ? 1 : 0;
 }

@@ -40,7 +40,8 @@ void UnderHeadlessFront(benchmark::State& state, Step step) {
   std::ostringstream errors;
   for (auto _ : state) {
     zp::machine::Machine m(Quiet());
-    zp::headless::HeadlessFront front({{zp::headless::CommandKind::Wait, 20'000, 0, {}, 1}}, errors);
+    zp::headless::HeadlessFront front({{zp::headless::CommandKind::Wait, 20'000, 0, {}, 1}},
+                                      errors);
     zp::machine::FrontPanel panel(m);
     panel.SetFront(&front);
     m.BiosSetMode(0x005F, 0x101);

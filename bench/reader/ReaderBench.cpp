@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/HandMadeIssueRun.h"
 #include "archive/Extraction.h"
+#include "tests/common/HandMadeIssueRun.h"
 #include "ui/ArticleReader.h"
 #include "ui/PictureViewer.h"
 
@@ -40,9 +40,8 @@ std::vector<uint8_t> DrawingPixels() {
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
       const int cell = (x / 80 + y / 60) % 5;
-      pixels[y * 640 + x] = static_cast<uint8_t>(((x - 320) * (x - 320) + (y - 240) * (y - 240) < 20000)
-                                                     ? 0xE0 + cell
-                                                     : 0x20 + cell * 9);
+      pixels[y * 640 + x] = static_cast<uint8_t>(
+          ((x - 320) * (x - 320) + (y - 240) * (y - 240) < 20000) ? 0xE0 + cell : 0x20 + cell * 9);
     }
   }
   return pixels;
@@ -51,18 +50,24 @@ std::vector<uint8_t> DrawingPixels() {
 struct BenchIssue {
   HandMadeIssueRun rig;
   const ContentsEntry* article = nullptr;
-  uint32_t picture = 0;   // photo-like
+  uint32_t picture = 0;  // photo-like
   uint32_t drawing = 0;
-  uint32_t given = 0;     // the PCX file named by ZP51_BENCH_PCX, or the photo
+  uint32_t given = 0;  // the PCX file named by ZP51_BENCH_PCX, or the photo
 
   BenchIssue() {
     std::vector<std::string> lines;
     for (int i = 0; i < 20; ++i) {
-      lines.push_back("Egy sor az \x02" "igazi\x01 cikkb\x94l, amely " + std::to_string(i) +
-                      ". helyen \xA0ll a lapon, hetvenvalah\xA0ny bet\x81vel.");
+      lines.push_back(
+          "Egy sor az \x02"
+          "igazi\x01 cikkb\x94l, amely " +
+          std::to_string(i) + ". helyen \xA0ll a lapon, hetvenvalah\xA0ny bet\x81vel.");
     }
-    lines[1] = std::string(24, ' ') + "\xFD" "A";
-    lines[10] = std::string(40, ' ') + "\xFD" "B";
+    lines[1] = std::string(24, ' ') +
+               "\xFD"
+               "A";
+    lines[10] = std::string(40, ' ') +
+                "\xFD"
+                "B";
     const uint32_t text = rig.AddStream(ArticleText(lines), true);
     std::vector<uint8_t> a(160 * 100), b(120 * 90);
     for (std::size_t i = 0; i < a.size(); ++i) a[i] = static_cast<uint8_t>(i * 7 % 251);
@@ -148,12 +153,14 @@ void BM_PlainDecodeOfThePicture(benchmark::State& state) {
   const uint32_t offset = PictureOf(issue, state);
   for (auto _ : state) {
     OpenArchiveAt(run, offset);
-    if (implode::DecodeStream(ReadThrough, CountChunk, run.archive.decoderWorkArea, &plain) != implode::Result::Ok) {
+    if (implode::DecodeStream(ReadThrough, CountChunk, run.archive.decoderWorkArea, &plain) !=
+        implode::Result::Ok) {
       state.SkipWithError("decoding failed");
     }
     CloseArchive(run);
   }
-  state.counters["bytes"] = static_cast<double>(plain.bytes) / static_cast<double>(state.iterations());
+  state.counters["bytes"] =
+      static_cast<double>(plain.bytes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PlainDecodeOfThePicture)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

@@ -19,9 +19,8 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 // The page's wait, as the program has it: ASYNCIFY unwinds through it.
-EM_JS(void, zp_wait, (double ms), {
-  Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, ms); });
-});
+EM_JS(void, zp_wait, (double ms),
+      { Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, ms); }); });
 #endif
 
 namespace {

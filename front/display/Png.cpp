@@ -116,9 +116,8 @@ bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
   std::vector<png_color> palette(256);
   for (std::size_t i = 0; i < palette.size(); ++i)
     palette[i] = {palette768[3 * i], palette768[3 * i + 1], palette768[3 * i + 2]};
-  return WriteRows(path, width, height, PNG_COLOR_TYPE_PALETTE, palette, nullptr, [&](int y) {
-    return &pixels[static_cast<std::size_t>(y) * width];
-  });
+  return WriteRows(path, width, height, PNG_COLOR_TYPE_PALETTE, palette, nullptr,
+                   [&](int y) { return &pixels[static_cast<std::size_t>(y) * width]; });
 }
 
 }  // namespace zp::front

@@ -73,18 +73,10 @@ void HeadlessFront::RunCommands(machine::FrontPanel& machine) {
   while (next_ < commands_.size() && !closed_) {
     const Command& c = commands_[next_++];
     switch (c.kind) {
-      case CommandKind::Move:
-        machine.SetMousePixel(c.a, c.b);
-        break;
-      case CommandKind::Press:
-        machine.MouseButtonDown(static_cast<uint16_t>(c.a));
-        break;
-      case CommandKind::Release:
-        machine.MouseButtonUp(static_cast<uint16_t>(c.a));
-        break;
-      case CommandKind::Wheel:
-        machine.TurnMouseWheel(c.a);
-        break;
+      case CommandKind::Move: machine.SetMousePixel(c.a, c.b); break;
+      case CommandKind::Press: machine.MouseButtonDown(static_cast<uint16_t>(c.a)); break;
+      case CommandKind::Release: machine.MouseButtonUp(static_cast<uint16_t>(c.a)); break;
+      case CommandKind::Wheel: machine.TurnMouseWheel(c.a); break;
       case CommandKind::Key:
         // The cursor and page keys are the reader's conveniences.
         if ((c.a & 0xFF) == 0) {
@@ -146,8 +138,7 @@ bool HeadlessFront::Capture(machine::FrontPanel& machine, const Command& c) {
       written = WriteBytes(c.path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
       break;
     }
-    default:
-      return true;
+    default: return true;
   }
   if (!written) errors_ << "zp51-headless: line " << c.line << ": cannot write " << c.path << "\n";
   return written;

@@ -8,8 +8,8 @@
 #include "front/headless/Script.h"
 #include "front/start/IssueFolder.h"
 #include "front/start/IssueImageFile.h"
-#include "machine/WholeFile.h"
 #include "machine/OpenmptPlayer.h"
+#include "machine/WholeFile.h"
 #include "zp51/Version.h"
 
 namespace {
@@ -88,16 +88,20 @@ int main(int argc, char** argv) {
   for (const std::filesystem::path* output : {&options->trace, &options->wav}) {
     if (output->empty()) continue;
     const auto issueProgram = zp::front::FindIssueProgram(options->directory);
-    if (zp::machine::SameFile(*output, options->program) || zp::machine::SameFile(*output, options->script) ||
+    if (zp::machine::SameFile(*output, options->program) ||
+        zp::machine::SameFile(*output, options->script) ||
         (issueProgram && zp::machine::SameFile(*output, *issueProgram))) {
-      std::fprintf(stderr, "zp51-headless: %s is one of the run's inputs\n", output->string().c_str());
+      std::fprintf(stderr, "zp51-headless: %s is one of the run's inputs\n",
+                   output->string().c_str());
       return 2;
     }
   }
 
   std::unique_ptr<zp::machine::ModulePlayer> player =
       zp::machine::MakeOpenmptPlayer(options->config.hasSound);
-  const auto program = [&](zp::machine::Machine& machine) { return zp::RunReader(machine, *tables); };
+  const auto program = [&](zp::machine::Machine& machine) {
+    return zp::RunReader(machine, *tables);
+  };
   std::cout.flush();
   return RunScript(*options, script, program, std::cerr, std::move(player));
 }

@@ -17,10 +17,10 @@ namespace zp::headless {
 struct HeadlessOptions {
   machine::MachineConfig config;
   std::filesystem::path program = kProgramFileName;
-  bool programGiven = false;                // --program named the file
+  bool programGiven = false;                 // --program named the file
   std::optional<std::filesystem::path> dir;  // --dir: the folder
-  std::filesystem::path directory = ".";    // the folder the program runs in
-  bool version = false;                     // --version: print it and end
+  std::filesystem::path directory = ".";     // the folder the program runs in
+  bool version = false;                      // --version: print it and end
   std::filesystem::path script;
   std::filesystem::path trace;  // empty: none
   std::filesystem::path wav;    // empty: none

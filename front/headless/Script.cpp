@@ -53,7 +53,8 @@ std::vector<Command> ParseScript(std::string_view text, std::optional<ParseError
     std::string_view line = text.substr(start, end - start);
     start = end + 1;
     ++lineNumber;
-    if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    if (const auto hash = line.find('#'); hash != std::string_view::npos)
+      line = line.substr(0, hash);
     const auto words = Words(line);
     if (words.empty()) {
       if (end == text.size()) break;
@@ -95,7 +96,8 @@ std::vector<Command> ParseScript(std::string_view text, std::optional<ParseError
       commands.push_back(c);
     } else if (verb == "key") {
       if (args != 1) {
-        return fail("usage: key C|ESC|ENTER|SPACE|TAB|BACKSPACE|LEFT|RIGHT|UP|DOWN|PGUP|PGDN|HOME|END");
+        return fail(
+            "usage: key C|ESC|ENTER|SPACE|TAB|BACKSPACE|LEFT|RIGHT|UP|DOWN|PGUP|PGDN|HOME|END");
       }
       const auto key = KeyCode(words[1]);
       if (!key) return fail("bad key '" + words[1] + "'");

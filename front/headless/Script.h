@@ -17,10 +17,10 @@ enum class CommandKind : uint8_t {
   Wheel,    // a: wheel steps, towards the user positive
   Wait,     // a: display frames
   Idle,
-  Shot,     // path: PNG of the display
-  Mem,      // path: the display memory
-  Dac,      // path: the 768 DAC bytes
-  Text,     // path: the text screen as UTF-8
+  Shot,  // path: PNG of the display
+  Mem,   // path: the display memory
+  Dac,   // path: the 768 DAC bytes
+  Text,  // path: the text screen as UTF-8
   Close,
 };
 

@@ -71,7 +71,8 @@ bool WavWriter::Close() {
   if (!file_.IsOpen()) return true;
   // The sizes go into the header, then the whole file takes its name.
   const auto header = Header(static_cast<uint32_t>(frames_ * 4));
-  if (::pwrite(file_.Descriptor(), header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()))
+  if (::pwrite(file_.Descriptor(), header.data(), header.size(), 0) !=
+      static_cast<ssize_t>(header.size()))
     file_.Fail();
   return file_.Commit();
 }

@@ -1,12 +1,12 @@
 #include "front/sdl/SdlFront.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "base/FileNames.h"
 #include "front/display/Png.h"
@@ -28,9 +28,9 @@ constexpr uint64_t kShotTitleNs = 3'000'000'000;
 // The window icon, painted by the same art as the desktop icon.
 void SetWindowIcon(SDL_Window* window) {
   const WindowIconImage icon = WindowIcon();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint32_t*>(icon.argb), icon.width, icon.height, 32, icon.width * 4,
-      SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.argb), icon.width, icon.height,
+                                         32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return;
   SDL_SetWindowIcon(window, surface);
   SDL_FreeSurface(surface);
@@ -162,9 +162,10 @@ std::unique_ptr<SdlFront> SdlFront::Create(const WindowOptions& options, std::st
     return nullptr;
   }
   SetWindowIcon(front->window_);
-  front->renderer_ = SDL_CreateRenderer(front->window_, -1,
-                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!front->renderer_) front->renderer_ = SDL_CreateRenderer(front->window_, -1, SDL_RENDERER_SOFTWARE);
+  front->renderer_ =
+      SDL_CreateRenderer(front->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!front->renderer_)
+    front->renderer_ = SDL_CreateRenderer(front->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!front->renderer_) {
     error = SDL_GetError();
     return nullptr;
@@ -260,7 +261,8 @@ void SdlFront::Present(const machine::FrontPanel& machine) {
     const int h = image_.height * std::max(1, dest.h / image_.height);
     if (!sharpTexture_ || sharpWidth_ != w || sharpHeight_ != h) {
       if (sharpTexture_) SDL_DestroyTexture(sharpTexture_);
-      sharpTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      sharpTexture_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
       SDL_SetTextureScaleMode(sharpTexture_, SDL_ScaleModeLinear);
       sharpWidth_ = w;
       sharpHeight_ = h;
@@ -307,9 +309,7 @@ void SdlFront::HandleEvent(machine::FrontPanel& machine, const SDL_Event& event)
       }
       needsPresent_ = true;
       break;
-    case SDL_MOUSEMOTION:
-      UpdatePointer(machine, event.motion.x, event.motion.y);
-      break;
+    case SDL_MOUSEMOTION: UpdatePointer(machine, event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       UpdatePointer(machine, event.button.x, event.button.y);
@@ -358,8 +358,7 @@ void SdlFront::HandleEvent(machine::FrontPanel& machine, const SDL_Event& event)
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -392,8 +391,10 @@ void SdlFront::SaveScreenshot(machine::FrontPanel& machine) {
     shotTitleUntilNs_ = WallNs() + kShotTitleNs;
     return;
   }
-  std::fprintf(stderr, "%s: no screenshot saved: zp51-shot-000.png to zp51-shot-999.png "
-                       "are all taken\n", kProgramFileName);
+  std::fprintf(stderr,
+               "%s: no screenshot saved: zp51-shot-000.png to zp51-shot-999.png "
+               "are all taken\n",
+               kProgramFileName);
 }
 
 bool AudioOutput::Open(machine::ModulePlayer* player) {

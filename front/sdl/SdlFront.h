@@ -41,7 +41,7 @@ class SdlFront final : public machine::Front {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;      // the mode's own resolution
+  SDL_Texture* texture_ = nullptr;  // the mode's own resolution
   int textureWidth_ = 0;
   int textureHeight_ = 0;
   SDL_Texture* sharpTexture_ = nullptr;  // integer-scaled copy for the 4:3 modes

@@ -11,8 +11,8 @@
 #include "base/FileNames.h"
 #include "frame/Program.h"
 #include "front/sdl/SdlFront.h"
-#include "front/start/ReaderCommandLine.h"
 #include "front/start/IssueFolder.h"
+#include "front/start/ReaderCommandLine.h"
 #include "machine/FrontPanel.h"
 #include "machine/Machine.h"
 #include "machine/OpenmptPlayer.h"
@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
   zp::front::ReaderCommandLine command;
   std::string error;
   if (!zp::front::ParseReaderCommandLine(argc, argv, command, error)) {
-    std::fprintf(stderr, "%s: %s\n(%s --help lists the options)\n", zp::kProgramFileName, error.c_str(),
-                 zp::kProgramFileName);
+    std::fprintf(stderr, "%s: %s\n(%s --help lists the options)\n", zp::kProgramFileName,
+                 error.c_str(), zp::kProgramFileName);
     return 2;
   }
   if (command.help || command.version) {
@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::current_path(*folder, ec);
   if (ec) {
-    std::fprintf(stderr, "%s: cannot enter %s: %s\n", zp::kProgramFileName, folder->string().c_str(),
-                 ec.message().c_str());
+    std::fprintf(stderr, "%s: cannot enter %s: %s\n", zp::kProgramFileName,
+                 folder->string().c_str(), ec.message().c_str());
     return 1;
   }
 

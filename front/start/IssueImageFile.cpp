@@ -61,7 +61,8 @@ bool ReadIssueImage(const std::filesystem::path& path, std::vector<uint8_t>& ima
     return false;
   }
   const uint64_t size = static_cast<uint64_t>(status.st_size);
-  if (!ReadMore(fd.Get(), image, static_cast<std::size_t>(std::min<uint64_t>(size, kReaderProgramLimit)))) {
+  if (!ReadMore(fd.Get(), image,
+                static_cast<std::size_t>(std::min<uint64_t>(size, kReaderProgramLimit)))) {
     error = "cannot read " + name;
     image.clear();
     return false;

@@ -6,7 +6,6 @@
 
 #include "base/FileNames.h"
 #include "front/start/OptionReader.h"
-
 #include "zp51/Version.h"
 
 namespace zp::front {
@@ -41,7 +40,9 @@ std::string ReaderUsage() {
          "fullscreen; F12: screenshot (zp51-shot-NNN.png).\n";
 }
 
-std::string ReaderVersion() { return std::string(kProgramFileName) + " (zp51) " + kProjectVersion + "\n"; }
+std::string ReaderVersion() {
+  return std::string(kProgramFileName) + " (zp51) " + kProjectVersion + "\n";
+}
 
 bool ParseReaderCommandLine(int argc, const char* const* argv, ReaderCommandLine& command,
                             std::string& error) {

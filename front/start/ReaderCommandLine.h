@@ -10,9 +10,9 @@ namespace zp::front {
 inline constexpr int kMaxScale = 64;
 
 struct WindowOptions {
-  int scale = 0;          // 0: the largest whole multiple that fits the screen
+  int scale = 0;  // 0: the largest whole multiple that fits the screen
   bool fullscreen = false;
-  bool integer = false;   // whole multiples of 640x480 only
+  bool integer = false;  // whole multiples of 640x480 only
 };
 
 struct ReaderCommandLine {

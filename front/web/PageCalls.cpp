@@ -3,7 +3,7 @@
 #include <emscripten.h>
 
 // Module.zpPage is the page script's object; see zp51-page.js.
-EM_JS(int, zp_take_input, (int32_t* out), {
+EM_JS(int, zp_take_input, (int32_t * out), {
   const e = Module.zpPage.takeInput();
   if (!e) return 0;
   HEAP32[(out >> 2)] = e[0];
@@ -18,20 +18,16 @@ EM_JS(void, zp_present, (const uint32_t* rgba, int width, int height, int stretc
 });
 EM_JS(void, zp_report_frame, (int stable), { Module.zpPage.frame(stable); });
 // Listed in ASYNCIFY_IMPORTS: the program's stack unwinds here and resumes at wakeUp.
-EM_JS(void, zp_wait, (double ms), {
-  Asyncify.handleSleep(function(wakeUp) { Module.zpPage.wait(ms, wakeUp); });
-});
-EM_JS(void, zp_file_closed, (const char* path, const char* name, int own), {
-  Module.zpPage.fileClosed(UTF8ToString(path), UTF8ToString(name), own != 0);
-});
-EM_JS(void, zp_show_text, (const char* utf8, const uint8_t* colours, int cells), {
-  Module.zpPage.showText(UTF8ToString(utf8), HEAPU8.slice(colours, colours + cells));
-});
+EM_JS(void, zp_wait, (double ms),
+      { Asyncify.handleSleep(function(wakeUp) { Module.zpPage.wait(ms, wakeUp); }); });
+EM_JS(void, zp_file_closed, (const char* path, const char* name, int own),
+      { Module.zpPage.fileClosed(UTF8ToString(path), UTF8ToString(name), own != 0); });
+EM_JS(void, zp_show_text, (const char* utf8, const uint8_t* colours, int cells),
+      { Module.zpPage.showText(UTF8ToString(utf8), HEAPU8.slice(colours, colours + cells)); });
 EM_JS(void, zp_ended, (int code), { Module.zpPage.ended(code); });
 EM_JS(int, zp_audio_available, (), { return Module.zpPage.audioAvailable() ? 1 : 0; });
-EM_JS(void, zp_music_play, (const uint8_t* bytes, int size), {
-  Module.zpPage.musicPlay(HEAPU8.slice(bytes, bytes + size));
-});
+EM_JS(void, zp_music_play, (const uint8_t* bytes, int size),
+      { Module.zpPage.musicPlay(HEAPU8.slice(bytes, bytes + size)); });
 EM_JS(void, zp_music_volume, (double gain), { Module.zpPage.musicVolume(gain); });
 EM_JS(void, zp_music_stop, (), { Module.zpPage.musicStop(); });
 

@@ -27,8 +27,8 @@ void TextMirror::Drawn(std::span<const machine::DrawnCell> cells) {
   }
 }
 
-bool TextMirror::StillShown(const machine::FrontPanel& machine, int column, int row, const Cell& cell,
-                            int pointerX, int pointerY) const {
+bool TextMirror::StillShown(const machine::FrontPanel& machine, int column, int row,
+                            const Cell& cell, int pointerX, int pointerY) const {
   const int left = column * kCellWidth, top = row * kCellHeight;
   // Under the pointer the glyph cannot be seen whole; it keeps its last state.
   if (left < pointerX + kPointerSize && pointerX < left + kCellWidth &&
@@ -53,7 +53,8 @@ bool TextMirror::Update(const machine::FrontPanel& machine, int pointerX, int po
     for (int row = 0; row < kRows; ++row) {
       for (int column = 0; column < kColumns; ++column) {
         Cell& cell = cells_[row * kColumns + column];
-        if (cell.drawn && row < rows) cell.shown = StillShown(machine, column, row, cell, pointerX, pointerY);
+        if (cell.drawn && row < rows)
+          cell.shown = StillShown(machine, column, row, cell, pointerX, pointerY);
         const bool show = cell.drawn && cell.shown && row < rows;
         text += machine::Cp437ToUtf8(show ? cell.code : kSpace);
         if (show) shownColours_[row * kColumns + column] = cell.colour;

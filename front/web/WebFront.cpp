@@ -18,7 +18,8 @@ void WebFront::OnFrame(machine::FrontPanel& machine) {
   const bool changed = watch_.Changed(machine);
   if (changed) Present(machine);
   if (changed && mirror_.Update(machine, pointerX_, pointerY_))
-    page::ShowText(mirror_.Text().c_str(), mirror_.Colours().data(), TextMirror::kColumns * TextMirror::kRows);
+    page::ShowText(mirror_.Text().c_str(), mirror_.Colours().data(),
+                   TextMirror::kColumns * TextMirror::kRows);
   inputTaken_ = false;
   TakeInput(machine);
   TrackIdle(machine, changed);
@@ -62,9 +63,7 @@ void WebFront::TakeInput(machine::FrontPanel& machine) {
           machine.PushKey(static_cast<uint16_t>(event.a));
         }
         break;
-      case page::InputKind::Wheel:
-        machine.TurnMouseWheel(event.a);
-        break;
+      case page::InputKind::Wheel: machine.TurnMouseWheel(event.a); break;
     }
   }
 }

@@ -38,7 +38,8 @@ int main() {
   const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), {});
   const auto tables = zp::FindTablesInImage(image);
   if (!tables) {
-    std::fprintf(stderr, "%s: this page's %s carries no issue\n", zp::kProgramFileName, zp::kProgramFileName);
+    std::fprintf(stderr, "%s: this page's %s carries no issue\n", zp::kProgramFileName,
+                 zp::kProgramFileName);
     zp::web::page::Ended(2);
     return 2;
   }

@@ -21,7 +21,8 @@ class WebPlayer final : public machine::ModulePlayer {
 
   void PlayerStart(std::span<uint8_t> block) override {
     PlayerStop();
-    initialVolume_ = block.size() > machine::kGlobalVolumeOffset ? block[machine::kGlobalVolumeOffset] : 0;
+    initialVolume_ =
+        block.size() > machine::kGlobalVolumeOffset ? block[machine::kGlobalVolumeOffset] : 0;
     if (!deviceReady_ || block.empty()) return;
     page::MusicPlay(block.data(), block.size());
     playing_ = true;
@@ -30,7 +31,8 @@ class WebPlayer final : public machine::ModulePlayer {
   }
 
   void PlayerFadeOut(machine::Machine& machine, std::span<uint8_t> block) override {
-    machine::FadeGlobalVolume(machine, block, initialVolume_, [this](float gain) { SetGain(gain); });
+    machine::FadeGlobalVolume(machine, block, initialVolume_,
+                              [this](float gain) { SetGain(gain); });
   }
 
   void PlayerStop() override {

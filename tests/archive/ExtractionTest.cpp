@@ -191,8 +191,9 @@ TEST(Extraction, AReplacedProgramFileTakesTheOrderlyExitWithAMessage) {
     ProgramFileRun dir(Fixture().built);
     zp::Run& run = dir.GetRun();
     std::string problems;
-    machine::FrontPanel(dir.Machine()).SetProblemSink(
-        [&](std::string_view line) { problems += std::string(line) + "\n"; });
+    machine::FrontPanel(dir.Machine()).SetProblemSink([&](std::string_view line) {
+      problems += std::string(line) + "\n";
+    });
     const uint32_t offset = run.tables.contents[kNineteen].offset;
     DecodeArticleText(run, offset, false);
     DecodeArticleText(run, offset, false);  // the same file: read on
@@ -201,7 +202,8 @@ TEST(Extraction, AReplacedProgramFileTakesTheOrderlyExitWithAMessage) {
     WriteFileBytes(dir.Path() / "new", image);
     fs::rename(dir.Path() / "new", dir.Path() / "ZP#51.EXE");
     EXPECT_THROW(DecodeArticleText(run, offset, false), ProgramExited);
-    EXPECT_EQ(problems, "ZP#51.EXE: the issue was replaced while the reader ran; the reader ends\n");
+    EXPECT_EQ(problems,
+              "ZP#51.EXE: the issue was replaced while the reader ran; the reader ends\n");
   }
 }
 
@@ -232,7 +234,8 @@ TEST(Extraction, OutputThatCannotBeCreatedTakesTheOrderlyExit) {
 // A full disk or a failed decoding never leaves a truncated file, and an
 // older file of the name stays whole.
 TEST(Extraction, WriteCutShortOrDecoderFailureKeepsNoPartOfTheItem) {
-  ProgramFileRun dir(Fixture().built, 5000, [](machine::MachineConfig& c) { c.diskFreeBytes = 3000; });
+  ProgramFileRun dir(Fixture().built, 5000,
+                     [](machine::MachineConfig& c) { c.diskFreeBytes = 3000; });
   zp::Run& run = dir.GetRun();
   const std::vector<uint8_t> older = {'o', 'l', 'd'};
   WriteFileBytes(dir.Path() / "FULL.BIN", older);

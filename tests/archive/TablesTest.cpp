@@ -132,7 +132,8 @@ TEST(Tables, ReaderlessImageKeepsTheBlockAndTheArchiveOnly) {
   t.offsets.archiveStartFromEnd = -static_cast<int32_t>(archive.size());
   std::vector<uint8_t> image = FakeReaderImage(1234);
   ASSERT_TRUE(PatchTablesInImage(image, t));
-  const std::vector<uint8_t> block(image.begin() + 1234, image.begin() + 1234 + kTableBlockCapacity);
+  const std::vector<uint8_t> block(image.begin() + 1234,
+                                   image.begin() + 1234 + kTableBlockCapacity);
   image.insert(image.end(), archive.begin(), archive.end());
   const auto slim = ReaderlessImage(image);
   ASSERT_TRUE(slim);

@@ -152,9 +152,9 @@ void MakeFixtureIssue(const fs::path& dir) {
   issue::IndexedImage bg = Pattern(640, 480, 3);
   for (uint8_t& p : bg.pixels) p = static_cast<uint8_t>(0xA4 + p % 28);
   const std::pair<uint8_t, std::array<uint8_t, 3>> readerSlots[] = {
-      {0x01, {0, 0, 0}},     {0x06, {9, 4, 4}},     {0x11, {29, 14, 14}}, {0x12, {31, 15, 15}},
-      {0x18, {42, 20, 20}},  {0x1F, {55, 27, 27}},  {0xC5, {27, 15, 39}}, {0xE1, {27, 39, 51}},
-      {0xFA, {36, 36, 63}},  {0xFE, {52, 52, 52}}};
+      {0x01, {0, 0, 0}},    {0x06, {9, 4, 4}},    {0x11, {29, 14, 14}}, {0x12, {31, 15, 15}},
+      {0x18, {42, 20, 20}}, {0x1F, {55, 27, 27}}, {0xC5, {27, 15, 39}}, {0xE1, {27, 39, 51}},
+      {0xFA, {36, 36, 63}}, {0xFE, {52, 52, 52}}};
   for (const auto& [slot, rgb6] : readerSlots)
     for (int ch = 0; ch < 3; ++ch) bg.palette[3 * slot + ch] = static_cast<uint8_t>(rgb6[ch] << 2);
   WriteFileBytes(dir / "background.iff", issue::EncodeIff(bg.pixels, bg.palette));

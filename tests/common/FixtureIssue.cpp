@@ -46,7 +46,8 @@ ProgramFileRun::ProgramFileRun(const issue::BuiltIssue& issue, std::size_t prefi
   Start(adjust);
 }
 
-ProgramFileRun::ProgramFileRun(const IssueTables& tables) : tables_(std::make_unique<IssueTables>(tables)) {
+ProgramFileRun::ProgramFileRun(const IssueTables& tables)
+    : tables_(std::make_unique<IssueTables>(tables)) {
   Start();
 }
 

@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "archive/Extraction.h"
-#include "implode/Encoder.h"
 #include "frame/Configuration.h"
 #include "frame/Program.h"
+#include "implode/Encoder.h"
 #include "machine/OpenmptPlayer.h"
 #include "screen/BackgroundStore.h"
 #include "screen/Screen.h"
@@ -33,7 +33,8 @@ void PadToParagraph(std::vector<uint8_t>& f) { f.resize((f.size() + 15) / 16 * 1
 
 void WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 void SetText(std::span<uint8_t> field, const std::string& text) {
@@ -216,7 +217,7 @@ uint32_t HandMadeIssueRun::AddStream(std::span<const uint8_t> decoded, bool asci
 }
 
 ContentsEntry& HandMadeIssueRun::SetEntry(unsigned index, ItemKind kind, const std::string& title,
-                                  uint32_t offset, uint16_t pictureRef) {
+                                          uint32_t offset, uint16_t pictureRef) {
   ContentsEntry& entry = tables.contents[index];
   SetText(entry.title, title);
   entry.kind = static_cast<uint8_t>(kind);
@@ -250,7 +251,8 @@ void HandMadeIssueRun::Build(bool sound, bool musicEnabled) {
   // music as asked) read from its file.
   run = std::make_unique<Run>(*machine, tables);
   InitialiseRun(*run);
-  const uint8_t configuration[] = {static_cast<uint8_t>(musicEnabled ? 1 : 0), 0, 1, 2, 0x4F, 2, 0x4F, 2, 0x4F};
+  const uint8_t configuration[] = {
+      static_cast<uint8_t>(musicEnabled ? 1 : 0), 0, 1, 2, 0x4F, 2, 0x4F, 2, 0x4F};
   WriteFile(dir / "ZP#51.CFG", configuration);
   ReadConfiguration(*run);
   FillBackgroundStore(*run);

@@ -71,8 +71,8 @@ class ScriptFront final : public machine::Front {
 // Screen places of the bar's buttons and of a text cell.
 inline constexpr int kButtonY = 440;
 inline int ButtonX(int button) { return 16 + 104 * (button - 1) + 40; }  // 1-6, as on screen
-inline constexpr int kPreviousX = 16 + 40, kNextX = 120 + 40, kMenuX = 224 + 40,
-                     kSaveX = 328 + 40, kMusicX = 432 + 40, kExitX = 536 + 40;
+inline constexpr int kPreviousX = 16 + 40, kNextX = 120 + 40, kMenuX = 224 + 40, kSaveX = 328 + 40,
+                     kMusicX = 432 + 40, kExitX = 536 + 40;
 
 // ---- The rig ----
 
@@ -83,8 +83,8 @@ struct HandMadeIssueRun {
   // Items of the archive, in the order added; the background goes last (Build).
   uint32_t AddStream(std::span<const uint8_t> decoded, bool ascii);
   // A contents entry on page 0.
-  ContentsEntry& SetEntry(unsigned index, ItemKind kind, const std::string& title,
-                          uint32_t offset, uint16_t pictureRef = 0);
+  ContentsEntry& SetEntry(unsigned index, ItemKind kind, const std::string& title, uint32_t offset,
+                          uint16_t pictureRef = 0);
   // Writes ZP#51.EXE and the module files, creates the machine and the run,
   // sets 640x480, fills the background store and starts the mouse.
   void Build(bool sound = true, bool musicEnabled = true);

@@ -3,18 +3,18 @@
 // the user interface and frame tests run on.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <algorithm>
-#include <functional>
 
-#include "frame/Program.h"
 #include "base/Run.h"
+#include "frame/Program.h"
 #include "machine/FrontPanel.h"
 #include "machine/Machine.h"
 #include "screen/Chipset.h"
@@ -62,7 +62,7 @@ inline void SetTitle(ContentsEntry& entry, std::string_view text) {
 
 struct TablesOnlyRun {
   explicit TablesOnlyRun(bool graphics = true,
-                 const std::function<void(machine::MachineConfig&)>& adjust = nullptr) {
+                         const std::function<void(machine::MachineConfig&)>& adjust = nullptr) {
     machine::MachineConfig config = QuietConfig();
     if (adjust) adjust(config);
     config.directory = dir.Path();

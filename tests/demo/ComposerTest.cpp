@@ -16,10 +16,14 @@ TEST(DemoComposer, TextBesideAPictureKeepsItsHighlightsAndFillsTheRows) {
   zp::demo::Material material;
   material.names = zp::demo::ParseCorpus("[szerkeszto]\nKvarc\n");
   material.topics["t"] = zp::demo::ParseCorpus(
-      "[bekezdes]\n{{Kérdés:}} Mivel rajzolsz?\n~\n{{Válasz:}} Egérrel, de a finom részleteket pontról pontra, "
-      "nagyítva rakom ki. Sokan azt hiszik, hogy a képeket beszkennelem, pedig a legtöbbjük egyetlen fekete "
-      "képernyőből indul, és a billentyűzetre csak a színek váltásához meg a mentéshez van szükségem. Egy "
-      "nagyobb képen két hétig is dolgozom, esténként egy-két órát, és a vázlat után jön a hosszú munka.\n");
+      "[bekezdes]\n{{Kérdés:}} Mivel rajzolsz?\n~\n{{Válasz:}} Egérrel, de a finom részleteket "
+      "pontról pontra, "
+      "nagyítva rakom ki. Sokan azt hiszik, hogy a képeket beszkennelem, pedig a legtöbbjük "
+      "egyetlen fekete "
+      "képernyőből indul, és a billentyűzetre csak a színek váltásához meg a mentéshez van "
+      "szükségem. Egy "
+      "nagyobb képen két hétig is dolgozom, esténként egy-két órát, és a vázlat után jön a hosszú "
+      "munka.\n");
   zp::demo::PlannedArticle article;
   article.title = "Próba";
   article.topic = "t";

@@ -1,6 +1,7 @@
 // Checks on the generated demo issue source: the contents' shape, the texts'
 // limits, where the inline pictures land, and that generation is repeatable.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,7 +12,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "tests/common/TempDir.h"
@@ -33,8 +33,11 @@ std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
   std::string line;
   for (char c : text) {
-    if (c == '\n') { out.push_back(line); line.clear(); }
-    else line += c;
+    if (c == '\n') {
+      out.push_back(line);
+      line.clear();
+    } else
+      line += c;
   }
   if (!line.empty()) out.push_back(line);
   return out;
@@ -43,8 +46,10 @@ std::vector<std::string> Lines(const std::string& text) {
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> out(1);
   for (char c : line) {
-    if (c == '|') out.emplace_back();
-    else out.back() += c;
+    if (c == '|')
+      out.emplace_back();
+    else
+      out.back() += c;
   }
   for (std::string& f : out) {
     f.erase(0, f.find_first_not_of(' '));
@@ -61,8 +66,16 @@ bool ToMagazineBytes(const std::string& s, std::string& out) {
                                                  "Á", "É", "Í", "Ó", "Ö", "Ő", "Ú", "Ü", "Ű"};
   out.clear();
   for (size_t i = 0; i < s.size();) {
-    if (s.compare(i, 2, "{{") == 0) { out += '\x02'; i += 2; continue; }
-    if (s.compare(i, 2, "}}") == 0) { out += '\x01'; i += 2; continue; }
+    if (s.compare(i, 2, "{{") == 0) {
+      out += '\x02';
+      i += 2;
+      continue;
+    }
+    if (s.compare(i, 2, "}}") == 0) {
+      out += '\x01';
+      i += 2;
+      continue;
+    }
     if (s.compare(i, 2, "[[") == 0 && i + 5 <= s.size() && s.compare(i + 3, 2, "]]") == 0) {
       out += '\xFD';
       out += s[i + 2];
@@ -70,8 +83,16 @@ bool ToMagazineBytes(const std::string& s, std::string& out) {
       continue;
     }
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c < 0x7F) { out += static_cast<char>(c); ++i; continue; }
-    if (i + 2 <= s.size() && kLetters.count(s.substr(i, 2))) { out += 'H'; i += 2; continue; }
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if (i + 2 <= s.size() && kLetters.count(s.substr(i, 2))) {
+      out += 'H';
+      i += 2;
+      continue;
+    }
     return false;
   }
   return true;
@@ -104,10 +125,15 @@ class DemoSource : public ::testing::Test {
     }
     for (const std::string& line : Lines(ReadAll(source_ / "issue.txt"))) {
       if (line.empty() || line[0] == '#') continue;
-      if (line.rfind("page ", 0) == 0) { pages_.push_back(std::stoi(line.substr(5))); continue; }
+      if (line.rfind("page ", 0) == 0) {
+        pages_.push_back(std::stoi(line.substr(5)));
+        continue;
+      }
       std::vector<std::string> f = Fields(line);
-      if (pages_.empty()) settings_[f[0]].push_back(f.size() > 1 ? f[1] : "");
-      else entries_.push_back({f, pages_.back()});
+      if (pages_.empty())
+        settings_[f[0]].push_back(f.size() > 1 ? f[1] : "");
+      else
+        entries_.push_back({f, pages_.back()});
     }
   }
   static void TearDownTestSuite() { temp_.reset(); }
@@ -124,7 +150,8 @@ class DemoSource : public ::testing::Test {
 TEST_F(DemoSource, ContentsHaveTheIssuesShape) {
   EXPECT_EQ(pages_, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
   ASSERT_EQ(entries_.size(), 320u);
-  for (const char* key : {"module1", "module2", "start1", "start2", "background", "tune1", "tune2", "credit"}) {
+  for (const char* key :
+       {"module1", "module2", "start1", "start2", "background", "tune1", "tune2", "credit"}) {
     EXPECT_EQ(settings_[key].size(), 1u) << key;
   }
   EXPECT_EQ(CodePoints(settings_["tune1"].at(0)), 8);
@@ -137,7 +164,10 @@ TEST_F(DemoSource, ContentsHaveTheIssuesShape) {
     EXPECT_EQ(e.page, static_cast<int>(i / 40) + 1);
     const std::string& kind = e.f[0];
     if (kind == "heading") {
-      if (e.f.size() == 1) { ++blank; continue; }
+      if (e.f.size() == 1) {
+        ++blank;
+        continue;
+      }
       ++named;
       const std::string& t = e.f[1];
       if (t.find_first_not_of('-') == std::string::npos) {
@@ -203,8 +233,14 @@ TEST_F(DemoSource, TextsKeepTheReadersLimits) {
       int drawn = 0, depth = 0;
       for (size_t i = 0; i < bytes.size(); ++i) {
         char c = bytes[i];
-        if (c == '\x02') { EXPECT_EQ(depth++, 0) << l; continue; }
-        if (c == '\x01') { EXPECT_EQ(depth--, 1) << l; continue; }
+        if (c == '\x02') {
+          EXPECT_EQ(depth++, 0) << l;
+          continue;
+        }
+        if (c == '\x01') {
+          EXPECT_EQ(depth--, 1) << l;
+          continue;
+        }
         if (c == '\xFD') {
           ++codes;
           ++i;
@@ -214,7 +250,8 @@ TEST_F(DemoSource, TextsKeepTheReadersLimits) {
       }
       EXPECT_EQ(depth, 0) << "highlight left open: " << l;
       EXPECT_LE(drawn, 78) << e.f[1] << ": " << l;
-      for (const char* a : {"á", "é", "í", "ó", "ö", "ő", "ú", "ü", "ű", "Á", "É", "Í", "Ó", "Ö", "Ő", "Ú", "Ü", "Ű"}) {
+      for (const char* a : {"á", "é", "í", "ó", "ö", "ő", "ú", "ü", "ű", "Á", "É", "Í", "Ó", "Ö",
+                            "Ő", "Ú", "Ü", "Ű"}) {
         if (l.find(a) != std::string::npos) accents.insert(a);
       }
     }
@@ -263,7 +300,10 @@ TEST_F(DemoSource, EveryParagraphAppearsOnce) {
       std::string line = lines[i];
       if (const size_t code = line.find("[["); code != std::string::npos) line.erase(code, 5);
       const size_t start = line.find_first_not_of(' ');
-      if (start == std::string::npos) { end(); continue; }
+      if (start == std::string::npos) {
+        end();
+        continue;
+      }
       if (!paragraph.empty()) paragraph += ' ';
       paragraph += line.substr(start, line.find_last_not_of(' ') + 1 - start);
     }
@@ -276,7 +316,9 @@ TEST_F(DemoSource, EveryParagraphAppearsOnce) {
 bool CelSize(const fs::path& p, int& w, int& h) {
   std::string s = ReadAll(p);
   if (s.size() < 800) return false;
-  auto u16 = [&](size_t o) { return static_cast<unsigned char>(s[o]) | static_cast<unsigned char>(s[o + 1]) << 8; };
+  auto u16 = [&](size_t o) {
+    return static_cast<unsigned char>(s[o]) | static_cast<unsigned char>(s[o + 1]) << 8;
+  };
   if (u16(0) != 0x9119) return false;
   w = u16(2);
   h = u16(4);
@@ -346,14 +388,18 @@ TEST_F(DemoSource, TextsReadAsEdited) {
       const std::string after = lines[i + 1].substr(lines[i + 1].find_first_not_of(' '));
       // A paragraph ends a sentence, a heading, a listing, a letter's
       // signature (a town after the writer's name) or a rule.
-      if (before.empty() || before.rfind("    ", 0) == 0 || lines[i + 1].rfind("    ", 0) == 0) continue;
-      if (before.back() == '}' || before.find("}}, ") != std::string::npos || after.rfind("{{V", 0) == 0) continue;
+      if (before.empty() || before.rfind("    ", 0) == 0 || lines[i + 1].rfind("    ", 0) == 0)
+        continue;
+      if (before.back() == '}' || before.find("}}, ") != std::string::npos ||
+          after.rfind("{{V", 0) == 0)
+        continue;
       if (before.find_first_not_of("-=~ ") == std::string::npos) continue;
       auto endsWith = [&](std::string_view tail) {
-        return before.size() >= tail.size() && before.compare(before.size() - tail.size(), tail.size(), tail) == 0;
+        return before.size() >= tail.size() &&
+               before.compare(before.size() - tail.size(), tail.size(), tail) == 0;
       };
-      const bool whole = std::string(".!?:\")'").find(before.back()) != std::string::npos || endsWith("\xC2\xBB") ||
-                         endsWith("\xE2\x80\x9D");
+      const bool whole = std::string(".!?:\")'").find(before.back()) != std::string::npos ||
+                         endsWith("\xC2\xBB") || endsWith("\xE2\x80\x9D");
       EXPECT_TRUE(whole) << "line " << i + 1 << ": \"" << before << "\" / \"" << after << "\"";
     }
     const size_t lastPage = (lines.size() - 1) / 20 * 20;
@@ -383,11 +429,13 @@ TEST_F(DemoSource, GenerationIsRepeatable) {
 // from the end of the file).
 TEST(DemoIssue, BuiltArchiveIsOneToTwoMegabytes) {
   const fs::path dir = ZP51_DEMO_OUT_DIR;
-  if (!fs::exists(dir / "tables.bin") || !fs::exists(dir / "ZP#51.EXE")) GTEST_SKIP() << "demo issue not built";
+  if (!fs::exists(dir / "tables.bin") || !fs::exists(dir / "ZP#51.EXE"))
+    GTEST_SKIP() << "demo issue not built";
   const std::string tables = ReadAll(dir / "tables.bin");
   ASSERT_GE(tables.size(), 4u);
   uint32_t raw = 0;
-  for (int i = 3; i >= 0; --i) raw = raw << 8 | static_cast<unsigned char>(tables[static_cast<size_t>(i)]);
+  for (int i = 3; i >= 0; --i)
+    raw = raw << 8 | static_cast<unsigned char>(tables[static_cast<size_t>(i)]);
   const int64_t archive = -static_cast<int64_t>(static_cast<int32_t>(raw));
   EXPECT_GE(archive, 1'000'000);
   EXPECT_LE(archive, 2'000'000);

@@ -58,7 +58,8 @@ TEST(DemoText, ArticleBeforeVowels) {
 
 TEST(DemoText, CorpusUnitsParagraphsAndListings) {
   const auto corpus = zp::demo::ParseCorpus(
-      "# comment\n[bekezdes]\nelső sor\nfolytatás\n~\nmásodik\n\n% VGA KOCKA\n> kód  sor\n>   behúzva\n\n"
+      "# comment\n[bekezdes]\nelső sor\nfolytatás\n~\nmásodik\n\n% VGA KOCKA\n> kód  sor\n>   "
+      "behúzva\n\n"
       "[alcim]\nCím\n");
   const auto* units = corpus.Pool("bekezdes");
   ASSERT_NE(units, nullptr);

@@ -29,11 +29,15 @@ Bytes ReadAll(const fs::path& path) {
 }
 
 unsigned Le16(const Bytes& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
-uint32_t Le32(const Bytes& b, std::size_t at) { return Le16(b, at) | static_cast<uint32_t>(Le16(b, at + 2)) << 16; }
+uint32_t Le32(const Bytes& b, std::size_t at) {
+  return Le16(b, at) | static_cast<uint32_t>(Le16(b, at + 2)) << 16;
+}
 uint32_t Be32(const Bytes& b, std::size_t at) {
   return static_cast<uint32_t>(b[at]) << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3];
 }
-std::string Tag(const Bytes& b, std::size_t at) { return std::string(b.begin() + at, b.begin() + at + 4); }
+std::string Tag(const Bytes& b, std::size_t at) {
+  return std::string(b.begin() + at, b.begin() + at + 4);
+}
 
 std::size_t CodePoints(const std::string& s) {
   std::size_t n = 0;
@@ -103,7 +107,8 @@ TEST_F(DemoAssets, ContentsListsMatchTheIssueShape) {
   }
   // A reader meets each painting once in the issue.
   std::set<zp::demo::art::InlinePainter> painters;
-  for (const auto& r : zp::demo::art::InlineRecipes()) EXPECT_TRUE(painters.insert(r.paint).second) << r.file;
+  for (const auto& r : zp::demo::art::InlineRecipes())
+    EXPECT_TRUE(painters.insert(r.paint).second) << r.file;
   EXPECT_EQ(largest, 320 * 200);
 
   const auto tunes = zp::demo::DemoTunes();
@@ -185,8 +190,8 @@ TEST_F(DemoAssets, BackgroundHasTheFixedIffLayoutAndButtonColours) {
   EXPECT_EQ(Be32(b, 16), 20u);
   EXPECT_EQ(b[20] << 8 | b[21], 640);
   EXPECT_EQ(b[22] << 8 | b[23], 480);
-  EXPECT_EQ(b[28], 8);   // planes
-  EXPECT_EQ(b[30], 0);   // no compression
+  EXPECT_EQ(b[28], 8);  // planes
+  EXPECT_EQ(b[30], 0);  // no compression
   EXPECT_EQ(Tag(b, 40), "CMAP");
   EXPECT_EQ(Be32(b, 44), 768u);
   EXPECT_EQ(Tag(b, 816), "BODY");
@@ -194,9 +199,10 @@ TEST_F(DemoAssets, BackgroundHasTheFixedIffLayoutAndButtonColours) {
   struct Entry {
     int index, r, g, b;
   };
-  const Entry required[] = {{0x01, 0, 0, 0},    {0x06, 9, 4, 4},    {0x11, 29, 14, 14}, {0x12, 31, 15, 15},
-                            {0x18, 42, 20, 20}, {0x1F, 55, 27, 27}, {0xC5, 27, 15, 39}, {0xE1, 27, 39, 51},
-                            {0xFA, 36, 36, 63}, {0xFE, 52, 52, 52}};
+  const Entry required[] = {{0x01, 0, 0, 0},    {0x06, 9, 4, 4},    {0x11, 29, 14, 14},
+                            {0x12, 31, 15, 15}, {0x18, 42, 20, 20}, {0x1F, 55, 27, 27},
+                            {0xC5, 27, 15, 39}, {0xE1, 27, 39, 51}, {0xFA, 36, 36, 63},
+                            {0xFE, 52, 52, 52}};
   for (const Entry& e : required) {
     const std::size_t at = 48 + 3 * static_cast<std::size_t>(e.index);
     EXPECT_EQ(b[at] >> 2, e.r) << std::hex << e.index;
@@ -216,9 +222,12 @@ std::vector<int> ReaderLevels(const Bytes& iff) {
   }
   int index = 0x21;
   for (int level = 62; level >= 10; --level)
-    for (int k = 0; k < (level % 2 == 0 ? 2 : 3); ++k, ++index) pal[index * 3] = pal[index * 3 + 1] = pal[index * 3 + 2] = level;
-  for (const auto& [level, copies] : {std::pair{9, 2}, {8, 3}, {7, 2}, {6, 3}, {5, 2}, {4, 3}, {3, 2}, {2, 3}, {1, 4}, {0, 3}})
-    for (int k = 0; k < copies; ++k, ++index) pal[index * 3] = pal[index * 3 + 1] = pal[index * 3 + 2] = level;
+    for (int k = 0; k < (level % 2 == 0 ? 2 : 3); ++k, ++index)
+      pal[index * 3] = pal[index * 3 + 1] = pal[index * 3 + 2] = level;
+  for (const auto& [level, copies] :
+       {std::pair{9, 2}, {8, 3}, {7, 2}, {6, 3}, {5, 2}, {4, 3}, {3, 2}, {2, 3}, {1, 4}, {0, 3}})
+    for (int k = 0; k < copies; ++k, ++index)
+      pal[index * 3] = pal[index * 3 + 1] = pal[index * 3 + 2] = level;
   EXPECT_EQ(index, 0xC0);
   const int fixed[][4] = {{0x0F, 63, 63, 63}, {0x20, 25, 12, 12}, {0xC0, 15, 33, 15}};
   for (const auto& f : fixed)
@@ -259,7 +268,9 @@ TEST_F(DemoAssets, InlinePicturesCarryTheReadersPalette) {
 
 namespace {
 
-void CollectLog(const char* message, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(message); }
+void CollectLog(const char* message, void* user) {
+  static_cast<std::vector<std::string>*>(user)->push_back(message);
+}
 
 }  // namespace
 
@@ -278,8 +289,8 @@ TEST_F(DemoAssets, ModulesPlayInBothPlayersForOverAMinute) {
 
     std::vector<std::string> log;
     int error = 0;
-    openmpt_module* mod = openmpt_module_create_from_memory2(b.data(), b.size(), CollectLog, &log, nullptr,
-                                                             nullptr, &error, nullptr, nullptr);
+    openmpt_module* mod = openmpt_module_create_from_memory2(
+        b.data(), b.size(), CollectLog, &log, nullptr, nullptr, &error, nullptr, nullptr);
     ASSERT_NE(mod, nullptr) << error;
     const double seconds = openmpt_module_get_duration_seconds(mod);
     openmpt_module_destroy(mod);

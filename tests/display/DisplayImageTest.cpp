@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -39,7 +38,8 @@ TEST(DisplayImage, A320x200CaptureIsShownAtFourToThree) {
     ASSERT_EQ(first % 320, 0u);
     ++repeats[first / 320];
     for (int x = 0; x < 640; ++x)
-      ASSERT_EQ(big.argb[static_cast<std::size_t>(y) * 640 + x], first + static_cast<uint32_t>(x / 2));
+      ASSERT_EQ(big.argb[static_cast<std::size_t>(y) * 640 + x],
+                first + static_cast<uint32_t>(x / 2));
   }
   for (int r : repeats) EXPECT_TRUE(r == 2 || r == 3);
   EXPECT_EQ(big.argb.back(), 320u * 200 - 1);
@@ -66,7 +66,8 @@ TEST(Png, WrittenWholeBesideItsNameAndNeverThroughALink) {
   DisplayImage image;
   image.width = 64;
   image.height = 48;
-  for (int i = 0; i < 64 * 48; ++i) image.argb.push_back(0xFF000000u | static_cast<uint32_t>(i * 2654435761u));
+  for (int i = 0; i < 64 * 48; ++i)
+    image.argb.push_back(0xFF000000u | static_cast<uint32_t>(i * 2654435761u));
   std::ofstream(dir / "outside" / "victim") << "victim";
   std::ofstream(dir / "shot.png") << "older";
   fs::create_symlink("outside/victim", dir / "link.png");

@@ -1,7 +1,6 @@
 // The demo issue under zp51-headless: first run, the contents pages and the
 // exit, on the issue the build makes.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -19,7 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int RunIn(const fs::path& dir, const fs::path& binary, const std::string& script, std::string& out) {
+int RunIn(const fs::path& dir, const fs::path& binary, const std::string& script,
+          std::string& out) {
   std::ofstream(dir / "script.txt") << script;
   const std::string command =
       "cd '" + dir.string() + "' && '" + binary.string() + "' --quiet script.txt 2>&1";
@@ -35,7 +35,8 @@ int RunIn(const fs::path& dir, const fs::path& binary, const std::string& script
 TEST(DemoIssue, FirstRunPagesAndExit) {
   const fs::path binary = HeadlessTool();
   const fs::path demo = DemoProgram();
-  if (binary.empty() || !fs::exists(binary) || !fs::exists(demo)) GTEST_SKIP() << "the headless machine or the demo is not built";
+  if (binary.empty() || !fs::exists(binary) || !fs::exists(demo))
+    GTEST_SKIP() << "the headless machine or the demo is not built";
   TempDir dir;
   fs::copy_file(demo, dir.Path() / "ZP#51.EXE");
 
@@ -79,7 +80,8 @@ TEST(DemoIssue, FirstRunPagesAndExit) {
 TEST(DemoIssue, EveryPictureShowsItsOwnPalette) {
   const fs::path binary = HeadlessTool();
   const fs::path demo = DemoProgram();
-  if (binary.empty() || !fs::exists(binary) || !fs::exists(demo)) GTEST_SKIP() << "the headless machine or the demo is not built";
+  if (binary.empty() || !fs::exists(binary) || !fs::exists(demo))
+    GTEST_SKIP() << "the headless machine or the demo is not built";
   std::string error;
   const auto issue = exporter::LoadIssueImage(demo.parent_path(), error);
   ASSERT_TRUE(issue) << error;
@@ -88,7 +90,8 @@ TEST(DemoIssue, EveryPictureShowsItsOwnPalette) {
   // No music, VESA: no first-run setup.
   const std::vector<uint8_t> config = {0x00, 0x00, 0x01, 0x02, 0x4F, 0x02, 0x4F, 0x02, 0x4F};
   std::ofstream(dir.Path() / "ZP#51.CFG", std::ios::binary)
-      .write(reinterpret_cast<const char*>(config.data()), static_cast<std::streamsize>(config.size()));
+      .write(reinterpret_cast<const char*>(config.data()),
+             static_cast<std::streamsize>(config.size()));
 
   std::string script = "idle\nclick 600 470\nidle\n";
   std::vector<unsigned> pictures;
@@ -109,7 +112,8 @@ TEST(DemoIssue, EveryPictureShowsItsOwnPalette) {
   for (unsigned e : pictures) {
     SCOPED_TRACE(testing::Message() << "entry " << e);
     std::vector<uint8_t> decoded;
-    ASSERT_TRUE(exporter::DecodeItem(issue->Archive(), issue->tables.contents[e].offset, decoded, error))
+    ASSERT_TRUE(
+        exporter::DecodeItem(issue->Archive(), issue->tables.contents[e].offset, decoded, error))
         << error;
     ASSERT_GE(decoded.size(), 768u);
     std::vector<uint8_t> expected(decoded.end() - 768, decoded.end());

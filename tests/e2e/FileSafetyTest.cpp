@@ -3,7 +3,6 @@
 // truncated or empty file, an older file stays whole, a configuration that
 // cannot be stored is not left behind, and nothing is written through a link.
 #include <gtest/gtest.h>
-
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 
@@ -50,9 +49,7 @@ class FullDisk : public ::testing::TestWithParam<bool> {
     if (mounted) ::umount2(dir.c_str(), MNT_DETACH);
   }
 
-  void WriteConfig() const {
-    WriteBytes(dir / "ZP#51.CFG", {0, 0, 1, 2, 0x4F, 2, 0x4F, 2, 0x4F});
-  }
+  void WriteConfig() const { WriteBytes(dir / "ZP#51.CFG", {0, 0, 1, 2, 0x4F, 2, 0x4F, 2, 0x4F}); }
   // Leaves room for files of these sizes and no more.
   void LeaveRoomFor(const std::vector<std::size_t>& sizes) {
     uint64_t bytes = 0, pages = 0;
@@ -82,7 +79,8 @@ class FullDisk : public ::testing::TestWithParam<bool> {
   }
   // The folder's entries other than these.
   std::vector<std::string> Others(std::vector<std::string> known) const {
-    for (const char* name : {"ZP#51.EXE", "ZP_51_1.S3M", "ZP_51_2.S3M", kFiller}) known.push_back(name);
+    for (const char* name : {"ZP#51.EXE", "ZP_51_1.S3M", "ZP_51_2.S3M", kFiller})
+      known.push_back(name);
     std::vector<std::string> others;
     for (const auto& entry : fs::directory_iterator(dir)) {
       const std::string name = entry.path().filename().string();
@@ -182,8 +180,8 @@ TEST(PlantedLinks, AreNeverWrittenThrough) {
     bool config;  // start with a configuration (otherwise the first run)
     bool save;    // click the article in save mode (otherwise the File entry)
   } cases[] = {
-      {"README.TXT", true, false},  {"readme.txt", true, false}, {"ZP51TEXT.001", true, true},
-      {"ZP#51.CFG", false, false},  {"ZP_51_1.S3M", false, false},
+      {"README.TXT", true, false}, {"readme.txt", true, false},   {"ZP51TEXT.001", true, true},
+      {"ZP#51.CFG", false, false}, {"ZP_51_1.S3M", false, false},
   };
   for (const auto& c : cases) {
     SmallIssue issue;

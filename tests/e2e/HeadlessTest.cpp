@@ -1,7 +1,6 @@
 // The reader under zp51-headless: scripts in, exit codes, memory dumps and
 // files out.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -37,7 +36,8 @@ class Headless : public ::testing::Test {
     const std::vector<uint8_t>& archive = issue.rig.archive;
     image.insert(image.end(), archive.begin(), archive.end());
     std::ofstream(issue.Dir() / "ZP#51.EXE", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
   }
 
   Outcome Run(const std::string& script, const std::string& options = "--quiet") {
@@ -97,13 +97,16 @@ TEST_F(Headless, ContentsPageButtonsAndPointerPixelByPixel) {
     for (uint32_t c = 0; c < 16; ++c) {
       const std::size_t at = 640 * (150 + r) + 300 + c;
       const uint8_t shape = NormalPointer[r * 16 + c];
-      ASSERT_EQ(page1[at], shape ? shape : issue.rig.background[at]) << "row " << r << " column " << c;
+      ASSERT_EQ(page1[at], shape ? shape : issue.rig.background[at])
+          << "row " << r << " column " << c;
     }
   }
   EXPECT_EQ(page1[640 * 150 + 300], 0xC5);
   EXPECT_EQ(page1[640 * 151 + 301], 0xFE);
   // The status line: "01", then "02" after the next button.
-  auto digits = [&](const std::vector<uint8_t>& mem) { return ShownPageDigits(mem, issue.rig.background); };
+  auto digits = [&](const std::vector<uint8_t>& mem) {
+    return ShownPageDigits(mem, issue.rig.background);
+  };
   EXPECT_EQ(digits(page1), "01");
   EXPECT_EQ(digits(Dump("page2.bin")), "02");
 }
@@ -119,8 +122,8 @@ TEST_F(Headless, ExitButtonFadesToBlack) {
 
 TEST_F(Headless, NoMouseMessageThenAKey) {
   issue.WriteConfig();
-  const Outcome o =
-      RunShowing("idle\nkey ENTER\n", "--no-mouse", 0, "Nincs egér! (Lehet, hogy van, de nem találom!) ");
+  const Outcome o = RunShowing("idle\nkey ENTER\n", "--no-mouse", 0,
+                               "Nincs egér! (Lehet, hogy van, de nem találom!) ");
   EXPECT_NE(o.stdoutText.find("Használj MICROSOFT kompatibilis egeret!"), std::string::npos);
 }
 
@@ -132,8 +135,10 @@ TEST_F(Headless, FirstRunThenNextRunAsksNothing) {
   const std::vector<uint8_t> setup = Dump("setup.txt");
   const std::string setupText(setup.begin(), setup.end());
   EXPECT_NE(setupText.find("AKARSZ ZENÉT? (I/N)"), std::string::npos) << setupText;
-  EXPECT_NE(setupText.find("│                     SETUP                       │"), std::string::npos);
-  EXPECT_EQ(Dump("ZP#51.CFG"), (std::vector<uint8_t>{0x01, 0x00, 0x01, 0x02, 0x4F, 0x02, 0x4F, 0x02, 0x4F}));
+  EXPECT_NE(setupText.find("│                     SETUP                       │"),
+            std::string::npos);
+  EXPECT_EQ(Dump("ZP#51.CFG"),
+            (std::vector<uint8_t>{0x01, 0x00, 0x01, 0x02, 0x4F, 0x02, 0x4F, 0x02, 0x4F}));
   EXPECT_EQ(Dump("ZP_51_1.S3M"), issue.rig.module1);
   EXPECT_EQ(Dump("ZP_51_2.S3M"), issue.rig.module2);
 
@@ -144,8 +149,8 @@ TEST_F(Headless, FirstRunThenNextRunAsksNothing) {
 
 TEST_F(Headless, FirstRunWithoutVgaEndsWithOne) {
   issue.OnlyProgram();
-  const Outcome o =
-      RunShowing("idle\nkey n\nidle\n", "--no-vga", 1, "Hová rejtetted el a VGA kártyád? Nem találom!!!");
+  const Outcome o = RunShowing("idle\nkey n\nidle\n", "--no-vga", 1,
+                               "Hová rejtetted el a VGA kártyád? Nem találom!!!");
   EXPECT_FALSE(fs::exists(issue.Dir() / "ZP#51.CFG"));
   EXPECT_TRUE(fs::exists(issue.Dir() / "ZP_51_1.S3M"));
 }
@@ -186,7 +191,8 @@ std::string At(unsigned entry) {
 
 // A press held for 40 frames (two thirds of a second) where the pointer is.
 std::string Hold(const std::string& button = "left", int frames = 40) {
-  return "press " + button + "\nwait " + std::to_string(frames) + "\nrelease " + button + "\nidle\n";
+  return "press " + button + "\nwait " + std::to_string(frames) + "\nrelease " + button +
+         "\nidle\n";
 }
 
 // Each press is handled once, however long it is held: the work after a
@@ -210,8 +216,8 @@ TEST_F(Headless, HeldPressesAreHandledOnce) {
       {"a held tune line starts the tune once", true,
        "click 472 440\nidle\nmove 100 278\n" + Hold("left", 300) + "click 472 440\nidle\n",
        "dos open ZP_51_2.S3M", 1},
-      {"a held File entry writes its file once", false,
-       "move " + At(kFileEntry) + "\n" + Hold(), "dos create README.TXT", 1},
+      {"a held File entry writes its file once", false, "move " + At(kFileEntry) + "\n" + Hold(),
+       "dos create README.TXT", 1},
       {"a held title in save mode is saved once", false,
        "click 368 440\nidle\nmove " + article + "\n" + Hold() + "click 368 440\nidle\n",
        "dos create ZP51TEXT.001", 1},
@@ -219,12 +225,14 @@ TEST_F(Headless, HeldPressesAreHandledOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     issue.WriteConfig(c.music);
-    const Outcome base = Run(std::string(kLeaveStart) + "click 576 440\n", "--quiet --trace base.txt");
+    const Outcome base =
+        Run(std::string(kLeaveStart) + "click 576 440\n", "--quiet --trace base.txt");
     ASSERT_EQ(base.exitCode, 0) << base.stdoutText;
     const Outcome o =
         Run(std::string(kLeaveStart) + c.script + "click 576 440\n", "--quiet --trace held.txt");
     ASSERT_EQ(o.exitCode, 0) << o.stdoutText;
-    EXPECT_EQ(CountLines(Dump("held.txt"), c.counted) - CountLines(Dump("base.txt"), c.counted), c.extra);
+    EXPECT_EQ(CountLines(Dump("held.txt"), c.counted) - CountLines(Dump("base.txt"), c.counted),
+              c.extra);
   }
 }
 
@@ -233,8 +241,8 @@ TEST_F(Headless, HeldPressesAreHandledOnce) {
 TEST_F(Headless, TapsAreNotLost) {
   issue.WriteConfig();
   const Outcome o = Run("idle\ntap 600 470\nidle\nmem contents.bin\ntap " + At(kArticleEntry) +
-                            "\nidle\nmem article.bin\ntap 264 440\nidle\nmem back.bin\n"
-                            "tap 576 440 right\n");
+                        "\nidle\nmem article.bin\ntap 264 440\nidle\nmem back.bin\n"
+                        "tap 576 440 right\n");
   EXPECT_EQ(o.exitCode, 0) << o.stdoutText;
   // The contents page (01), the article (its own status line), the contents again.
   auto digits = [&](const char* name) { return ShownPageDigits(Dump(name), issue.rig.background); };

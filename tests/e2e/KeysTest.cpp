@@ -13,7 +13,8 @@ namespace {
 
 constexpr uint16_t kLeft = zp::machine::kKeyLeft, kRight = zp::machine::kKeyRight;
 constexpr uint16_t kPageUp = zp::machine::kKeyPageUp, kPageDown = zp::machine::kKeyPageDown;
-constexpr uint16_t kHome = zp::machine::kKeyHome, kEnd = zp::machine::kKeyEnd, kEsc = zp::machine::kKeyEscape;
+constexpr uint16_t kHome = zp::machine::kKeyHome, kEnd = zp::machine::kKeyEnd,
+                   kEsc = zp::machine::kKeyEscape;
 constexpr uint16_t kSpace = zp::machine::kKeySpace, kM = zp::machine::KeyOfCharacter('m');
 
 class Keys : public ::testing::Test {
@@ -30,7 +31,9 @@ class Keys : public ::testing::Test {
     script.Move(x, y, 0);
   }
   void Look() {
-    script.Call([&](machine::FrontPanel& panel) { seen.push_back(ShownPageDigits(panel, issue.rig.background)); });
+    script.Call([&](machine::FrontPanel& panel) {
+      seen.push_back(ShownPageDigits(panel, issue.rig.background));
+    });
   }
   void Wheel(int steps) {
     script.Call([steps](machine::FrontPanel& panel) { panel.TurnMouseWheel(steps); });
@@ -75,15 +78,15 @@ TEST_F(Keys, EscGoesBackWhereAClickGoesBack) {
   Look();
   script.Click(kSaveX, kButtonY);
   script.Call([](machine::FrontPanel&) {});  // the pointer shows its new shape
-  script.Key(kRight);  // save mode turns pages too
+  script.Key(kRight);                        // save mode turns pages too
   Look();
   script.Key(kEsc);  // leaves save mode
   script.Call([](machine::FrontPanel&) {});
   script.Key(kLeft);
   Look();
   script.Click(EntryX(kArticleEntry), EntryY(kArticleEntry));
-  script.Key(kM);   // the music menu from the article
-  script.Key(kM);   // and closed with its own button
+  script.Key(kM);    // the music menu from the article
+  script.Key(kM);    // and closed with its own button
   script.Key(kEsc);  // the article's Esc again
   Look();
   const RunResult r = RunReaderOn(issue, script);

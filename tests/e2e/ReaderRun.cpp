@@ -1,16 +1,16 @@
 #include "ReaderRun.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
-#include <gtest/gtest.h>
-
 #include "frame/Program.h"
 #include "screen/Text.h"
+#include "tests/common/QuietConfig.h"
 #include "ui/ButtonArt.h"
 #include "ui/ScreenLayout.h"
-#include "tests/common/QuietConfig.h"
 
 namespace zp::test {
 
@@ -77,7 +77,8 @@ std::vector<uint8_t> GreyPalette() {
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 SmallIssue::SmallIssue() {
@@ -88,7 +89,8 @@ SmallIssue::SmallIssue() {
   t.offsets.musicModule1 = rig.AddStream(rig.module1, false);
   t.offsets.musicModule2 = rig.AddStream(rig.module2, false);
 
-  articleText = ArticleText({"Els\x93 sor, egy kis sz\x94veg.", "M\xA0sodik sor.", "Harmadik sor."});
+  articleText =
+      ArticleText({"Els\x93 sor, egy kis sz\x94veg.", "M\xA0sodik sor.", "Harmadik sor."});
   std::vector<uint8_t> pixels(640 * 480);
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 251);
   picture = MakePcx(640, 480, pixels, palette, 479, 480);
@@ -112,7 +114,8 @@ SmallIssue::SmallIssue() {
 }
 
 void SmallIssue::WriteConfig(bool music) const {
-  WriteBytes(Dir() / "ZP#51.CFG", {static_cast<uint8_t>(music ? 1 : 0), 0, 1, 2, 0x4F, 2, 0x4F, 2, 0x4F});
+  WriteBytes(Dir() / "ZP#51.CFG",
+             {static_cast<uint8_t>(music ? 1 : 0), 0, 1, 2, 0x4F, 2, 0x4F, 2, 0x4F});
 }
 
 void SmallIssue::OnlyProgram() const {
@@ -146,7 +149,8 @@ RunResult RunReaderOn(const SmallIssue& issue, machine::Front& front,
   return result;
 }
 
-std::string ShownPageDigits(const machine::FrontPanel& panel, const std::vector<uint8_t>& background) {
+std::string ShownPageDigits(const machine::FrontPanel& panel,
+                            const std::vector<uint8_t>& background) {
   return ShownPageDigits(std::span<const uint8_t>(panel.DisplayMemory()), background);
 }
 
@@ -180,7 +184,8 @@ bool BarShowsNormalButtons(std::span<const uint8_t> mem) {
     const ButtonImage& image = *NormalButtonImage(b);
     for (uint32_t r = 0; r < kButtonHeight; ++r) {
       for (uint32_t c = 0; c < kButtonWidth; ++c) {
-        if (mem[640 * (kButtonTop + r) + ButtonLeft(b) + c] != image[r * kButtonWidth + c]) return false;
+        if (mem[640 * (kButtonTop + r) + ButtonLeft(b) + c] != image[r * kButtonWidth + c])
+          return false;
       }
     }
   }
@@ -195,7 +200,8 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
 namespace {
 
 std::filesystem::path FromBuild(const char* compiled, const std::filesystem::path& underBuild) {
-  if (const char* build = std::getenv("ZP51_BINARY_DIR")) return std::filesystem::path(build) / underBuild;
+  if (const char* build = std::getenv("ZP51_BINARY_DIR"))
+    return std::filesystem::path(build) / underBuild;
   return compiled;
 }
 

@@ -83,8 +83,10 @@ RunResult RunReaderOn(const SmallIssue& issue, machine::Front& front,
 
 // The two page digits of the status line as the screen shows them, "??" when
 // they match no pair of digits.
-std::string ShownPageDigits(std::span<const uint8_t> memory, const std::vector<uint8_t>& background);
-std::string ShownPageDigits(const machine::FrontPanel& panel, const std::vector<uint8_t>& background);
+std::string ShownPageDigits(std::span<const uint8_t> memory,
+                            const std::vector<uint8_t>& background);
+std::string ShownPageDigits(const machine::FrontPanel& panel,
+                            const std::vector<uint8_t>& background);
 
 // The bar shows the six buttons in their normal state (false for less than a
 // whole 640x480 screen).

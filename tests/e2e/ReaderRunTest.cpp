@@ -26,7 +26,9 @@ class ReaderRun : public ::testing::Test {
 
   // Past the second start-up picture.
   void LeaveStartPicture() { script.Click(600, 470); }
-  std::string Digits(machine::FrontPanel& panel) { return ShownPageDigits(panel, issue.rig.background); }
+  std::string Digits(machine::FrontPanel& panel) {
+    return ShownPageDigits(panel, issue.rig.background);
+  }
   // A further run on the folder: past the start picture, then closed; it
   // ends with 0 and asks none of the set-up questions.
   RunResult NextRunAsksNothing() {
@@ -71,7 +73,9 @@ TEST_F(ReaderRun, PageButtonsWithBothMouseButtons) {
   issue.WriteConfig();
   LeaveStartPicture();
   std::vector<std::string> seen;
-  auto look = [&] { script.Call([&](machine::FrontPanel& panel) { seen.push_back(Digits(panel)); }); };
+  auto look = [&] {
+    script.Call([&](machine::FrontPanel& panel) { seen.push_back(Digits(panel)); });
+  };
   script.Click(kNextX, kBandY, 1);
   look();
   script.Click(kNextX, kBandY, 1);
@@ -153,8 +157,10 @@ TEST_F(ReaderRun, FirstRunAsksUnpacksAndWritesTheConfiguration) {
     return s;
   }() + "┐\r\n";
   EXPECT_NE(first.console.find(box), std::string::npos) << first.console;
-  EXPECT_NE(first.console.find("│                  ZEPHYRILLON                    │"), std::string::npos);
-  EXPECT_NE(first.console.find("\r\nA zenék kicsomagolása:\r\n1. modul  ....... OK!\r\n2. modul  ....... OK!\r\n"),
+  EXPECT_NE(first.console.find("│                  ZEPHYRILLON                    │"),
+            std::string::npos);
+  EXPECT_NE(first.console.find(
+                "\r\nA zenék kicsomagolása:\r\n1. modul  ....... OK!\r\n2. modul  ....... OK!\r\n"),
             std::string::npos);
   EXPECT_EQ(ReadBytes(issue.Dir() / "ZP#51.CFG"),
             (std::vector<uint8_t>{0x01, 0x00, 0x01, 0x02, 0x4F, 0x02, 0x4F, 0x02, 0x4F}));
@@ -220,8 +226,8 @@ TEST_F(ReaderRun, SaveModeWritesDecodedItemsAndIgnoresTheExitButton) {
   script.Click(EntryX(kPictureEntry), EntryY(kPictureEntry));
   script.Click(EntryX(kHeadingEntry), EntryY(kHeadingEntry));
   script.Click(EntryX(kFileEntry), EntryY(kFileEntry));  // files are not saved
-  script.Click(kExitX, kButtonY);                         // ignored in save mode
-  script.Click(kNextX, kBandY, 2);                        // one page on
+  script.Click(kExitX, kButtonY);                        // ignored in save mode
+  script.Click(kNextX, kBandY, 2);                       // one page on
   script.Call([&](machine::FrontPanel& panel) { EXPECT_EQ(Digits(panel), "02"); });
   for (int i = 0; i < 6; ++i) script.Click(kNextX, kBandY, 1);  // page 8
   script.Click(EntryX(39), EntryY(39));
@@ -262,12 +268,12 @@ TEST_F(ReaderRun, FileEntriesNamedAfterTheReadersOwnFilesAreRefused) {
   issue.WriteConfig();
   WriteBytes(issue.Dir() / "tables.bin", {1, 2, 3});
   WriteBytes(issue.Dir() / "ZP51TEXT.001", {4, 5, 6});
-  const char* names[] = {"zp#51.exe", "ZP#51.CFG", "ZP_51_1.S3M", "zp_51_2.s3m",
+  const char* names[] = {"zp#51.exe",  "ZP#51.CFG",    "ZP_51_1.S3M", "zp_51_2.s3m",
                          "TABLES.BIN", "ZP51TEXT.001", "ZP51G002.PCX"};
   const auto own = [&] {
     std::vector<std::vector<uint8_t>> bytes;
-    for (const char* name : {"ZP#51.EXE", "ZP#51.CFG", "ZP_51_1.S3M", "ZP_51_2.S3M", "tables.bin",
-                             "ZP51TEXT.001"})
+    for (const char* name :
+         {"ZP#51.EXE", "ZP#51.CFG", "ZP_51_1.S3M", "ZP_51_2.S3M", "tables.bin", "ZP51TEXT.001"})
       bytes.push_back(ReadBytes(issue.Dir() / name));
     return bytes;
   };
@@ -293,7 +299,9 @@ TEST_F(ReaderRun, ArticleOpensAndReturnsToTheContents) {
   issue.WriteConfig();
   LeaveStartPicture();
   script.Click(EntryX(kArticleEntry), EntryY(kArticleEntry));
-  script.Call([&](machine::FrontPanel& panel) { EXPECT_NE(Digits(panel), "01"); });  // the article is on show
+  script.Call([&](machine::FrontPanel& panel) {
+    EXPECT_NE(Digits(panel), "01");
+  });                                  // the article is on show
   script.Click(ButtonX(3), kButtonY);  // back to the contents
   script.Call([&](machine::FrontPanel& panel) { EXPECT_EQ(Digits(panel), "01"); });
   script.Click(EntryX(kPictureEntry), EntryY(kPictureEntry));

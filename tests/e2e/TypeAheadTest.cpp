@@ -61,7 +61,9 @@ class TypeAhead : public ::testing::Test {
   std::string Screens(TimedInput& input) {
     std::string shown;
     input.onRead = [&](machine::FrontPanel& panel, std::size_t) {
-      shown += panel.Dac() == PictureDac() ? 'P' : panel.Dac() == issue.rig.tables.masterPalette ? 'C' : '?';
+      shown += panel.Dac() == PictureDac()                     ? 'P'
+               : panel.Dac() == issue.rig.tables.masterPalette ? 'C'
+                                                               : '?';
     };
     EXPECT_EQ(RunReaderOn(issue, input).exitCode, 0);
     return shown;
@@ -92,11 +94,11 @@ TEST_F(TypeAhead, AClickWhileNothingReadsDoesNotEndTheSecondStartPicture) {
     uint64_t frame;  // of the tap
     const char* shown;
   } cases[] = {
-      {20, "PPPP"},           // black, before the first picture
-      {first / 2, "PPPP"},    // the first picture, which waits for nothing
-      {first - 20, "PPPP"},   // black, between the pictures
-      {first - 3, "PPPP"},    // three frames before the read: forgotten
-      {first - 2, "PCCC"},    // two frames before: an instant click, counted
+      {20, "PPPP"},          // black, before the first picture
+      {first / 2, "PPPP"},   // the first picture, which waits for nothing
+      {first - 20, "PPPP"},  // black, between the pictures
+      {first - 3, "PPPP"},   // three frames before the read: forgotten
+      {first - 2, "PCCC"},   // two frames before: an instant click, counted
       {first, "PCCC"},
   };
   for (const auto& c : cases) {

@@ -4,7 +4,6 @@
 // link's target whole, and leave no temporary behind. Then a writer killed
 // mid-write, and inputs without end or of a huge size for each reading program.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -32,8 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct ChildEnd {
-  int code = -1;        // exit code; -1 killed by a signal, -2 stopped for running too long
-  long peakMb = 0;      // the child's peak resident memory
+  int code = -1;    // exit code; -1 killed by a signal, -2 stopped for running too long
+  long peakMb = 0;  // the child's peak resident memory
 };
 
 // Runs `body` in a child process (whose exit code it returns), ended after
@@ -87,11 +86,11 @@ int Zpexport(const std::vector<std::string>& args) {
 std::vector<std::string> Temporaries(const fs::path& dir) {
   std::vector<std::string> found;
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(dir, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.ends_with(".part") || name.ends_with(".scratch") || name.find(".partial") != std::string::npos ||
-        name == ".reader")
+    if (name.ends_with(".part") || name.ends_with(".scratch") ||
+        name.find(".partial") != std::string::npos || name == ".reader")
       found.push_back(it->path().string());
     if (it->is_symlink(ec)) it.disable_recursion_pending();
   }
@@ -101,7 +100,8 @@ std::vector<std::string> Temporaries(const fs::path& dir) {
 class WriterFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (HeadlessTool().empty() || !fs::exists(HeadlessTool())) GTEST_SKIP() << "zp51-headless is not built";
+    if (HeadlessTool().empty() || !fs::exists(HeadlessTool()))
+      GTEST_SKIP() << "zp51-headless is not built";
     // The issue as a built one is: the tables in the program's block, the archive behind.
     std::vector<uint8_t> image(EmbeddedTableBlock().begin(), EmbeddedTableBlock().end());
     ASSERT_TRUE(PatchTablesInImage(image, issue.rig.tables));
@@ -113,7 +113,8 @@ class WriterFaults : public ::testing::Test {
     std::vector<uint8_t> input(20000);
     for (std::size_t i = 0; i < input.size(); ++i) input[i] = static_cast<uint8_t>((i * 7919) >> 5);
     WriteBytes(work / "input.bin", input);
-    ASSERT_EQ(Zpissue({"implode", (work / "input.bin").string(), (work / "stream.imp").string()}), 0);
+    ASSERT_EQ(Zpissue({"implode", (work / "input.bin").string(), (work / "stream.imp").string()}),
+              0);
     // A page folder as the build makes it, in small.
     page = work / "page";
     fs::create_directories(page / "chiptune3");
@@ -157,29 +158,57 @@ TEST_F(WriterFaults, NoWriterGoesThroughWhatStandsAtItsNameOrLeavesAPartBehind) 
   };
   const std::vector<Writer> writers = {
       {"implode", "z.imp",
-       [&](const fs::path& out) { return Zpissue({"implode", (work / "input.bin").string(), (out / "z.imp").string()}); }},
+       [&](const fs::path& out) {
+         return Zpissue({"implode", (work / "input.bin").string(), (out / "z.imp").string()});
+       }},
       {"explode", "z.bin",
-       [&](const fs::path& out) { return Zpissue({"explode", (work / "stream.imp").string(), (out / "z.bin").string()}); }},
+       [&](const fs::path& out) {
+         return Zpissue({"explode", (work / "stream.imp").string(), (out / "z.bin").string()});
+       }},
       {"zpissue web: a page file", "index.html",
-       [&](const fs::path& out) { return Zpissue({"web", dir.string(), out.string(), "--page", page.string()}); }},
+       [&](const fs::path& out) {
+         return Zpissue({"web", dir.string(), out.string(), "--page", page.string()});
+       }},
       {"zpissue web: a page folder", "chiptune3",
-       [&](const fs::path& out) { return Zpissue({"web", dir.string(), out.string(), "--page", page.string()}); }},
+       [&](const fs::path& out) {
+         return Zpissue({"web", dir.string(), out.string(), "--page", page.string()});
+       }},
       {"zpissue web: the issue", "ZP#51.EXE",
-       [&](const fs::path& out) { return Zpissue({"web", dir.string(), out.string(), "--page", page.string()}); }},
-      {"zpexport: the index", "index.html", [&](const fs::path& out) { return Zpexport({dir.string(), out.string()}); }},
-      {"zpexport: a text folder", "texts", [&](const fs::path& out) { return Zpexport({dir.string(), out.string()}); }},
+       [&](const fs::path& out) {
+         return Zpissue({"web", dir.string(), out.string(), "--page", page.string()});
+       }},
+      {"zpexport: the index", "index.html",
+       [&](const fs::path& out) {
+         return Zpexport({dir.string(), out.string()});
+       }},
+      {"zpexport: a text folder", "texts",
+       [&](const fs::path& out) {
+         return Zpexport({dir.string(), out.string()});
+       }},
       {"zpexport --source: the list", "issue.txt",
-       [&](const fs::path& out) { return Zpexport({"--source", dir.string(), out.string()}); }},
-      headless("zp51-headless --trace", "trace.txt", [](const fs::path& out) -> std::vector<std::string> {
-        return {"--trace", (out / "trace.txt").string()};
-      }, [](const fs::path&) { return std::string(); }),
-      headless("zp51-headless --wav", "music.wav", [](const fs::path& out) -> std::vector<std::string> {
-        return {"--wav", (out / "music.wav").string()};
-      }, [](const fs::path&) { return std::string("idle\n"); }),
-      headless("zp51-headless shot", "screen.png", [](const fs::path&) { return std::vector<std::string>{}; },
-               [](const fs::path& out) { return "idle\nshot " + (out / "screen.png").string() + "\n"; }),
-      headless("zp51-headless text", "screen.txt", [](const fs::path&) { return std::vector<std::string>{}; },
-               [](const fs::path& out) { return "idle\ntext " + (out / "screen.txt").string() + "\n"; }),
+       [&](const fs::path& out) {
+         return Zpexport({"--source", dir.string(), out.string()});
+       }},
+      headless(
+          "zp51-headless --trace", "trace.txt",
+          [](const fs::path& out) -> std::vector<std::string> {
+            return {"--trace", (out / "trace.txt").string()};
+          },
+          [](const fs::path&) { return std::string(); }),
+      headless(
+          "zp51-headless --wav", "music.wav",
+          [](const fs::path& out) -> std::vector<std::string> {
+            return {"--wav", (out / "music.wav").string()};
+          },
+          [](const fs::path&) { return std::string("idle\n"); }),
+      headless(
+          "zp51-headless shot", "screen.png",
+          [](const fs::path&) { return std::vector<std::string>{}; },
+          [](const fs::path& out) { return "idle\nshot " + (out / "screen.png").string() + "\n"; }),
+      headless(
+          "zp51-headless text", "screen.txt",
+          [](const fs::path&) { return std::vector<std::string>{}; },
+          [](const fs::path& out) { return "idle\ntext " + (out / "screen.txt").string() + "\n"; }),
   };
   enum class Fault { None, Link, Fifo, Folder, FullDisk };
   const std::vector<std::uint8_t> older{'o', 'l', 'd', 'e', 'r'};
@@ -196,8 +225,7 @@ TEST_F(WriterFaults, NoWriterGoesThroughWhatStandsAtItsNameOrLeavesAPartBehind) 
       const fs::path target = out / w.target;
       const fs::path victim = work / ("victim" + std::to_string(n));
       switch (fault) {
-        case Fault::None:
-          break;
+        case Fault::None: break;
         case Fault::Link:
           if (folderTarget) {
             fs::create_directory(victim);
@@ -206,16 +234,12 @@ TEST_F(WriterFaults, NoWriterGoesThroughWhatStandsAtItsNameOrLeavesAPartBehind) 
           }
           fs::create_symlink(victim, target);
           break;
-        case Fault::Fifo:
-          ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
-          break;
+        case Fault::Fifo: ASSERT_EQ(mkfifo(target.c_str(), 0600), 0); break;
         case Fault::Folder:
           fs::create_directory(target);
           WriteBytes(target / "kept", older);
           break;
-        case Fault::FullDisk:
-          WriteBytes(target, older);
-          break;
+        case Fault::FullDisk: WriteBytes(target, older); break;
       }
       if (w.prepare) w.prepare(out);  // here, before the child fills the disk
       const ChildEnd end = InChild([&] {
@@ -262,7 +286,8 @@ TEST_F(WriterFaults, NoWriterGoesThroughWhatStandsAtItsNameOrLeavesAPartBehind) 
 
 // An output that is the input would replace what it is made from.
 TEST_F(WriterFaults, AnOutputThatIsItsInputIsRefused) {
-  const std::vector<uint8_t> input = ReadBytes(work / "input.bin"), stream = ReadBytes(work / "stream.imp");
+  const std::vector<uint8_t> input = ReadBytes(work / "input.bin"),
+                             stream = ReadBytes(work / "stream.imp");
   const std::vector<uint8_t> exe = ReadBytes(issue.Dir() / "ZP#51.EXE");
   fs::create_symlink(work / "input.bin", work / "same-input");
   const struct {
@@ -270,9 +295,11 @@ TEST_F(WriterFaults, AnOutputThatIsItsInputIsRefused) {
     std::vector<std::string> args;
   } cases[] = {
       {"implode", {"implode", (work / "input.bin").string(), (work / "input.bin").string()}},
-      {"implode through a link", {"implode", (work / "same-input").string(), (work / "input.bin").string()}},
+      {"implode through a link",
+       {"implode", (work / "same-input").string(), (work / "input.bin").string()}},
       {"explode", {"explode", (work / "stream.imp").string(), (work / "stream.imp").string()}},
-      {"web into the issue's folder", {"web", issue.Dir().string(), issue.Dir().string(), "--page", page.string()}},
+      {"web into the issue's folder",
+       {"web", issue.Dir().string(), issue.Dir().string(), "--page", page.string()}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -283,7 +310,8 @@ TEST_F(WriterFaults, AnOutputThatIsItsInputIsRefused) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--quiet", "--dir", dir, "--trace", dir + "/ZP#51.EXE", script},
            {"--quiet", "--dir", dir, "--wav", script, script},
-           {"--quiet", "--program", dir + "/ZP#51.EXE", "--trace", (work / "same-exe").string(), script}}) {
+           {"--quiet", "--program", dir + "/ZP#51.EXE", "--trace", (work / "same-exe").string(),
+            script}}) {
     SCOPED_TRACE(args[3] + " " + args[4]);
     EXPECT_EQ(InChild([&] { return Headless(args); }).code, 2);
   }
@@ -300,9 +328,10 @@ TEST_F(WriterFaults, AKilledWriterLeavesTheOlderFileAndTheNextRunCleansUp) {
   const fs::path trace = work / "trace.txt";
   const std::vector<uint8_t> older{'o', 'l', 'd'};
   WriteBytes(trace, older);
-  WriteBytes(work / "long.txt", std::vector<uint8_t>{'w', 'a', 'i', 't', ' ', '9', '9', '9', '9', '9', '9', '\n'});
-  const std::vector<std::string> args = {"--quiet", "--dir", issue.Dir().string(), "--trace", trace.string(),
-                                         (work / "long.txt").string()};
+  WriteBytes(work / "long.txt",
+             std::vector<uint8_t>{'w', 'a', 'i', 't', ' ', '9', '9', '9', '9', '9', '9', '\n'});
+  const std::vector<std::string> args = {"--quiet", "--dir",        issue.Dir().string(),
+                                         "--trace", trace.string(), (work / "long.txt").string()};
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) _exit(Headless(args));
@@ -310,7 +339,8 @@ TEST_F(WriterFaults, AKilledWriterLeavesTheOlderFileAndTheNextRunCleansUp) {
   bool writing = false;
   for (int i = 0; i < 20000 && !writing; ++i) {
     for (const auto& entry : fs::directory_iterator(work))
-      if (entry.path().filename().string().ends_with(".part") && entry.file_size() > 0) writing = true;
+      if (entry.path().filename().string().ends_with(".part") && entry.file_size() > 0)
+        writing = true;
     if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   kill(child, SIGKILL);
@@ -321,7 +351,8 @@ TEST_F(WriterFaults, AKilledWriterLeavesTheOlderFileAndTheNextRunCleansUp) {
 
   // The next run writes there and takes the dead run's temporary away.
   const ChildEnd next = InChild([&] {
-    return Headless({"--quiet", "--dir", issue.Dir().string(), "--trace", trace.string(), (work / "script.txt").string()});
+    return Headless({"--quiet", "--dir", issue.Dir().string(), "--trace", trace.string(),
+                     (work / "script.txt").string()});
   });
   EXPECT_EQ(next.code, 0);
   EXPECT_NE(ReadBytes(trace), older);
@@ -336,7 +367,8 @@ TEST_F(WriterFaults, EndlessAndHugeInputsEndWithAMessageAndBoundedMemory) {
   {
     const std::vector<uint8_t> exe = ReadBytes(issue.Dir() / "ZP#51.EXE");
     WriteBytes(huge / "ZP#51.EXE", exe);
-    fs::resize_file(huge / "ZP#51.EXE", uintmax_t{3} << 30);  // a 3 GB file of holes behind the issue
+    fs::resize_file(huge / "ZP#51.EXE",
+                    uintmax_t{3} << 30);  // a 3 GB file of holes behind the issue
   }
   WriteBytes(huge / "tables.bin", SerializeTables(issue.rig.tables));
   const fs::path fifo = work / "fifo";
@@ -347,21 +379,66 @@ TEST_F(WriterFaults, EndlessAndHugeInputsEndWithAMessageAndBoundedMemory) {
     const char* name;
     std::function<int()> run;
   } cases[] = {
-      {"zp51-headless --program /dev/zero", [&] { return Headless({"--program", "/dev/zero", script}); }},
-      {"zp51-headless --program FIFO", [&] { return Headless({"--program", fifo.string(), script}); }},
-      {"zp51-headless, a huge issue", [&] { return Headless({"--dir", huge.string(), script}); }},
-      {"zp51-headless, script /dev/zero", [&] { return Headless({"--dir", issue.Dir().string(), "/dev/zero"}); }},
-      {"zp51-headless, script FIFO", [&] { return Headless({"--dir", issue.Dir().string(), fifo.string()}); }},
-      {"zpexport, a huge issue", [&] { return Zpexport({huge.string(), out.string()}); }},
-      {"zpexport --source, a huge issue", [&] { return Zpexport({"--source", huge.string(), out.string()}); }},
-      {"zpissue web, a huge issue", [&] { return Zpissue({"web", huge.string(), out.string(), "--page", page.string()}); }},
-      {"zpissue list, a huge issue", [&] { return Zpissue({"list", huge.string()}); }},
-      {"implode from /dev/zero", [&] { return Zpissue({"implode", "/dev/zero", (out / "z").string()}); }},
-      {"implode from a FIFO", [&] { return Zpissue({"implode", fifo.string(), (out / "z").string()}); }},
-      {"implode into a FIFO", [&] { return Zpissue({"implode", (work / "input.bin").string(), fifo.string()}); }},
-      {"explode from /dev/zero", [&] { return Zpissue({"explode", "/dev/zero", (out / "z").string()}); }},
-      {"explode from a FIFO", [&] { return Zpissue({"explode", fifo.string(), (out / "z").string()}); }},
-      {"explode into a FIFO", [&] { return Zpissue({"explode", (work / "stream.imp").string(), fifo.string()}); }},
+      {"zp51-headless --program /dev/zero",
+       [&] {
+         return Headless({"--program", "/dev/zero", script});
+       }},
+      {"zp51-headless --program FIFO",
+       [&] {
+         return Headless({"--program", fifo.string(), script});
+       }},
+      {"zp51-headless, a huge issue",
+       [&] {
+         return Headless({"--dir", huge.string(), script});
+       }},
+      {"zp51-headless, script /dev/zero",
+       [&] {
+         return Headless({"--dir", issue.Dir().string(), "/dev/zero"});
+       }},
+      {"zp51-headless, script FIFO",
+       [&] {
+         return Headless({"--dir", issue.Dir().string(), fifo.string()});
+       }},
+      {"zpexport, a huge issue",
+       [&] {
+         return Zpexport({huge.string(), out.string()});
+       }},
+      {"zpexport --source, a huge issue",
+       [&] {
+         return Zpexport({"--source", huge.string(), out.string()});
+       }},
+      {"zpissue web, a huge issue",
+       [&] {
+         return Zpissue({"web", huge.string(), out.string(), "--page", page.string()});
+       }},
+      {"zpissue list, a huge issue",
+       [&] {
+         return Zpissue({"list", huge.string()});
+       }},
+      {"implode from /dev/zero",
+       [&] {
+         return Zpissue({"implode", "/dev/zero", (out / "z").string()});
+       }},
+      {"implode from a FIFO",
+       [&] {
+         return Zpissue({"implode", fifo.string(), (out / "z").string()});
+       }},
+      {"implode into a FIFO",
+       [&] {
+         return Zpissue({"implode", (work / "input.bin").string(), fifo.string()});
+       }},
+      {"explode from /dev/zero",
+       [&] {
+         return Zpissue({"explode", "/dev/zero", (out / "z").string()});
+       }},
+      {"explode from a FIFO",
+       [&] {
+         return Zpissue({"explode", fifo.string(), (out / "z").string()});
+       }},
+      {"explode into a FIFO",
+       [&] {
+         return Zpissue({"explode", (work / "stream.imp").string(), fifo.string()});
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -23,7 +23,8 @@ TEST(MagazineText, LinesRunsAndPictureCodes) {
   // alphabet, a 0x00 taken as a line end, and text behind 0x1A ignored.
   const auto text = Bytes(
       "a \x02sz\x82p\x01 b\r\n"
-      "\xE0\xE6\xE9\xF3 \xFD" "B\r\n"
+      "\xE0\xE6\xE9\xF3 \xFD"
+      "B\r\n"
       "x\x00\ny\r\n\x1Az\r\n");
   const auto lines = SplitArticle(text);
   ASSERT_EQ(lines.size(), 4u);
@@ -79,7 +80,8 @@ TEST(PcxDecoding, RunsFillTheScreenLinearly) {
     uint16_t ymax, vres;
     int width, height;
   };
-  for (const Case c : {Case{479, 480, 640, 480}, Case{199, 0, 320, 200}, Case{479, 200, 320, 200}}) {
+  for (const Case c :
+       {Case{479, 480, 640, 480}, Case{199, 0, 320, 200}, Case{479, 200, 320, 200}}) {
     auto pcx = PcxHeader(c.ymax, c.vres);
     // 0xC0 writes its value once; runs cross the row end; plain bytes.
     pcx.insert(pcx.end(), {0xC0, 7, 0xFF, 9, 0xFF, 9, 0xFF, 9, 0xFF, 9, 0xFF, 9, 0x05});

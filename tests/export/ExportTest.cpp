@@ -246,12 +246,12 @@ TEST(Export, InlinePicturesPlacedWhereTheReaderDrawsThem) {
   EXPECT_TRUE(Region(page, 344, 128, 40, 30) == Whole(a));
   EXPECT_TRUE(Region(page, 232, 240, 48, 32) == Whole(b));
   const std::string article = ReadText(e.out.Path() / "articles/003.html");
-  EXPECT_NE(article.find("<img src=\"003-1.png\" width=\"640\" height=\"480\""),
-            std::string::npos)
+  EXPECT_NE(article.find("<img src=\"003-1.png\" width=\"640\" height=\"480\""), std::string::npos)
       << article;
   // only-a.txt names only A: B's placeholder is exported, not drawn.
   const auto onlyA = Png(e.out.Path() / "articles/010-1.png");
-  EXPECT_TRUE(Region(onlyA, 8 * (31 + 3), 96, 40, 30) == Whole(Png(e.out.Path() / "inline/010-A.png")));
+  EXPECT_TRUE(Region(onlyA, 8 * (31 + 3), 96, 40, 30) ==
+              Whole(Png(e.out.Path() / "inline/010-A.png")));
   EXPECT_TRUE(fs::exists(e.out.Path() / "inline/010-B.png"));
 }
 
@@ -277,9 +277,11 @@ TEST(Export, ArticlePagesLinkLikeTheButtonBar) {
   for (unsigned p = 1; p <= 8; ++p)
     EXPECT_TRUE(fs::exists(e.out.Path() / ("contents/" + std::to_string(p) + ".png"))) << p;
   // The disk, ZENE and DOS buttons: the article's text, the tunes, the colophon.
-  EXPECT_NE(article.find("<a href=\"../texts/008.txt\" title=\"Let&ouml;lt&eacute;s\""), std::string::npos);
+  EXPECT_NE(article.find("<a href=\"../texts/008.txt\" title=\"Let&ouml;lt&eacute;s\""),
+            std::string::npos);
   EXPECT_NE(article.find("<a href=\"../index.html#music\" title=\"Zene\""), std::string::npos);
-  EXPECT_NE(article.find("<a href=\"../index.html#colophon\" title=\"Colophon\""), std::string::npos);
+  EXPECT_NE(article.find("<a href=\"../index.html#colophon\" title=\"Colophon\""),
+            std::string::npos);
   const std::string index = ReadText(e.out.Path() / "index.html");
   EXPECT_NE(index.find("<a href=\"#downloads\" title=\"Let&ouml;lt&eacute;s\""), std::string::npos);
   EXPECT_NE(index.find("<section class=\"box\" id=\"downloads\">"), std::string::npos);
@@ -334,10 +336,15 @@ TEST(Export, RefusesAnIssueWithoutItsExecutable) {
 }
 
 TEST(Export, AWrongCommandLineEndsWithCode2) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {}, {"in"}, {"--jobs", "0", "in", "out"}, {"--jobs", "x", "in", "out"},
-           {"--jobs", "-1", "in", "out"}, {"--jobs", "4", "in"}, {"in", "out", "--jobs=0"},
-           {"--source", "--jobs", "2", "in", "out"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{},
+                                             {"in"},
+                                             {"--jobs", "0", "in", "out"},
+                                             {"--jobs", "x", "in", "out"},
+                                             {"--jobs", "-1", "in", "out"},
+                                             {"--jobs", "4", "in"},
+                                             {"in", "out", "--jobs=0"},
+                                             {"--source", "--jobs", "2", "in", "out"}}) {
     std::ostringstream err;
     EXPECT_EQ(exporter::RunExport(args, err), 2) << args.size();
     EXPECT_FALSE(err.str().empty());
@@ -418,4 +425,3 @@ TEST(Export, TheSameFilesWithOneJobAndWithMany) {
 
 }  // namespace
 }  // namespace zp::test
-

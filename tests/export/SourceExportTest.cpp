@@ -99,8 +99,8 @@ TEST(SourceExport, WhatTheBuilderCannotExpressIsListed) {
   for (auto& entry : contents) entry.offset += shift;
   for (auto& record : built.tables.inlinePictures) record.offset += shift;
   auto& o = built.tables.offsets;
-  for (uint32_t* at : {&o.startPicture1, &o.startPicture2, &o.musicModule1, &o.musicModule2,
-                       &o.backgroundPicture})
+  for (uint32_t* at :
+       {&o.startPicture1, &o.startPicture2, &o.musicModule1, &o.musicModule2, &o.backgroundPicture})
     *at += shift;
   o.archiveStartFromEnd -= static_cast<int32_t>(shift);
   contents[8].offset = 0;  // the long article
@@ -142,8 +142,8 @@ TEST(SourceExport, RefusesAnIssueWithoutItsExecutable) {
 }
 
 TEST(SourceExport, MarkupOfAStoredText) {
-  const std::vector<uint8_t> stored = {'a', 0x02, 'b', 0x01, 0xFD, 'A', 0x0D, 0x0A, 0x93, 0x0D,
-                                       0x0A, 0x1A};
+  const std::vector<uint8_t> stored = {'a',  0x02, 'b',  0x01, 0xFD, 'A',
+                                       0x0D, 0x0A, 0x93, 0x0D, 0x0A, 0x1A};
   EXPECT_EQ(exporter::ArticleSourceText(stored), "a{{b}}[[A]]\nő\n");
 }
 

@@ -9,10 +9,10 @@
 #include "frame/Configuration.h"
 #include "frame/FileEntryName.h"
 #include "frame/Program.h"
-#include "tests/common/TablesOnlyRun.h"
-#include "ui/Input.h"
 #include "music/Music.h"
 #include "screen/Screen.h"
+#include "tests/common/TablesOnlyRun.h"
+#include "ui/Input.h"
 #include "ui/SaveMode.h"
 #include "ui/SaveName.h"
 
@@ -66,11 +66,11 @@ TEST(ContentsLoop, HeadingsBlankEntriesAndMenuButtonDoNothing) {
   rig.tables->contents[3].kind = 9;  // an unknown kind acts as a heading
   InitMouse(*rig.run);
   rig.run->ui.statusLine[32] = 'X';
-  rig.mouse.Click(40, 16 * 8 + 3);  // entry 2
-  rig.mouse.Click(40, 16 * 9 + 3);  // entry 3
+  rig.mouse.Click(40, 16 * 8 + 3);   // entry 2
+  rig.mouse.Click(40, 16 * 9 + 3);   // entry 3
   rig.mouse.Click(40, 16 * 10 + 3);  // entry 4, blank
-  rig.mouse.Click(260, kBarY);      // MENÜ
-  rig.mouse.Click(300, 60);         // above the grid
+  rig.mouse.Click(260, kBarY);       // MENÜ
+  rig.mouse.Click(300, 60);          // above the grid
   EXPECT_EQ(RunLoopThenExit(rig), 0);
   EXPECT_EQ(rig.run->ui.statusLine[32], 'X');
   EXPECT_EQ(rig.run->ui.contentsPageNumber, 0);
@@ -101,14 +101,14 @@ TEST(ExitProgram, FadesToBlackFromTheColoursOnShowSetsTextModeAndEndsWithZero) {
 TEST(SaveMode, ExitIgnoredPagesTurnOneAtATimeAndStayAfterwards) {
   TablesOnlyRun rig;
   InitMouse(*rig.run);
-  rig.mouse.Click(kSaveX, kBarY);      // enter save mode
-  rig.mouse.Click(kExitX, kBarY);      // ignored
-  rig.mouse.Click(kMusicX, kBarY);     // ignored
-  rig.mouse.Click(kNextX, kBarY, 2);   // one page, also with the right button
+  rig.mouse.Click(kSaveX, kBarY);     // enter save mode
+  rig.mouse.Click(kExitX, kBarY);     // ignored
+  rig.mouse.Click(kMusicX, kBarY);    // ignored
+  rig.mouse.Click(kNextX, kBarY, 2);  // one page, also with the right button
   rig.mouse.Click(kNextX, kBarY, 1);
   rig.mouse.Click(kPrevX, kBarY, 2);
   rig.mouse.Click(kNextX, kBarY, 1);
-  rig.mouse.Click(kNextX, kBarY, 1);   // page 3
+  rig.mouse.Click(kNextX, kBarY, 1);  // page 3
   bool sawSaveShape = false;
   rig.mouse.Click(kSaveX, kBarY);  // leave
   rig.mouse.onPoll = [&](machine::FrontPanel&) {
@@ -193,8 +193,12 @@ TEST(FileEntryName, TakesTwelveCharactersAndRefusesUnsafeNames) {
       {"DIR/FILE.TXT", nullptr},
       {"DIR\\FILE.TXT", nullptr},
       {"C:FILE.TXT", nullptr},
-      {"A\x01" "B.TXT", nullptr},
-      {"A\x7F" "B.TXT", nullptr},
+      {"A\x01"
+       "B.TXT",
+       nullptr},
+      {"A\x7F"
+       "B.TXT",
+       nullptr},
       {"NAME..TXT", nullptr},
       // The reader's own files, in any case and padded.
       {"ZP#51.EXE", nullptr},
@@ -241,7 +245,8 @@ TEST(OwnFileNames, CoverTheNamesTheReaderUses) {
 
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(ReadConfiguration, TakesTheRecordAsRead) {
@@ -256,7 +261,10 @@ TEST(ReadConfiguration, TakesTheRecordAsRead) {
       {{0x01, 0x00, 0x1E, 0x5F}, 1, 30, {0x005F, 0, 0}},  // short, code above 21
       {{0x02}, 2, 0, {0, 0, 0}},
       {{}, 0, 0, {0, 0, 0}},
-      {{0x01, 0x00, 0x01, 0x01, 0x01, 0x00, 0x01, 0x03, 0x01, 0xAA, 0xBB}, 1, 1, {0x0101, 0x0100, 0x0103}},
+      {{0x01, 0x00, 0x01, 0x01, 0x01, 0x00, 0x01, 0x03, 0x01, 0xAA, 0xBB},
+       1,
+       1,
+       {0x0101, 0x0100, 0x0103}},
   };
   for (const auto& c : cases) {
     TablesOnlyRun rig(false);

@@ -44,7 +44,8 @@ struct BuiltFixture {
     MakeFixtureIssue(source.Path());
     // Titles on the last contents page too, in both columns.
     std::ofstream page8(source.Path() / "issue.txt", std::ios::app);
-    page8 << "\npage 8\nheading | Nyolcadik oldal\narticle | Az utolsó oldal cikke | texts/twenty.txt\n";
+    page8 << "\npage 8\nheading | Nyolcadik oldal\narticle | Az utolsó oldal cikke | "
+             "texts/twenty.txt\n";
     for (int i = 2; i < 20; ++i) page8 << "heading\n";
     page8 << "heading | Jobb oszlop\npicture | A jobb oszlop képe | pictures/small.png\n";
     page8.close();
@@ -66,8 +67,7 @@ const BuiltFixture& Fixture() {
 
 // The first run's answers (music yes, VESA) and the click past the second
 // start-up picture: the reader then shows contents page 1.
-constexpr const char* kToContents =
-    "idle\nkey i\nidle\nkey 1\nidle\nclick 320 240\nidle\n";
+constexpr const char* kToContents = "idle\nkey i\nidle\nkey 1\nidle\nclick 320 240\nidle\n";
 // Contents entries of page 1: column 60, rows from y = 102 in steps of 16.
 constexpr const char* kOpenPictures = "click 60 150\nidle\n";  // entry 3, "Képes cikk"
 
@@ -86,8 +86,7 @@ std::vector<Screen> Screens() {
   return {
       {"setup-music-question", "idle\n", nullptr},
       {"setup-chipset-menu", "idle\nkey i\nidle\n", nullptr},
-      {"no-mouse", "idle\n",
-       [](machine::MachineConfig& c) { c.hasMouse = false; }, true, true},
+      {"no-mouse", "idle\n", [](machine::MachineConfig& c) { c.hasMouse = false; }, true, true},
       {"contents-page-1", contents, nullptr},
       {"contents-page-8", contents + "click 160 448 right\nidle\n", nullptr},
       {"article-inline-pictures", contents + kOpenPictures, nullptr},
@@ -123,7 +122,8 @@ TEST_P(GoldenScreens, MatchTheReference) {
   const Screen& screen = GetParam();
   TempDir dir;
   Fixture().WriteProgram(dir.Path());
-  if (screen.configured) WriteFileBytes(dir.Path() / "ZP#51.CFG", {0, 0, 1, 2, 0x4F, 2, 0x4F, 2, 0x4F});
+  if (screen.configured)
+    WriteFileBytes(dir.Path() / "ZP#51.CFG", {0, 0, 1, 2, 0x4F, 2, 0x4F, 2, 0x4F});
   const fs::path shot = dir.Path() / (screen.text ? "shot.txt" : "shot.png");
 
   headless::HeadlessOptions options;
@@ -131,16 +131,16 @@ TEST_P(GoldenScreens, MatchTheReference) {
   options.config.hasSound = false;
   if (screen.adjust) screen.adjust(options.config);
   std::optional<headless::ParseError> error;
-  const auto commands =
-      headless::ParseScript(screen.script + (screen.text ? "text " : "shot ") + shot.string() + "\n", error);
+  const auto commands = headless::ParseScript(
+      screen.script + (screen.text ? "text " : "shot ") + shot.string() + "\n", error);
   ASSERT_FALSE(error) << error->message;
   const IssueTables& tables = Fixture().built.tables;
   std::ostringstream errors;
   // The headless machine runs the program in the current directory.
   const fs::path previous = fs::current_path();
   fs::current_path(dir.Path());
-  headless::RunScript(options, commands,
-                      [&](machine::Machine& m) { return RunReader(m, tables); }, errors);
+  headless::RunScript(
+      options, commands, [&](machine::Machine& m) { return RunReader(m, tables); }, errors);
   fs::current_path(previous);
   ASSERT_EQ(errors.str(), "");
 
@@ -163,7 +163,8 @@ TEST_P(GoldenScreens, MatchTheReference) {
   const fs::path out = fs::current_path() / "golden-out";
   fs::create_directories(out);
   front::WritePng(out / (std::string(screen.name) + ".actual.png"), *actual);
-  front::WritePng(out / (std::string(screen.name) + ".diff.png"), DifferenceImage(*expected, *actual));
+  front::WritePng(out / (std::string(screen.name) + ".diff.png"),
+                  DifferenceImage(*expected, *actual));
   ADD_FAILURE() << screen.name << ": " << difference.pixels << " pixels differ, the first at "
                 << difference.first << "; see " << (out / screen.name).string()
                 << ".{actual,diff}.png";

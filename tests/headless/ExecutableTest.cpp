@@ -1,13 +1,12 @@
 // zp51-headless as a user runs it: its exit codes for bad input, and a first
 // run of the reader on the demo issue when the build has made one.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>

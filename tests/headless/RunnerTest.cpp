@@ -16,9 +16,7 @@ namespace {
 
 class Runs : public ::testing::Test {
  protected:
-  void SetUp() override {
-    options_.config = test::QuietConfig();
-  }
+  void SetUp() override { options_.config = test::QuietConfig(); }
 
   int Run(const std::string& script, const Program& program) {
     std::optional<ParseError> error;
@@ -51,7 +49,8 @@ struct Recorder {
     uint16_t last = 0;
     while (!m.CloseRequested()) {
       const auto state = m.MouseRead();
-      if (state.buttons != last) changes.emplace_back(machine::FrontPanel(m).FrameCount(), state.buttons);
+      if (state.buttons != last)
+        changes.emplace_back(machine::FrontPanel(m).FrameCount(), state.buttons);
       last = state.buttons;
     }
     return 7;
@@ -105,7 +104,9 @@ TEST_F(Runs, IdleWaitsUntilTheProgramPollsWithNothingChanging) {
 TEST_F(Runs, CapturesAfterTheProgramEndedStillRun) {
   const std::string script = "wait 50\ntext " + Path("t.txt") + "\nshot " + Path("s.png") + "\n";
   const int code = Run(script, [](machine::Machine& m) {
-    m.DosPrintString("Hov\xA0 rejtetted el a VGA k\xA0rty\xA0" "d?\r\n$");
+    m.DosPrintString(
+        "Hov\xA0 rejtetted el a VGA k\xA0rty\xA0"
+        "d?\r\n$");
     m.DosExit(1);
     return 0;
   });
@@ -116,8 +117,9 @@ TEST_F(Runs, CapturesAfterTheProgramEndedStillRun) {
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
   auto be32 = [&](std::size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(png[at]) << 24 | static_cast<uint8_t>(png[at + 1]) << 16 |
-                                 static_cast<uint8_t>(png[at + 2]) << 8 | static_cast<uint8_t>(png[at + 3]));
+    return static_cast<uint32_t>(
+        static_cast<uint8_t>(png[at]) << 24 | static_cast<uint8_t>(png[at + 1]) << 16 |
+        static_cast<uint8_t>(png[at + 2]) << 8 | static_cast<uint8_t>(png[at + 3]));
   };
   EXPECT_EQ(be32(16), 640u);  // text mode 3: 80x25 cells of 8x16
   EXPECT_EQ(be32(20), 400u);

@@ -41,7 +41,8 @@ TEST(Script, CommandsAndTheirArguments) {
 TEST(Script, CursorKeysAndTheWheel) {
   std::optional<ParseError> error;
   const auto commands = ParseScript(
-      "key LEFT\nkey RIGHT\nkey PGUP\nkey PGDN\nkey HOME\nkey END\nwheel up\nwheel down 3\n", error);
+      "key LEFT\nkey RIGHT\nkey PGUP\nkey PGDN\nkey HOME\nkey END\nwheel up\nwheel down 3\n",
+      error);
   ASSERT_FALSE(error);
   ASSERT_EQ(commands.size(), 8u);
   const int codes[] = {0x4B00, 0x4D00, 0x4900, 0x5100, 0x4700, 0x4F00};
@@ -72,8 +73,8 @@ TEST(Script, ClickIsMovePressTwoFramesReleaseTwoFrames) {
 
 TEST(Script, TapIsMovePressReleaseTwoFrames) {
   using enum CommandKind;
-  const auto commands =
-      ParsedAs("tap 5 6\ntap 7 8 right\n", {Move, Press, Release, Wait, Move, Press, Release, Wait});
+  const auto commands = ParsedAs("tap 5 6\ntap 7 8 right\n",
+                                 {Move, Press, Release, Wait, Move, Press, Release, Wait});
   ASSERT_EQ(commands.size(), 8u);
   EXPECT_EQ(commands[1].a, 1);
   EXPECT_EQ(commands[5].a, 2);
@@ -82,9 +83,10 @@ TEST(Script, TapIsMovePressReleaseTwoFrames) {
 }
 
 TEST(Script, BadLinesNameTheirLineNumber) {
-  const char* bad[] = {"jump 1", "move 1", "move a b", "move -1 0", "press both", "key",
-                       "key ab", "wait", "wait -3", "idle 2", "shot", "click 1 2 3", "tap 1", "tap 1 2 up",
-                       "text a b", "wheel", "wheel left", "wheel up 0", "wheel down x"};
+  const char* bad[] = {"jump 1", "move 1",      "move a b",   "move -1 0",   "press both",
+                       "key",    "key ab",      "wait",       "wait -3",     "idle 2",
+                       "shot",   "click 1 2 3", "tap 1",      "tap 1 2 up",  "text a b",
+                       "wheel",  "wheel left",  "wheel up 0", "wheel down x"};
   for (const char* line : bad) {
     std::optional<ParseError> error;
     ParseScript(std::string("wait 1\n\n") + line + "\n", error);
@@ -96,10 +98,12 @@ TEST(Script, BadLinesNameTheirLineNumber) {
 TEST(Options, ParsesEverySwitch) {
   std::string error;
   bool help = false;
-  auto options = ParseOptions({"--xms-kb", "400", "--xms-block-kb", "301", "--no-mouse", "--no-vga",
-                               "--no-sound", "--adapter", "trident", "--max-frames", "99", "--disk-free", "0",
-                               "--trace", "t.txt", "--wav", "w.wav", "--program", "X.EXE", "s.txt"},
-                              error, help);
+  auto options = ParseOptions(
+      {"--xms-kb",   "400",       "--xms-block-kb", "301",          "--no-mouse", "--no-vga",
+       "--no-sound", "--adapter", "trident",        "--max-frames", "99",         "--disk-free",
+       "0",          "--trace",   "t.txt",          "--wav",        "w.wav",      "--program",
+       "X.EXE",      "s.txt"},
+      error, help);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->config.xmsFreeKb, 400u);
   EXPECT_EQ(options->config.xmsLargestKb, 301u);
@@ -119,9 +123,13 @@ TEST(Options, ParsesEverySwitch) {
   EXPECT_FALSE(options->config.hasXms);
   EXPECT_FALSE(options->config.diskFreeBytes);  // the folder's own room
 
-  for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-           {}, {"--adapter", "cga", "s"}, {"--xms-kb", "x", "s"}, {"--bogus", "s"}, {"a", "b"},
-           {"s", "--trace"}}) {
+  for (std::vector<std::string> bad :
+       std::vector<std::vector<std::string>>{{},
+                                             {"--adapter", "cga", "s"},
+                                             {"--xms-kb", "x", "s"},
+                                             {"--bogus", "s"},
+                                             {"a", "b"},
+                                             {"s", "--trace"}}) {
     EXPECT_FALSE(ParseOptions(bad, error, help));
     EXPECT_FALSE(help);
   }

@@ -117,11 +117,13 @@ TEST(ImplodeDecoder, RejectsMalformedStreams) {
        Result::BadDistance},
       {"copy far before start", StreamBuilder(0, 6).Literal('a').Match(40, 4096).End(),
        Result::BadDistance},
-      {"end code cut", [] {
+      {"end code cut",
+       [] {
          Bytes s = StreamBuilder(0, 5).Literal('a').End();
          s.pop_back();
          return s;
-       }(), Result::Truncated},
+       }(),
+       Result::Truncated},
       {"literals without end code", StreamBuilder(0, 6).Literal('a').Literal('b').Cut(),
        Result::Truncated},
   };
@@ -139,14 +141,18 @@ TEST(ImplodeDecoder, AcceptsCopiesReachingExactlyToTheStart) {
     std::string expected;
   };
   const ValidCase cases[] = {
-      {"pair from the first byte", StreamBuilder(0, 4).Literal('a').Literal('b').Match(2, 2).End(), "abab"},
-      {"run from one byte", StreamBuilder(0, 5).Literal('z').Match(518, 1).End(), std::string(519, 'z')},
-      {"whole small dictionary back", [&] {
+      {"pair from the first byte", StreamBuilder(0, 4).Literal('a').Literal('b').Match(2, 2).End(),
+       "abab"},
+      {"run from one byte", StreamBuilder(0, 5).Literal('z').Match(518, 1).End(),
+       std::string(519, 'z')},
+      {"whole small dictionary back",
+       [&] {
          StreamBuilder b(0, 4);
          b.Literal('x');
          for (int i = 0; i < 1023; ++i) b.Literal('q');
          return b.Match(3, 1024).End();
-       }(), "x" + std::string(1023, 'q') + "xqq"},
+       }(),
+       "x" + std::string(1023, 'q') + "xqq"},
   };
   for (const ValidCase& c : cases) {
     Recorder r;
@@ -190,7 +196,8 @@ TEST(ImplodeDecoder, KeepsTheCallbackContract) {
   EXPECT_TRUE(r.output == data);
   ASSERT_FALSE(r.events.empty());
   EXPECT_EQ(r.events.front(), 'r');
-  EXPECT_TRUE(std::all_of(r.readSizes.begin(), r.readSizes.end(), [](unsigned s) { return s == 2048; }));
+  EXPECT_TRUE(
+      std::all_of(r.readSizes.begin(), r.readSizes.end(), [](unsigned s) { return s == 2048; }));
   EXPECT_TRUE(std::all_of(r.writeSizes.begin(), r.writeSizes.end(),
                           [](unsigned s) { return s > 0 && s <= 4096; }));
   // Output streams out while input is still being read.

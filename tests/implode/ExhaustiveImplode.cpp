@@ -11,7 +11,8 @@ class ExhaustiveMatchFinder {
  public:
   explicit ExhaustiveMatchFinder(unsigned window) : window_(window) {}
 
-  unsigned Find(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out, unsigned& pair) {
+  unsigned Find(const uint8_t* data, unsigned pos, unsigned end, MatchCandidate* out,
+                unsigned& pair) {
     pair = 0;
     if (pos + 2 > end) return 0;
     for (unsigned d = 1; d <= std::min(pos, kPairDistanceLimit) && pair == 0; ++d)
@@ -44,8 +45,8 @@ std::vector<uint8_t> ImplodeExhaustive(std::span<const uint8_t> input, LiteralMo
                                        unsigned dictionarySize) {
   const unsigned dictBits = DictionaryBits(dictionarySize);
   CheckMode(mode);
-  StreamEncoder<ExhaustiveMatchFinder> encoder(mode, dictBits, ExhaustiveMatchFinder(64u << dictBits),
-                                               kLevels[kSmallestLevel - 1]);
+  StreamEncoder<ExhaustiveMatchFinder> encoder(
+      mode, dictBits, ExhaustiveMatchFinder(64u << dictBits), kLevels[kSmallestLevel - 1]);
   std::vector<uint8_t> out;
   encoder.Write(input, out);
   encoder.Finish(out);

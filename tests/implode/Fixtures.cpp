@@ -41,19 +41,20 @@ std::vector<uint8_t> ArticleText(std::size_t size, uint32_t seed) {
   // Stems built from syllables with accented vowels in code page 437 (0xA0
   // a-acute, 0x82 e-acute, 0xA1 i-acute, 0xA2 o-acute, 0x94 o-umlaut, 0xA3
   // u-acute, 0x81 u-umlaut), inflected with common suffixes.
-  static const char* const kOnsets[] = {"", "b", "cs", "d", "f", "g", "gy", "h", "j", "k", "l",
+  static const char* const kOnsets[] = {"",  "b", "cs", "d", "f", "g", "gy", "h", "j", "k", "l",
                                         "m", "n", "ny", "p", "r", "s", "sz", "t", "v", "z", "zs"};
-  static const char* const kVowels[] = {"a", "e", "i", "o", "u", "\xA0", "\x82", "\xA1",
-                                        "\xA2", "\x94", "\xA3", "\x81", "a", "e", "e", "o"};
-  static const char* const kCodas[] = {"", "", "", "n", "k", "t", "l", "r", "s", "sz", "gy", "tt", "ll"};
-  static const char* const kSuffixes[] = {"", "", "", "", "ban", "ben", "nak", "nek", "ok", "ek",
-                                          "ak", "t", "at", "et", "val", "vel", "r\xA2l", "r\x94l",
-                                          "hoz", "b\xA2l", "ra", "re", "s\xA0g", "i", "k", "nek",
-                                          "kat", "ket", "b\xA0n", "j\xA0t", "ja", "je", "ik"};
-  static const char* const kCommon[] = {"a", "az", "\x82s", "hogy", "nem", "is", "egy", "meg",
-                                        "de", "van", "volt", "csak", "m\xA0r", "m\x82g", "ha",
-                                        "mint", "vagy", "el", "ki", "be", "fel", "ez", "azt",
-                                        "amely", "pedig", "sem", "nagyon", "minden", "ut\xA0n"};
+  static const char* const kVowels[] = {"a",    "e",    "i",    "o",    "u", "\xA0", "\x82", "\xA1",
+                                        "\xA2", "\x94", "\xA3", "\x81", "a", "e",    "e",    "o"};
+  static const char* const kCodas[] = {"",  "",  "",   "n",  "k",  "t", "l",
+                                       "r", "s", "sz", "gy", "tt", "ll"};
+  static const char* const kSuffixes[] = {
+      "",       "",   "",   "",    "ban", "ben",    "nak",    "nek",    "ok",     "ek", "ak",
+      "t",      "at", "et", "val", "vel", "r\xA2l", "r\x94l", "hoz",    "b\xA2l", "ra", "re",
+      "s\xA0g", "i",  "k",  "nek", "kat", "ket",    "b\xA0n", "j\xA0t", "ja",     "je", "ik"};
+  static const char* const kCommon[] = {
+      "a",    "az",   "\x82s",  "hogy",   "nem",   "is",   "egy",    "meg",    "de",     "van",
+      "volt", "csak", "m\xA0r", "m\x82g", "ha",    "mint", "vagy",   "el",     "ki",     "be",
+      "fel",  "ez",   "azt",    "amely",  "pedig", "sem",  "nagyon", "minden", "ut\xA0n"};
   std::vector<std::string> stems;
   for (int w = 0; w < 4000; ++w) {
     std::string word;

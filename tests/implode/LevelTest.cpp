@@ -70,8 +70,9 @@ TEST(ImplodeLevels, NineKeepsTheStreamsOfTheEncoderBeforeLevels) {
 // Several parse blocks of pictures, a module, prose, noise and long runs.
 Bytes MixedInput() {
   Bytes v;
-  for (const Bytes& part : {fixtures::PcxPicture(2), fixtures::ModuleFile(3), fixtures::ArticleText(150000, 4),
-                            fixtures::RandomBytes(60000, 5), Bytes(3000, 0), fixtures::PcxPicture(6)})
+  for (const Bytes& part :
+       {fixtures::PcxPicture(2), fixtures::ModuleFile(3), fixtures::ArticleText(150000, 4),
+        fixtures::RandomBytes(60000, 5), Bytes(3000, 0), fixtures::PcxPicture(6)})
     v.insert(v.end(), part.begin(), part.end());
   return v;
 }
@@ -81,7 +82,8 @@ TEST(ImplodeLevels, EveryLevelDecodesWithBothDecodersHoweverTheInputIsSplit) {
   for (unsigned level = kFastestLevel; level <= kSmallestLevel; ++level) {
     for (const LiteralMode mode : {LiteralMode::Binary, LiteralMode::Ascii}) {
       const unsigned dict = mode == LiteralMode::Binary ? 1024 : 4096;
-      SCOPED_TRACE("level " + std::to_string(level) + (mode == LiteralMode::Ascii ? " ascii" : " binary"));
+      SCOPED_TRACE("level " + std::to_string(level) +
+                   (mode == LiteralMode::Ascii ? " ascii" : " binary"));
       const Bytes whole = Implode(data, mode, dict, level);
       Bytes ours, theirs;
       EXPECT_EQ(Explode(whole, ours), Result::Ok);
@@ -91,7 +93,8 @@ TEST(ImplodeLevels, EveryLevelDecodesWithBothDecodersHoweverTheInputIsSplit) {
       ImplodeWriter writer(mode, dict, level);
       Bytes pieces;
       for (std::size_t at = 0; at < data.size(); at += 4093)
-        writer.Write(std::span(data).subspan(at, std::min<std::size_t>(4093, data.size() - at)), pieces);
+        writer.Write(std::span(data).subspan(at, std::min<std::size_t>(4093, data.size() - at)),
+                     pieces);
       writer.Finish(pieces);
       EXPECT_EQ(pieces, whole);
     }
@@ -102,8 +105,9 @@ TEST(ImplodeLevels, FastestIsNoLargerThanLibstorm) {
   const struct {
     const char* fixture;
     LiteralMode mode;
-  } inputs[] = {{"article", LiteralMode::Ascii}, {"picture", LiteralMode::Binary}, {"picture7", LiteralMode::Binary},
-                {"module", LiteralMode::Binary}, {"random", LiteralMode::Binary}, {"run", LiteralMode::Binary}};
+  } inputs[] = {{"article", LiteralMode::Ascii},   {"picture", LiteralMode::Binary},
+                {"picture7", LiteralMode::Binary}, {"module", LiteralMode::Binary},
+                {"random", LiteralMode::Binary},   {"run", LiteralMode::Binary}};
   for (const auto& in : inputs) {
     const Bytes data = Fixture(in.fixture);
     for (unsigned dict : {1024u, 2048u, 4096u}) {

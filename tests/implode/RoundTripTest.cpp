@@ -57,7 +57,8 @@ std::vector<Fixture> Fixtures() {
   f.push_back({"long_run", Bytes(5000, 'x')});
   f.push_back({"run_at_match_limits", Repeat(Bytes(519, 7), 1)});
   Bytes runs;
-  for (unsigned len : {517u, 518u, 519u, 1036u, 1037u, 2u, 3u}) runs.insert(runs.end(), len, static_cast<uint8_t>(len));
+  for (unsigned len : {517u, 518u, 519u, 1036u, 1037u, 2u, 3u})
+    runs.insert(runs.end(), len, static_cast<uint8_t>(len));
   f.push_back({"runs_of_edge_lengths", runs});
   f.push_back({"far_1024", FarMatch(1024, 300)});
   f.push_back({"far_2048", FarMatch(2048, 300)});
@@ -108,7 +109,8 @@ TEST(ImplodeRoundTrip, OursDecodesWithBothDecodersAtEveryLevel) {
 TEST(ImplodeRoundTrip, ReferenceStreamsDecodeWithOurs) {
   ForEachCase([](const Case& c) {
     SCOPED_TRACE(CaseName(c));
-    const Bytes stream = oracle::StormImplode(c.fixture->data, static_cast<unsigned>(c.mode), c.dictionary);
+    const Bytes stream =
+        oracle::StormImplode(c.fixture->data, static_cast<unsigned>(c.mode), c.dictionary);
     Bytes ours;
     EXPECT_EQ(Explode(stream, ours), Result::Ok);
     EXPECT_EQ(ours, c.fixture->data);

@@ -9,11 +9,11 @@
 // The reference library's own entry points (it ships no header of them).
 extern "C" {
 unsigned int implode(unsigned int (*read_buf)(char* buf, unsigned int* size, void* param),
-                     void (*write_buf)(char* buf, unsigned int* size, void* param),
-                     char* work_buf, void* param, unsigned int* type, unsigned int* dsize);
+                     void (*write_buf)(char* buf, unsigned int* size, void* param), char* work_buf,
+                     void* param, unsigned int* type, unsigned int* dsize);
 unsigned int explode(unsigned int (*read_buf)(char* buf, unsigned int* size, void* param),
-                     void (*write_buf)(char* buf, unsigned int* size, void* param),
-                     char* work_buf, void* param);
+                     void (*write_buf)(char* buf, unsigned int* size, void* param), char* work_buf,
+                     void* param);
 }
 
 namespace zp::implode::oracle {

@@ -11,10 +11,20 @@
 namespace zp::machine {
 namespace {
 
-void Gc(Machine& m, uint8_t index, uint8_t value) { m.Out16(0x3CE, static_cast<uint16_t>(value << 8 | index)); }
-void Seq(Machine& m, uint8_t index, uint8_t value) { m.Out8(0x3C4, index); m.Out8(0x3C5, value); }
-void Crt(Machine& m, uint8_t index, uint8_t value) { m.Out16(0x3D4, static_cast<uint16_t>(value << 8 | index)); }
-uint8_t SeqRead(Machine& m, uint8_t index) { m.Out8(0x3C4, index); return m.In8(0x3C5); }
+void Gc(Machine& m, uint8_t index, uint8_t value) {
+  m.Out16(0x3CE, static_cast<uint16_t>(value << 8 | index));
+}
+void Seq(Machine& m, uint8_t index, uint8_t value) {
+  m.Out8(0x3C4, index);
+  m.Out8(0x3C5, value);
+}
+void Crt(Machine& m, uint8_t index, uint8_t value) {
+  m.Out16(0x3D4, static_cast<uint16_t>(value << 8 | index));
+}
+uint8_t SeqRead(Machine& m, uint8_t index) {
+  m.Out8(0x3C4, index);
+  return m.In8(0x3C5);
+}
 void MiscBit5(Machine& m, bool set) {
   m.Out8(0x3C2, static_cast<uint8_t>((m.In8(0x3CC) & ~0x20) | (set ? 0x20 : 0)));
 }
@@ -69,14 +79,17 @@ const Sequence kSequences[22] = {
     /*9*/ nullptr,
     /*10 NCR*/ [](Machine& m, unsigned b) { Seq(m, 0x18, static_cast<uint8_t>(b * 4)); },
     /*11 ET3000*/
-    [](Machine& m, unsigned b) { m.Out8(0x3CD, static_cast<uint8_t>(0x40 | (b & 7) << 3 | (b & 7))); },
+    [](Machine& m, unsigned b) {
+      m.Out8(0x3CD, static_cast<uint8_t>(0x40 | (b & 7) << 3 | (b & 7)));
+    },
     /*12 Everex*/
     [](Machine& m, unsigned b) {
       const uint8_t v = SeqRead(m, 0x08);
       Seq(m, 0x08, static_cast<uint8_t>((v & 0x7F) | (b & 1) << 7));
       MiscBit5(m, !(b & 2));
     },
-    /*13 Oak*/ [](Machine& m, unsigned b) { m.Out8(0x3DF, static_cast<uint8_t>((b & 0x0F) * 0x11)); },
+    /*13 Oak*/
+    [](Machine& m, unsigned b) { m.Out8(0x3DF, static_cast<uint8_t>((b & 0x0F) * 0x11)); },
     /*14 C&T*/
     [](Machine& m, unsigned b) {
       m.Out16(0x46E8, 0x001E);
@@ -144,7 +157,7 @@ TEST(BankSwitching, HintIgnoresOtherChipsetsRegisters) {
   m.BiosSetMode(0x4F02, 0x101);
   SequenceFor(14)(m, 3);
   EXPECT_EQ(panel.CurrentBank(), 3u);
-  Gc(m, 0x09, 0x10);     // Paradise's register means nothing here
+  Gc(m, 0x09, 0x10);  // Paradise's register means nothing here
   m.Out8(0x3CD, 0x11);
   EXPECT_EQ(panel.CurrentBank(), 3u);
 }
@@ -156,8 +169,10 @@ TEST(BankSwitching, TracedValuesOfTheTsengAndVesaSequences) {
     std::string line;
   };
   const Case cases[] = {
-      {3, 2, "out 3CD 22"},       {11, 2, "out 3CD 52"},
-      {2, 0, "out 3C5 02"},       {2, 2, "out 3C5 00"},
+      {3, 2, "out 3CD 22"},
+      {11, 2, "out 3CD 52"},
+      {2, 0, "out 3C5 02"},
+      {2, 2, "out 3C5 00"},
       {1, 4, "int10 ax=4F05 bx=0000 dx=0040"},
   };
   for (const auto& c : cases) {

@@ -39,7 +39,8 @@ TEST(Clock, EachRetraceWaitEndsAtTheStartOfTheNextFrame) {
       EXPECT_EQ(panel.FrameCount(), start + i);
       EXPECT_EQ(panel.NowNs(), front.frameTimes.back());
     }
-    EXPECT_NEAR(static_cast<double>(front.frameTimes.back() - front.frameTimes[front.frameTimes.size() - 2]),
+    EXPECT_NEAR(static_cast<double>(front.frameTimes.back() -
+                                    front.frameTimes[front.frameTimes.size() - 2]),
                 static_cast<double>(period), 1.0);
   }
 }

@@ -23,7 +23,8 @@ TEST(Mouse, RangesClampAndPixelsAreTwoUnits) {
     int px, py;
     uint16_t x, y;
   };
-  const Case cases[] = {{100, 50, 200, 100}, {700, 500, 1247, 944}, {-5, -1, 0, 0}, {623, 472, 1246, 944}};
+  const Case cases[] = {
+      {100, 50, 200, 100}, {700, 500, 1247, 944}, {-5, -1, 0, 0}, {623, 472, 1246, 944}};
   for (const auto& c : cases) {
     panel.SetMousePixel(c.px, c.py);
     const MouseState s = m.MouseRead();
@@ -139,7 +140,8 @@ TEST(Xms, AllocationNeedsOneBlockLargeEnough) {
     uint32_t freeKb, largestKb;
     bool fits;
   };
-  const Case cases[] = {{302, 302, true}, {301, 301, false}, {600, 301, false}, {16384, 16384, true}};
+  const Case cases[] = {
+      {302, 302, true}, {301, 301, false}, {600, 301, false}, {16384, 16384, true}};
   for (const auto& c : cases) {
     Machine m(Xms(c.freeKb, c.largestKb));
     ASSERT_TRUE(m.XmsInstalled());

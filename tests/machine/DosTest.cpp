@@ -1,6 +1,5 @@
 // DOS files in the current directory and DOS memory blocks.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,7 +115,8 @@ TEST_F(DosFiles, CreatedFileTakesItsNameWhenClosed) {
   EXPECT_EQ(Get("SAVE.TXT"), "new");
   EXPECT_TRUE(m.DosClose(*m.DosCreate("EMPTY.TXT")));  // an empty file is a complete one
   EXPECT_TRUE(std::filesystem::exists(dir_ / "EMPTY.TXT"));
-  EXPECT_EQ(Others(dir_, {"ZP#51.EXE", "sub", "SAVE.TXT", "EMPTY.TXT"}), std::vector<std::string>{});
+  EXPECT_EQ(Others(dir_, {"ZP#51.EXE", "sub", "SAVE.TXT", "EMPTY.TXT"}),
+            std::vector<std::string>{});
 }
 
 // A name's bytes above 127 are their letters on the disk (code page 437 with
@@ -127,7 +127,8 @@ TEST_F(DosFiles, BytesAbove127InANameAreCodePage437LettersOnTheDisk) {
   const uint16_t h = *m.DosCreate("\x82T\x93.\xFF\xE1");
   EXPECT_EQ(m.DosWrite(h, data, 1), 1);
   EXPECT_TRUE(m.DosClose(h));
-  const std::string onDisk = "\xC3\xA9T\xC5\x91.\xC2\xA0\xC3\x9F";  // éTő. ß (0xFF: a no-break space)
+  const std::string onDisk =
+      "\xC3\xA9T\xC5\x91.\xC2\xA0\xC3\x9F";  // éTő. ß (0xFF: a no-break space)
   EXPECT_EQ(Get(onDisk), "x");
   const auto again = m.DosOpen("\x82t\x93.\xFF\xE1");
   ASSERT_TRUE(again);
@@ -143,7 +144,8 @@ TEST_F(DosFiles, CreatingAFileRemovesStaleTemporariesOfEndedProcesses) {
   ASSERT_GT(ended, 0);
   waitpid(ended, nullptr, 0);
   const std::string dead = std::to_string(ended), alive = std::to_string(getppid());
-  const std::string stale = ".ZP#51.CFG." + dead + ".0.part", otherName = ".SAVE.TXT." + dead + ".3.part";
+  const std::string stale = ".ZP#51.CFG." + dead + ".0.part",
+                    otherName = ".SAVE.TXT." + dead + ".3.part";
   const std::string running = ".ZP#51.CFG." + alive + ".0.part", folder = ".X." + dead + ".1.part";
   const std::string unlike = ".ZP#51.CFG." + dead + ".part", plain = "NOTE." + dead + ".0.part";
   for (const std::string& name : {stale, otherName, running, unlike, plain}) Put(name, "t");
@@ -238,12 +240,14 @@ TEST_F(DosFiles, CreateRefusesLinksAndSpecialFiles) {
   const auto outside = dir_ / "sub";
   Put("sub/victim", "victim");
   std::filesystem::create_symlink("sub/victim", dir_ / "README.TXT");
-  std::filesystem::create_symlink("../" + dir_.filename().string() + "/sub/victim", dir_ / "up.txt");
+  std::filesystem::create_symlink("../" + dir_.filename().string() + "/sub/victim",
+                                  dir_ / "up.txt");
   std::filesystem::create_symlink("sub/new", dir_ / "DANGLING.TXT");
   std::filesystem::create_directory_symlink("sub", dir_ / "FOLDER");
   ASSERT_EQ(mkfifo((dir_ / "PIPE.TXT").c_str(), 0644), 0);
   Machine m(Config());
-  for (const char* name : {"README.TXT", "readme.txt", "UP.TXT", "DANGLING.TXT", "FOLDER", "PIPE.TXT"})
+  for (const char* name :
+       {"README.TXT", "readme.txt", "UP.TXT", "DANGLING.TXT", "FOLDER", "PIPE.TXT"})
     EXPECT_FALSE(m.DosCreate(name)) << name;
   EXPECT_EQ(Get("sub/victim"), "victim");
   EXPECT_FALSE(std::filesystem::exists(outside / "new"));

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <atomic>
 #include <thread>
 #include <vector>
 
+#include "music/Music.h"
 #include "tests/common/HandMadeIssueRun.h"
 #include "tests/common/QuietConfig.h"
-#include "music/Music.h"
 
 namespace zp::test {
 namespace {
@@ -69,10 +69,10 @@ TEST(Music, StartWhilePlayingStopWhileIdleAndMusicOff) {
     bool playing;  // started before the call
     bool start;    // the call: StartMusic or StopMusic
   };
-  for (const Case& c : {Case{"start while playing", true, true, true},
-                        Case{"stop while idle", true, false, false},
-                        Case{"start with music off", false, false, true},
-                        Case{"stop with music off", false, false, false}}) {
+  for (const Case& c :
+       {Case{"start while playing", true, true, true}, Case{"stop while idle", true, false, false},
+        Case{"start with music off", false, false, true},
+        Case{"stop with music off", false, false, false}}) {
     SCOPED_TRACE(c.what);
     HandMadeIssueRun rig;
     rig.Build(true, c.enabled);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/HandMadeIssueRun.h"
 #include "archive/Extraction.h"
+#include "tests/common/HandMadeIssueRun.h"
 #include "ui/ArticleReader.h"
 
 namespace zp::test {
@@ -81,8 +81,8 @@ TEST(ArticleReader, ArrowButtonsAtFirstAndLastPage) {
       {10, false, kNextX, 2, 0, false},     {10, false, kNextX, 1, 0, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.lines << " lines, last " << c.startAtLast << ", x "
-                                    << c.x << ", button " << c.button);
+    SCOPED_TRACE(testing::Message() << c.lines << " lines, last " << c.startAtLast << ", x " << c.x
+                                    << ", button " << c.button);
     HandMadeIssueRun rig;
     const uint32_t offset = rig.AddStream(ArticleText(NumberedLines(c.lines)), true);
     const ContentsEntry& entry = rig.SetEntry(0, ItemKind::Article, "ARROWS", offset);
@@ -108,8 +108,9 @@ TEST(ArticleReader, RightPressLeavesLeftPressDoesNothing) {
     uint16_t button;
     bool leaves;
   };
-  const Case cases[] = {{200, 200, 2, true},     {200, 200, 1, false}, {kSaveX, kButtonY, 2, true},
-                        {kSaveX, kButtonY, 1, false}, {300, 70, 2, true}, {300, 70, 1, false},
+  const Case cases[] = {{200, 200, 2, true},         {200, 200, 1, false},
+                        {kSaveX, kButtonY, 2, true}, {kSaveX, kButtonY, 1, false},
+                        {300, 70, 2, true},          {300, 70, 1, false},
                         {kMenuX, kButtonY, 1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " button " << c.button);
@@ -139,7 +140,9 @@ TEST(ArticleReader, AtRestItLeavesTheDisplayUntouched) {
   rig.Build();
   for (int i = 0; i < 12; ++i) rig.front.Click(200, 200, 0);
   std::vector<uint64_t> writes;
-  rig.front.everyFrame = [&writes](machine::FrontPanel& panel) { writes.push_back(panel.DisplayWrites()); };
+  rig.front.everyFrame = [&writes](machine::FrontPanel& panel) {
+    writes.push_back(panel.DisplayWrites());
+  };
   EXPECT_TRUE(rig.RunUntilScriptDone([&] { rig.OpenArticle(entry); }));
   ASSERT_GT(writes.size(), 20u);
   // The pointer is drawn at its first move; from then on the frames are still.
@@ -153,8 +156,12 @@ TEST(ArticleReader, AtRestItLeavesTheDisplayUntouched) {
 void BuildPictureArticle(HandMadeIssueRun& rig, const ContentsEntry*& entry,
                          const std::vector<std::string>& extraLines = {}) {
   std::vector<std::string> lines = NumberedLines(30);
-  lines[0] = std::string(24, ' ') + "\xFD" "A";
-  lines[22] = std::string(24, ' ') + "\xFD" "B";
+  lines[0] = std::string(24, ' ') +
+             "\xFD"
+             "A";
+  lines[22] = std::string(24, ' ') +
+              "\xFD"
+              "B";
   for (std::size_t i = 0; i < extraLines.size(); ++i) lines[23 + i] = extraLines[i];
   const uint32_t text = rig.AddStream(ArticleText(lines), true);
   const uint32_t a = rig.AddStream(MakeCel(40, 10, std::vector<uint8_t>(400, 0x51)), false);
@@ -219,9 +226,15 @@ TEST(ArticleReader, MusicMenuReturnsToTheSamePage) {
 TEST(ArticleReader, BadPictureCodesAndPictures) {
   HandMadeIssueRun rig;
   std::vector<std::string> lines = NumberedLines(12);
-  lines[0] = "code C \xFD" "C beyond the table";
-  lines[1] = std::string(74, ' ') + "\xFD" "B";  // x = 8 * 79 = 632: 8 columns show
-  lines[3] = std::string(10, ' ') + "\xFD" "A";
+  lines[0] =
+      "code C \xFD"
+      "C beyond the table";
+  lines[1] = std::string(74, ' ') +
+             "\xFD"
+             "B";  // x = 8 * 79 = 632: 8 columns show
+  lines[3] = std::string(10, ' ') +
+             "\xFD"
+             "A";
   const uint32_t text = rig.AddStream(ArticleText(lines), true);
   // Claims 30 rows, holds two and a half.
   std::vector<uint8_t> cel = MakeCel(20, 30, std::vector<uint8_t>(50, 0x61));
@@ -243,7 +256,9 @@ TEST(ArticleReader, BadPictureCodesAndPictures) {
 
   // Without pictures (pictureRef 0) a code draws nothing.
   HandMadeIssueRun plain;
-  const uint32_t t2 = plain.AddStream(ArticleText({std::string(24, ' ') + "\xFD" "A"}), true);
+  const uint32_t t2 = plain.AddStream(ArticleText({std::string(24, ' ') + "\xFD"
+                                                                          "A"}),
+                                      true);
   const uint32_t c2 = plain.AddStream(MakeCel(4, 4, std::vector<uint8_t>(16, 0x63)), false);
   plain.tables.inlinePictures = {{c2, 0}};
   const ContentsEntry& e2 = plain.SetEntry(0, ItemKind::Article, "PLAIN", t2, 0);
@@ -256,9 +271,12 @@ TEST(ArticleReader, BadPictureCodesAndPictures) {
 // first line of its last page (46), near the end of the text.
 const ContentsEntry& BuildLongPictureArticle(HandMadeIssueRun& rig, std::size_t size) {
   std::vector<std::string> lines(899, std::string(70, 'a'));
-  const std::size_t fixed = 899 * 72 + 2 + (26 + 2) + (3 + 2 + 1);  // lines, pad CR LF, code line, END
+  const std::size_t fixed =
+      899 * 72 + 2 + (26 + 2) + (3 + 2 + 1);  // lines, pad CR LF, code line, END
   lines.push_back(std::string(size - fixed, 'p'));
-  lines.push_back(std::string(24, ' ') + "\xFD" "A");
+  lines.push_back(std::string(24, ' ') +
+                  "\xFD"
+                  "A");
   lines.push_back("END");
   const std::vector<uint8_t> text = ArticleText(lines);
   EXPECT_EQ(text.size(), size);
@@ -280,7 +298,9 @@ TEST(ArticleReader, IllustratedArticleEndsBelowItsPictures) {
     EXPECT_EQ(StatusCounter(*rig.run), "46/46");
     for (int x = 232; x < 272; ++x) EXPECT_EQ(rig.Pixel(x, 100), 0x51) << x;
     const uint8_t* area = rig.run->workBuffer.ArticleTextArea();
-    EXPECT_EQ(std::string(area + 64999 - 34, area + 64999), std::string(24, ' ') + "\xFD" "A\0\nEND\0\n\x1A"s);
+    EXPECT_EQ(std::string(area + 64999 - 34, area + 64999), std::string(24, ' ') +
+                                                                "\xFD"
+                                                                "A\0\nEND\0\n\x1A"s);
   }
   {
     HandMadeIssueRun rig;
@@ -301,7 +321,9 @@ TEST(ArticleReader, IllustratedArticleEndsBelowItsPictures) {
       RunArticleReader(*rig.run, entry);
     }));
     const uint8_t* area = rig.run->workBuffer.ArticleTextArea();
-    EXPECT_EQ(std::string(area + 65100 - 34, area + 65100), std::string(24, ' ') + "\xFD" "A\0\nEND\0\n\x1A"s);
+    EXPECT_EQ(std::string(area + 65100 - 34, area + 65100), std::string(24, ' ') +
+                                                                "\xFD"
+                                                                "A\0\nEND\0\n\x1A"s);
     EXPECT_NE(rig.Pixel(240, 100), 0x51);
   }
 }

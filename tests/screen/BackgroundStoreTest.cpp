@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
+#include "screen/BackgroundStore.h"
+#include "screen/Screen.h"
 #include "tests/common/ExitCode.h"
 #include "tests/common/TempDir.h"
 #include "tests/screen/TracedRun.h"
-#include "screen/BackgroundStore.h"
-#include "screen/Screen.h"
 
 namespace zp::test {
 namespace {
@@ -94,7 +94,9 @@ TEST(BackgroundStore, FillsWithTenMarksAndRestoresTheBodyInTenMoves) {
 }
 
 TEST(BackgroundStore, TooLittleExtendedMemoryEndsWithCodeOne) {
-  struct Case { uint32_t freeKb, largestKb; };
+  struct Case {
+    uint32_t freeKb, largestKb;
+  };
   for (const Case& c : {Case{301, 301}, Case{16384, 301}}) {
     ProgramFolder issue;
     TracedRun rig(Config(issue.dir, c.freeKb, c.largestKb));

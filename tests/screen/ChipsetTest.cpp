@@ -3,9 +3,9 @@
 #include <string>
 
 #include "machine/BiosKeys.h"
+#include "screen/Chipset.h"
 #include "tests/common/ExitCode.h"
 #include "tests/screen/TracedRun.h"
-#include "screen/Chipset.h"
 
 namespace zp::test {
 namespace {
@@ -25,7 +25,10 @@ TracedRun WithAdapter(Adapter adapter) {
 }
 
 TEST(DetectChipset, PrintsWhatTheAdapterAnswers) {
-  struct Case { Adapter adapter; std::string printed; };
+  struct Case {
+    Adapter adapter;
+    std::string printed;
+  };
   const Case cases[] = {
       {Adapter::Trident, kDetected + "Trident SVGA"},
       {Adapter::Paradise, kDetected + "Paradise SVGA"},
@@ -87,9 +90,12 @@ TEST(ChooseChipset, MenuLayoutAndKeys) {
 }
 
 TEST(ChooseChipset, KeyChoosesTheTableRow) {
-  struct Case { uint16_t key; uint8_t code; };
-  for (const Case& c : {Case{'0', 0}, Case{'9', 9}, Case{'A', 10}, Case{'B', 11}, Case{'l', 21},
-                        Case{'g', 16}}) {
+  struct Case {
+    uint16_t key;
+    uint8_t code;
+  };
+  for (const Case& c :
+       {Case{'0', 0}, Case{'9', 9}, Case{'A', 10}, Case{'B', 11}, Case{'l', 21}, Case{'g', 16}}) {
     TracedRun rig = WithAdapter(Adapter::VesaOnly);
     rig.Panel().PushKey(c.key);
     ChooseChipset(*rig.run);
@@ -106,8 +112,10 @@ TEST(ChooseChipset, EscapeOrAClosedWindowQuitsInTextMode) {
   for (bool close : {false, true}) {
     TracedRun rig = WithAdapter(Adapter::VesaOnly);
     rig.run->screen.chipset = 7;
-    if (close) rig.Panel().RequestClose();
-    else rig.Panel().PushKey(machine::kKeyEscape);
+    if (close)
+      rig.Panel().RequestClose();
+    else
+      rig.Panel().PushKey(machine::kKeyEscape);
     EXPECT_EQ(ExitCodeOf([&] { ChooseChipset(*rig.run); }), 0);
     EXPECT_EQ(rig.Panel().VideoMode(), 3);
     EXPECT_EQ(rig.run->screen.chipset, 7);  // nothing chosen

@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "tests/screen/TracedRun.h"
 #include "screen/Screen.h"
+#include "tests/screen/TracedRun.h"
 
 namespace zp::test {
 namespace {
@@ -37,7 +37,9 @@ TEST(SelectBank, SwitchesOnlyWhenTheBankChanges) {
 }
 
 TEST(ScreenCursor, BankBoundariesFallInsideRows) {
-  struct Case { uint32_t x, y, bank, offset; };
+  struct Case {
+    uint32_t x, y, bank, offset;
+  };
   for (const Case& c : {Case{256, 102, 1, 0}, Case{255, 102, 0, 65535}, Case{512, 204, 2, 0},
                         Case{128, 307, 3, 0}, Case{384, 409, 4, 0}, Case{639, 479, 4, 45055}}) {
     ScreenCursor cursor = ScreenCursor::At(c.x, c.y);
@@ -60,7 +62,9 @@ TEST(Rectangles, WalkAcrossBanksAndClipBelowTheLastBank) {
   constexpr uint32_t w = 20, h = 5;
   std::vector<uint8_t> pixels(w * h);
   for (uint32_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i % 7);  // zeros among them
-  struct Spot { uint32_t x, y; };
+  struct Spot {
+    uint32_t x, y;
+  };
   for (const Spot& s : {Spot{250, 100}, Spot{630, 203}, Spot{120, 305}, Spot{380, 408}}) {
     FillRectangle(run, s.x, s.y, w, h, 0x55);
     PutRectangle(run, s.x, s.y, w, h, pixels.data(), w, /*skipZero=*/true);

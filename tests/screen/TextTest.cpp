@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/screen/TracedRun.h"
 #include "screen/Screen.h"
 #include "screen/Text.h"
+#include "tests/screen/TracedRun.h"
 
 namespace zp::test {
 namespace {
@@ -40,9 +40,8 @@ struct TextRig : TracedRun {
     const auto& vram = Panel().DisplayMemory();
     for (std::size_t a = 0; a < expected.size(); ++a)
       if (vram[a] != expected[a])
-        return ::testing::AssertionFailure()
-               << "pixel (" << a % 640 << ", " << a / 640 << ") is " << int(vram[a])
-               << ", expected " << int(expected[a]);
+        return ::testing::AssertionFailure() << "pixel (" << a % 640 << ", " << a / 640 << ") is "
+                                             << int(vram[a]) << ", expected " << int(expected[a]);
     return ::testing::AssertionSuccess();
   }
   Image expected;
@@ -66,20 +65,34 @@ TEST(DrawString, ColourCodesAndSavedColour) {
   TextRig rig;
   zp::Run& run = *rig.run;
   // A 0x01 before any 0x02 takes the saved colour of the start: 0.
-  rig.Draw("A\x01" "B", 0, 0, 0x24);
+  rig.Draw(
+      "A\x01"
+      "B",
+      0, 0, 0x24);
   Stamp(rig.expected, 0, 0, 'A', 0x24);
   Stamp(rig.expected, 8, 0, 'B', 0x00);
   // Highlight and back.
-  rig.Draw("C\x02" "D\x01" "E", 0, 1, 0x24);
+  rig.Draw(
+      "C\x02"
+      "D\x01"
+      "E",
+      0, 1, 0x24);
   Stamp(rig.expected, 0, 16, 'C', 0x24);
   Stamp(rig.expected, 8, 16, 'D', 0xFA);
   Stamp(rig.expected, 16, 16, 'E', 0x24);
   EXPECT_EQ(run.screen.savedColour, 0x24);
   // The saved colour carries over into the next call.
-  rig.Draw("\x01" "F", 0, 2, 0x10);
+  rig.Draw(
+      "\x01"
+      "F",
+      0, 2, 0x10);
   Stamp(rig.expected, 0, 32, 'F', 0x24);
   // Two highlights in a row save the highlight itself.
-  rig.Draw("\x02\x02" "G\x01" "H", 0, 3, 0x24);
+  rig.Draw(
+      "\x02\x02"
+      "G\x01"
+      "H",
+      0, 3, 0x24);
   Stamp(rig.expected, 0, 48, 'G', 0xFA);
   Stamp(rig.expected, 8, 48, 'H', 0xFA);
   EXPECT_EQ(run.screen.savedColour, 0xFA);
@@ -126,7 +139,11 @@ TEST(DrawString, ReportsEachGlyphItDrawsToTheFront) {
   TextRig quiet, heard;
   TextRecorder recorder;
   heard.Panel().SetFront(&recorder);
-  const std::string text = "\x02" "Hi\x01" " \x82" + std::string(200, 'x');
+  const std::string text =
+      "\x02"
+      "Hi\x01"
+      " \x82" +
+      std::string(200, 'x');
   for (TextRig* rig : {&quiet, &heard}) rig->Draw(text, 78, 3, 0x24);
   EXPECT_EQ(quiet.Panel().DisplayMemory(), heard.Panel().DisplayMemory());
   ASSERT_EQ(recorder.cells.size(), 4u + 200u);
@@ -150,7 +167,11 @@ TEST(DrawString, InlinePictureCodeCallsThePlacerAndKeepsTheCell) {
   const InlinePicturePlacer placer = [](zp::Run& run, uint8_t letter) {
     placed->push_back({letter, run.screen.savedColour});
   };
-  rig.Draw("a\xFD" "Ab\xFD" "B", 0, 7, 0x24, placer);
+  rig.Draw(
+      "a\xFD"
+      "Ab\xFD"
+      "B",
+      0, 7, 0x24, placer);
   Stamp(rig.expected, 0, 112, 'a', 0x24);
   Stamp(rig.expected, 8, 112, 'b', 0x24);
   ASSERT_EQ(calls.size(), 2u);
@@ -159,7 +180,10 @@ TEST(DrawString, InlinePictureCodeCallsThePlacerAndKeepsTheCell) {
 
   // Without a placer the letter is still consumed; a code at the very end
   // stops the text.
-  rig.Draw("c\xFD" "Ad\xFD", 0, 8, 0x24);
+  rig.Draw(
+      "c\xFD"
+      "Ad\xFD",
+      0, 8, 0x24);
   Stamp(rig.expected, 0, 128, 'c', 0x24);
   Stamp(rig.expected, 8, 128, 'd', 0x24);
   EXPECT_TRUE(rig.Matches());

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/screen/TracedRun.h"
 #include "screen/Video.h"
+#include "tests/screen/TracedRun.h"
 
 namespace zp::test {
 namespace {
@@ -30,25 +30,32 @@ int Register(const std::vector<std::pair<uint16_t, uint8_t>>& writes, uint16_t i
   int value = -1;
   bool selected = false;
   for (auto [port, byte] : writes) {
-    if (port == indexPort) selected = byte == index;
-    else if (port == indexPort + 1 && selected) value = byte;
+    if (port == indexPort)
+      selected = byte == index;
+    else if (port == indexPort + 1 && selected)
+      value = byte;
   }
   return value;
 }
 
 TEST(SwitchBank, RegisterValuesOfTheSequences) {
-  struct Case { uint8_t chipset; uint16_t bank; uint16_t port; int index; int value; };
+  struct Case {
+    uint8_t chipset;
+    uint16_t bank;
+    uint16_t port;
+    int index;
+    int value;
+  };
   const Case cases[] = {
-      {3, 2, 0x3CD, -1, 0x22},     // Tseng ET4000: read and write bank
-      {11, 2, 0x3CD, -1, 0x52},    // Tseng ET3000
-      {2, 0, 0x3C4, 0x0E, 0x02},   // Trident: b XOR 2
-      {2, 2, 0x3C4, 0x0E, 0x00},
-      {0, 3, 0x3CE, 0x09, 0x30},   // Paradise
-      {10, 3, 0x3C4, 0x18, 0x0C},  // NCR
-      {13, 3, 0x3DF, -1, 0x33},    // Oak
-      {16, 4, 0x3D4, 0x35, 0x04},  // S3
-      {21, 1, 0x3CE, 0x45, 0x10},  // Compaq
-      {7, 3, 0x3CE, 0x0D, 0x33},   // Ahead B
+      {3, 2, 0x3CD, -1, 0x22},                                // Tseng ET4000: read and write bank
+      {11, 2, 0x3CD, -1, 0x52},                               // Tseng ET3000
+      {2, 0, 0x3C4, 0x0E, 0x02},                              // Trident: b XOR 2
+      {2, 2, 0x3C4, 0x0E, 0x00},  {0, 3, 0x3CE, 0x09, 0x30},  // Paradise
+      {10, 3, 0x3C4, 0x18, 0x0C},                             // NCR
+      {13, 3, 0x3DF, -1, 0x33},                               // Oak
+      {16, 4, 0x3D4, 0x35, 0x04},                             // S3
+      {21, 1, 0x3CE, 0x45, 0x10},                             // Compaq
+      {7, 3, 0x3CE, 0x0D, 0x33},                              // Ahead B
   };
   for (const Case& c : cases) {
     TracedRun rig;
@@ -86,14 +93,23 @@ TEST(SwitchBank, UnknownChipsetDoesNothing) {
 }
 
 TEST(SetVideoMode, ModeCallPerChipsetAndResolution) {
-  struct Case { uint8_t chipset; uint16_t resolution; const char* call; };
+  struct Case {
+    uint8_t chipset;
+    uint16_t resolution;
+    const char* call;
+  };
   const Case cases[] = {
-      {0, 0, "int10 ax=005F bx=0101"},   {0, 1, "int10 ax=005E bx=0100"},
-      {0, 3, "int10 ax=005C bx=0103"},   {1, 0, "int10 ax=4F02 bx=0101"},
-      {1, 1, "int10 ax=4F02 bx=0100"},   {3, 7, "int10 ax=002E bx=0101"},
+      {0, 0, "int10 ax=005F bx=0101"},
+      {0, 1, "int10 ax=005E bx=0100"},
+      {0, 3, "int10 ax=005C bx=0103"},
+      {1, 0, "int10 ax=4F02 bx=0101"},
+      {1, 1, "int10 ax=4F02 bx=0100"},
+      {3, 7, "int10 ax=002E bx=0101"},
       // Everex and S3 take their 640x480 modes unless 800x600 is asked for.
-      {12, 0, "int10 ax=0070 bx=0030"},  {12, 3, "int10 ax=0070 bx=0031"},
-      {16, 0, "int10 ax=4F02 bx=0101"},  {16, 1, "int10 ax=4F02 bx=0101"},
+      {12, 0, "int10 ax=0070 bx=0030"},
+      {12, 3, "int10 ax=0070 bx=0031"},
+      {16, 0, "int10 ax=4F02 bx=0101"},
+      {16, 1, "int10 ax=4F02 bx=0101"},
       {16, 3, "int10 ax=4F02 bx=0103"},
   };
   for (const Case& c : cases) {
@@ -113,7 +129,6 @@ TEST(SetVideoMode, ModeCallPerChipsetAndResolution) {
   SetVideoMode(*rig.run, 3);
   EXPECT_EQ(rig.Lines("int10"), (std::vector<std::string>{"int10 ax=0013 bx=0101"}));
 }
-
 
 }  // namespace
 }  // namespace zp::test

@@ -57,7 +57,8 @@ TEST(CommandLines, EveryProgramTakesEqualsValuesAndNamesAnUnknownOption) {
   std::vector<const char*> argv = {"ZP#51.EXE", "--scale=3", "--dir=/issue", "--integer"};
   front::ReaderCommandLine command;
   std::string error;
-  ASSERT_TRUE(front::ParseReaderCommandLine(static_cast<int>(argv.size()), argv.data(), command, error))
+  ASSERT_TRUE(
+      front::ParseReaderCommandLine(static_cast<int>(argv.size()), argv.data(), command, error))
       << error;
   EXPECT_EQ(command.window.scale, 3);
   EXPECT_EQ(command.dir, "/issue");
@@ -71,7 +72,8 @@ TEST(CommandLines, EveryProgramTakesEqualsValuesAndNamesAnUnknownOption) {
 
   // The headless machine.
   bool help = false;
-  auto options = headless::ParseOptions({"--xms-kb=400", "--adapter=trident", "--dir=d", "s"}, error, help);
+  auto options =
+      headless::ParseOptions({"--xms-kb=400", "--adapter=trident", "--dir=d", "s"}, error, help);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->config.xmsFreeKb, 400u);
   EXPECT_EQ(options->config.adapter, machine::Adapter::Trident);
@@ -87,9 +89,11 @@ TEST(CommandLines, EveryProgramTakesEqualsValuesAndNamesAnUnknownOption) {
     const int code = issue::RunCommand(args, "/nonexistent/zpissue", out, err);
     return std::make_pair(code, err.str());
   };
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {"--bogus"}, {"build", "a", "b", "--bogus"}, {"implode", "--bogus=1", "a", "b"},
-           {"list", "--bogus", "a"}, {"web", "a", "b", "--bogus"}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--bogus"},
+                                                                {"build", "a", "b", "--bogus"},
+                                                                {"implode", "--bogus=1", "a", "b"},
+                                                                {"list", "--bogus", "a"},
+                                                                {"web", "a", "b", "--bogus"}}) {
     const auto [code, err] = zpissue(args);
     EXPECT_EQ(code, 2);
     EXPECT_EQ(err.rfind("zpissue: unknown option: --bogus\n", 0), 0u) << err;
@@ -113,9 +117,11 @@ TEST(CommandLines, EveryProgramTakesEqualsValuesAndNamesAnUnknownOption) {
 
 TEST(CommandLines, ADirThatIsNotThereIsSaidToBeMissing) {
   std::string error;
-  EXPECT_FALSE(front::ChooseIssueFolder(std::filesystem::path("/nonexistent/issue"), "/x/ZP#51.EXE", error));
+  EXPECT_FALSE(
+      front::ChooseIssueFolder(std::filesystem::path("/nonexistent/issue"), "/x/ZP#51.EXE", error));
   EXPECT_EQ(error, "the folder /nonexistent/issue does not exist");
-  EXPECT_FALSE(front::ChooseIssueFolder(std::filesystem::path("/etc/hostname"), "/x/ZP#51.EXE", error));
+  EXPECT_FALSE(
+      front::ChooseIssueFolder(std::filesystem::path("/etc/hostname"), "/x/ZP#51.EXE", error));
   EXPECT_EQ(error, "/etc/hostname is not a folder");
   EXPECT_FALSE(front::ChooseIssueFolder(std::filesystem::path("/"), "/x/ZP#51.EXE", error));
   EXPECT_EQ(error, "no ZP#51.EXE in /");

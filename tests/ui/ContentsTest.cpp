@@ -27,9 +27,9 @@ TEST(SaveFileName, ThreeDigitsWithLeadingZeros) {
     unsigned number;
     const char* name;
   } cases[] = {
-      {ItemKind::Picture, 5, "ZP51G005.PCX"},  {ItemKind::Picture, 270, "ZP51G270.PCX"},
-      {ItemKind::Article, 3, "ZP51TEXT.003"},  {ItemKind::Article, 319, "ZP51TEXT.319"},
-      {ItemKind::Article, 0, "ZP51TEXT.000"},  {ItemKind::Picture, 40, "ZP51G040.PCX"},
+      {ItemKind::Picture, 5, "ZP51G005.PCX"}, {ItemKind::Picture, 270, "ZP51G270.PCX"},
+      {ItemKind::Article, 3, "ZP51TEXT.003"}, {ItemKind::Article, 319, "ZP51TEXT.319"},
+      {ItemKind::Article, 0, "ZP51TEXT.000"}, {ItemKind::Picture, 40, "ZP51G040.PCX"},
   };
   for (const auto& c : cases) {
     const auto name = SaveFileName(c.kind, c.number);

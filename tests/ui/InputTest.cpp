@@ -33,15 +33,15 @@ TEST(ReadUiEvent, ClassifiesPressesByRegion) {
       {104, 464, 1, kPreviousButton},
       {120, 431, 1, kNextButton},  // above the picture, inside the band
       {224, 440, 1, kMenuButton},
-      {328, 440, 1, kSaveButton},   // the disk
+      {328, 440, 1, kSaveButton},  // the disk
       {416, 440, 1, kSaveButton},
       {432, 440, 1, kMusicButton},  // ZENE
       {536, 440, 2, kExitButton},
       {623, 440, 1, kExitButton},
       {105, 440, 1, kNoEvent},  // between two buttons
       {119, 440, 1, kNoEvent},
-      {10, 440, 1, kNoEvent},   // left of the first button
-      {50, 465, 1, kNoEvent},   // below the band
+      {10, 440, 1, kNoEvent},  // left of the first button
+      {50, 465, 1, kNoEvent},  // below the band
       {50, 472, 1, kNoEvent},
   };
   for (const PressCase& c : cases) {
@@ -69,9 +69,9 @@ TEST(ReadUiEvent, ContentsPressIsReportedOnceUntilReleased) {
   struct Case {
     const char* what;
     std::vector<MouseScript::Step> steps;
-    UiEvent second;           // the next event reported
+    UiEvent second;  // the next event reported
     uint16_t secondButton;
-    std::size_t stepsLeft;    // reads the second event left unused
+    std::size_t stepsLeft;  // reads the second event left unused
   };
   std::vector<MouseScript::Step> heldLeft(30, {40, 100, 1});
   auto with = [](std::vector<MouseScript::Step> steps, std::vector<MouseScript::Step> more) {
@@ -81,10 +81,10 @@ TEST(ReadUiEvent, ContentsPressIsReportedOnceUntilReleased) {
   const Case cases[] = {
       {"released, then a new press", with(heldLeft, {{40, 100, 0}, {40, 132, 1}, {40, 132, 0}}),
        0x0200, 1, 1},
-      {"held while moved to a button", with(heldLeft, {{540, 440, 1}, {540, 440, 0}, {200, 200, 2}}),
-       0x0600, 2, 0},
-      {"the other button joins and stays", with(heldLeft, {{40, 100, 3}, {40, 100, 3}, {40, 148, 2}}),
-       0x0300, 2, 0},
+      {"held while moved to a button",
+       with(heldLeft, {{540, 440, 1}, {540, 440, 0}, {200, 200, 2}}), 0x0600, 2, 0},
+      {"the other button joins and stays",
+       with(heldLeft, {{40, 100, 3}, {40, 100, 3}, {40, 148, 2}}), 0x0300, 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -147,8 +147,11 @@ TEST(InitMouse, WithoutMouseShowsMessageTakesAnyKeyAndExits) {
   const struct {
     uint16_t key;
     bool readerKey;
-  } cases[] = {{machine::kKeyEnter, false}, {machine::KeyOfCharacter('x'), false},
-               {machine::kKeyLeft, true}, {machine::kKeyPageDown, true}, {machine::kKeyHome, true}};
+  } cases[] = {{machine::kKeyEnter, false},
+               {machine::KeyOfCharacter('x'), false},
+               {machine::kKeyLeft, true},
+               {machine::kKeyPageDown, true},
+               {machine::kKeyHome, true}};
   for (const auto& c : cases) {
     TablesOnlyRun rig(true, [](machine::MachineConfig& config) {
       config.hasMouse = false;
@@ -162,7 +165,8 @@ TEST(InitMouse, WithoutMouseShowsMessageTakesAnyKeyAndExits) {
     int code = -1;
     EXPECT_NO_THROW(code = rig.UntilExit([&] { InitMouse(*rig.run); })) << std::hex << c.key;
     EXPECT_EQ(code, 0);
-    EXPECT_NE(rig.console.find("Nincs egér! (Lehet, hogy van, de nem találom!) "), std::string::npos)
+    EXPECT_NE(rig.console.find("Nincs egér! (Lehet, hogy van, de nem találom!) "),
+              std::string::npos)
         << rig.console;
     EXPECT_NE(rig.console.find("Használj MICROSOFT kompatibilis egeret!"), std::string::npos);
     EXPECT_EQ(rig.Panel().VideoMode(), 3);
@@ -240,7 +244,8 @@ TEST(PollMouse, DrawsPointerAndPutsSavedPixelsBack) {
   PollMouse(*rig.run);
   ExpectNormalPointerAt(rig, 400, 300);
   for (uint32_t r = 0; r < 16; ++r) {
-    for (uint32_t c = 0; c < 16; ++c) ASSERT_EQ(rig.Pixel(250 + c, 95 + r), Pattern(250 + c, 95 + r));
+    for (uint32_t c = 0; c < 16; ++c)
+      ASSERT_EQ(rig.Pixel(250 + c, 95 + r), Pattern(250 + c, 95 + r));
   }
 }
 
@@ -317,7 +322,8 @@ Px NormalFrame(int r, int c) {
 Px PressedFrame(int r, int c) {
   if (r == 2) return c >= 3 && c <= 85 ? Px::Dark : Px::Face;
   if (r == 3) return c >= 2 && c <= 85 ? Px::Dark : c == 86 ? Px::Light : Px::Face;
-  if (r >= 4 && r <= 7) return c >= 2 && c <= 84 ? Px::Dark : c <= 86 && c >= 85 ? Px::Light : Px::Face;
+  if (r >= 4 && r <= 7)
+    return c >= 2 && c <= 84 ? Px::Dark : c <= 86 && c >= 85 ? Px::Light : Px::Face;
   if (r >= 8 && r <= 28) {
     if (c >= 2 && c <= 7) return Px::Dark;
     if (c >= 85 && c <= 86) return Px::Light;
@@ -335,7 +341,8 @@ struct FaceBox {
 };
 // Where each button's artwork may lie in the normal picture.
 constexpr FaceBox kFaceBoxes[6] = {
-    {10, 22, 12, 78}, {10, 22, 10, 76}, {9, 21, 20, 67}, {7, 25, 35, 53}, {10, 22, 22, 63}, {10, 22, 28, 61},
+    {10, 22, 12, 78}, {10, 22, 10, 76}, {9, 21, 20, 67},
+    {7, 25, 35, 53},  {10, 22, 22, 63}, {10, 22, 28, 61},
 };
 
 TEST(ButtonBar, FramesFacesAndPressedLookOnScreen) {
@@ -348,7 +355,8 @@ TEST(ButtonBar, FramesFacesAndPressedLookOnScreen) {
     int ink = 0;
     for (int r = 0; r < 33; ++r) {
       for (int c = 0; c < 89; ++c) {
-        const uint8_t p = rig.Pixel(left + static_cast<uint32_t>(c), 432 + static_cast<uint32_t>(r));
+        const uint8_t p =
+            rig.Pixel(left + static_cast<uint32_t>(c), 432 + static_cast<uint32_t>(r));
         normalFaces[b - 1].push_back(p);
         const Px f = NormalFrame(r, c);
         if (f != Px::Any) {
@@ -372,10 +380,12 @@ TEST(ButtonBar, FramesFacesAndPressedLookOnScreen) {
     const uint32_t left = 16 + 104 * static_cast<uint32_t>(b - 1);
     for (int r = 0; r < 33; ++r) {
       for (int c = 0; c < 89; ++c) {
-        const uint8_t p = rig.Pixel(left + static_cast<uint32_t>(c), 432 + static_cast<uint32_t>(r));
+        const uint8_t p =
+            rig.Pixel(left + static_cast<uint32_t>(c), 432 + static_cast<uint32_t>(r));
         const Px f = PressedFrame(r, c);
-        const uint8_t want = f == Px::Any ? normalFaces[b - 1][static_cast<std::size_t>((r - 2) * 89 + c - 2)]
-                                          : Expected(f);
+        const uint8_t want =
+            f == Px::Any ? normalFaces[b - 1][static_cast<std::size_t>((r - 2) * 89 + c - 2)]
+                         : Expected(f);
         ASSERT_EQ(p, want) << "pressed button " << b << " row " << r << " column " << c;
       }
     }

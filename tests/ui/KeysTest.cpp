@@ -11,7 +11,8 @@ namespace {
 
 constexpr uint16_t kLeft = zp::machine::kKeyLeft, kRight = zp::machine::kKeyRight;
 constexpr uint16_t kPageUp = zp::machine::kKeyPageUp, kPageDown = zp::machine::kKeyPageDown;
-constexpr uint16_t kHome = zp::machine::kKeyHome, kEnd = zp::machine::kKeyEnd, kUp = zp::machine::kKeyUp;
+constexpr uint16_t kHome = zp::machine::kKeyHome, kEnd = zp::machine::kKeyEnd,
+                   kUp = zp::machine::kKeyUp;
 constexpr uint16_t kEsc = zp::machine::kKeyEscape, kSpace = zp::machine::kKeySpace;
 
 struct Case {
@@ -37,7 +38,7 @@ TEST(Keys, EachKeyGivesTheEventOfItsClickOnEachScreen) {
       {KeyScreen::Contents, kEsc, std::nullopt, 0},       // a click does not go back here
       {KeyScreen::Contents, kUp, std::nullopt, 0},
       {KeyScreen::Contents, zp::machine::kKeyEnter, std::nullopt, 0},
-      {KeyScreen::Contents, 0x1769, std::nullopt, 0},     // i
+      {KeyScreen::Contents, 0x1769, std::nullopt, 0},  // i
       {KeyScreen::Reader, kEsc, kMenuButton, 1},
       {KeyScreen::Reader, kEnd, kNextButton, 2},
       {KeyScreen::MusicMenu, kEsc, kMusicButton, 1},

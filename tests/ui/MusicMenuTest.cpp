@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/ExitCode.h"
-#include "tests/common/HandMadeIssueRun.h"
 #include "music/Music.h"
 #include "screen/Text.h"
+#include "tests/common/ExitCode.h"
+#include "tests/common/HandMadeIssueRun.h"
 #include "ui/Input.h"
 #include "ui/MusicMenu.h"
 
@@ -68,7 +68,7 @@ TEST(MusicMenu, ChoicesAndIgnoredPresses) {
   EXPECT_EQ(run.music.musicPlaying, 1);
   EXPECT_EQ(run.music.moduleSegment, segment);
 
-  rig.front.Click(20, LineY(15), 2);  // music off, left of the box
+  rig.front.Click(20, LineY(15), 2);      // music off, left of the box
   rig.front.Click(kLineX, LineY(15), 1);  // again: nothing plays any more
   rig.front.Click(kMusicX, kButtonY, 2);
   EXPECT_FALSE(rig.RunUntilScriptDone([&] { RunMusicMenu(run); }));
@@ -109,8 +109,10 @@ TEST(MusicMenu, DrawsTheBox) {
       "\xBA" + std::string(58, ' ') + "\xBA",
       "\xBA \xDA" + d54 + "\xBF \xBA",
       "\xBA \xB3 \xFE Zene KI-kapcsol\xA0sa" + std::string(33, ' ') + "\xB3 \xBA",
-      "\xBA \xB3 \xFE TUNE ONE" + std::string(10, ' ') + "from   by the zp51 test composer \xB3 \xBA",
-      "\xBA \xB3 \xFE SECOND TUNE!" + std::string(6, ' ') + "from   by the zp51 test composer \xB3 \xBA",
+      "\xBA \xB3 \xFE TUNE ONE" + std::string(10, ' ') +
+          "from   by the zp51 test composer \xB3 \xBA",
+      "\xBA \xB3 \xFE SECOND TUNE!" + std::string(6, ' ') +
+          "from   by the zp51 test composer \xB3 \xBA",
       "\xBA \xC0" + d54 + "\xD9 \xBA",
       "\xC8" + h58 + "\xBC",
   };

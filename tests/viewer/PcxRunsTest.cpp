@@ -38,7 +38,9 @@ struct Memory {
     return m.banks.at(bank).data();
   }
 
-  uint8_t At(uint32_t address) const { return banks[address / kPictureBankSize][address % kPictureBankSize]; }
+  uint8_t At(uint32_t address) const {
+    return banks[address / kPictureBankSize][address % kPictureBankSize];
+  }
 
   // Zeroes from a linear address to the end, as the viewer does after a picture.
   void ClearFrom(uint32_t address) {
@@ -80,7 +82,8 @@ void ExpectSameDrawing(const Case& c) {
   fast.screenOffset = plain.screenOffset = c.screenOffset;
   std::size_t at = 0;
   for (std::size_t k = 0; at < c.stream.size(); ++k) {
-    const std::size_t size = std::min(c.chunks[std::min(k, c.chunks.size() - 1)], c.stream.size() - at);
+    const std::size_t size =
+        std::min(c.chunks[std::min(k, c.chunks.size() - 1)], c.stream.size() - at);
     const uint8_t* in = c.stream.data() + at;
     DrawPcxRuns(in, in + size, fast, Memory::Enter, &fastMemory);
     DrawPcxRunsPlain(in, in + size, plain, Memory::Enter, &plainMemory);
@@ -99,7 +102,8 @@ void ExpectSameDrawing(const Case& c) {
   fastMemory.ClearFrom(Position(fast));
   plainMemory.ClearFrom(Position(plain));
   for (uint16_t b = 0; b < kPictureBanks; ++b) {
-    ASSERT_TRUE(std::equal(fastMemory.banks[b].begin(), fastMemory.banks[b].begin() + kPictureBankSize,
+    ASSERT_TRUE(std::equal(fastMemory.banks[b].begin(),
+                           fastMemory.banks[b].begin() + kPictureBankSize,
                            plainMemory.banks[b].begin()))
         << "bank " << b;
   }
@@ -136,7 +140,8 @@ TEST(PcxRuns, FastDrawingMatchesThePlainRulesOnRandomStreams) {
   for (uint32_t seed = 1; seed <= 12; ++seed) {
     for (double runShare : {0.0, 0.05, 0.3, 0.9, 1.0}) {
       const Bytes stream = RandomStream(seed, 60000, runShare);
-      ExpectSameDrawing({"random", stream, RandomChunks(seed, stream.size(), seed % 3 == 0 ? 40 : 5000),
+      ExpectSameDrawing({"random", stream,
+                         RandomChunks(seed, stream.size(), seed % 3 == 0 ? 40 : 5000),
                          static_cast<uint16_t>(seed % 4), static_cast<uint16_t>(seed * 7919)});
     }
   }
@@ -181,7 +186,8 @@ TEST(PcxRuns, PlainRulesDrawRunsLiteralsAndSplitCodes) {
   EXPECT_EQ(s.screenOffset, 4);
   EXPECT_EQ(memory.banks[0][65534], 0x05);
   EXPECT_EQ(memory.banks[0][65535], 0x09);
-  EXPECT_EQ((Bytes{memory.banks[1].begin(), memory.banks[1].begin() + 4}), (Bytes{0x09, 0x09, 0x0A, 0x0B}));
+  EXPECT_EQ((Bytes{memory.banks[1].begin(), memory.banks[1].begin() + 4}),
+            (Bytes{0x09, 0x09, 0x0A, 0x0B}));
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "screen/Screen.h"
 #include "tests/common/ExitCode.h"
 #include "tests/common/HandMadeIssueRun.h"
-#include "screen/Screen.h"
 #include "ui/PictureViewer.h"
 
 namespace zp::test {
@@ -114,7 +114,8 @@ TEST(PictureViewer, ShowsThePictureInItsOwnColoursAndFadesTheContentsBackIn) {
 // brighter than it was on show.
 TEST(PictureViewer, ClosingTheWindowFadesFromThePicturesColours) {
   HandMadeIssueRun rig;
-  const std::array<uint8_t, 768> shown = BuildWithStartPicture(rig, &ArchiveOffsets::startPicture2, 3);
+  const std::array<uint8_t, 768> shown =
+      BuildWithStartPicture(rig, &ArchiveOffsets::startPicture2, 3);
   const uint64_t polls = rig.Panel().InputPolls();
   bool closing = false, brighter = false;
   int fadeFrames = 0;
@@ -184,14 +185,15 @@ TEST(PictureViewer, ShortStreamKeepsTheFadedPalette) {
   EXPECT_TRUE(std::all_of(shown.dac.begin(), shown.dac.end(), [](uint8_t v) { return v == 0; }));
   const std::vector<uint8_t> start = {0x05, 0x07, 0x07, 0x07, 0x09, 0x00};
   EXPECT_TRUE(std::equal(start.begin(), start.end(), shown.memory.begin()));
-  EXPECT_TRUE(std::all_of(shown.memory.begin() + 5, shown.memory.end(),
-                          [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(shown.memory.begin() + 5, shown.memory.end(), [](uint8_t b) { return b == 0; }));
   EXPECT_EQ(rig.Panel().Dac(), rig.tables.masterPalette);
 }
 
 TEST(PictureViewer, FirstStartPictureStaysFor207RetracesWithoutInput) {
   HandMadeIssueRun rig;
-  const std::array<uint8_t, 768> dac = BuildWithStartPicture(rig, &ArchiveOffsets::startPicture1, 5);
+  const std::array<uint8_t, 768> dac =
+      BuildWithStartPicture(rig, &ArchiveOffsets::startPicture1, 5);
   int framesShown = 0;
   rig.front.everyFrame = [&](machine::FrontPanel& panel) {
     if (panel.DisplayOn() && panel.Dac() == dac) ++framesShown;

@@ -52,11 +52,19 @@ TEST(Background, AnyPictureBecomesOneTheReaderDrawsOnReadably) {
     const char* what;
     std::vector<Rgb> pixels;
   } cases[] = {
-      {"white", Picture([](int, int) { return Rgb{255, 255, 255}; })},
-      {"black", Picture([](int, int) { return Rgb{0, 0, 0}; })},
+      {"white", Picture([](int, int) {
+         return Rgb{255, 255, 255};
+       })},
+      {"black", Picture([](int, int) {
+         return Rgb{0, 0, 0};
+       })},
       {"noise", Picture(noise)},
-      {"light grey ramp", Picture([](int x, int) { return Rgb{uint8_t(128 + x / 5), 200, 200}; })},
-      {"colour gradient", Picture([](int x, int y) { return Rgb{uint8_t(x / 3), uint8_t(y / 2), 90}; })},
+      {"light grey ramp", Picture([](int x, int) {
+         return Rgb{uint8_t(128 + x / 5), 200, 200};
+       })},
+      {"colour gradient", Picture([](int x, int y) {
+         return Rgb{uint8_t(x / 3), uint8_t(y / 2), 90};
+       })},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -65,8 +73,10 @@ TEST(Background, AnyPictureBecomesOneTheReaderDrawsOnReadably) {
     // As it is, the picture is refused (it has no palette).
     EXPECT_FALSE(BackgroundProblems(dir.Path() / "in.png").empty());
     std::string out;
-    ASSERT_EQ(Command({"background", (dir.Path() / "in.png").string(),
-                       (dir.Path() / "out.png").string()}, &out), 0);
+    ASSERT_EQ(
+        Command({"background", (dir.Path() / "in.png").string(), (dir.Path() / "out.png").string()},
+                &out),
+        0);
     EXPECT_NE(out.find("out.png: "), std::string::npos) << out;
     const std::vector<issue::Problem> problems = BackgroundProblems(dir.Path() / "out.png");
     EXPECT_TRUE(problems.empty()) << problems.front().message;
@@ -105,8 +115,9 @@ TEST(Background, AFewColourPictureGetsTheReadersSlots) {
   for (int i = 0; i < 14; ++i) palette.push_back({uint8_t(18 * i), uint8_t(200 - 9 * i), 120});
   WriteIndexedPng(dir.Path() / "in.png", 640, 480, indices, palette);
   EXPECT_FALSE(BackgroundProblems(dir.Path() / "in.png").empty());
-  ASSERT_EQ(Command({"background", (dir.Path() / "in.png").string(), (dir.Path() / "out.png").string()}),
-            0);
+  ASSERT_EQ(
+      Command({"background", (dir.Path() / "in.png").string(), (dir.Path() / "out.png").string()}),
+      0);
   const std::vector<issue::Problem> problems = BackgroundProblems(dir.Path() / "out.png");
   EXPECT_TRUE(problems.empty()) << problems.front().message;
 }
@@ -117,14 +128,22 @@ TEST(Background, SaysHowIssueTxtNamesIt) {
   TempDir dir;
   fs::create_directories(dir.Path() / "src" / "art");
   WriteFileBytes(dir.Path() / "src" / "issue.txt", {});
-  WriteRgbPng(dir.Path() / "in.png", 640, 480, Picture([](int x, int) { return Rgb{uint8_t(x / 3), 40, 90}; }));
+  WriteRgbPng(dir.Path() / "in.png", 640, 480, Picture([](int x, int) {
+                return Rgb{uint8_t(x / 3), 40, 90};
+              }));
   std::string out;
   ASSERT_EQ(Command({"background", (dir.Path() / "in.png").string(),
-                     (dir.Path() / "src" / "art" / "bg.png").string()}, &out), 0);
-  EXPECT_NE(out.find("name it with 'background | art/bg.png' in issue.txt"), std::string::npos) << out;
-  ASSERT_EQ(Command({"background", (dir.Path() / "in.png").string(), (dir.Path() / "bg.png").string()},
-                    &out), 0);
-  EXPECT_EQ(out.find("'background | " + (dir.Path() / "bg.png").string()), std::string::npos) << out;
+                     (dir.Path() / "src" / "art" / "bg.png").string()},
+                    &out),
+            0);
+  EXPECT_NE(out.find("name it with 'background | art/bg.png' in issue.txt"), std::string::npos)
+      << out;
+  ASSERT_EQ(
+      Command({"background", (dir.Path() / "in.png").string(), (dir.Path() / "bg.png").string()},
+              &out),
+      0);
+  EXPECT_EQ(out.find("'background | " + (dir.Path() / "bg.png").string()), std::string::npos)
+      << out;
 }
 
 TEST(Background, RefusesWhatItCannotUse) {
@@ -132,10 +151,14 @@ TEST(Background, RefusesWhatItCannotUse) {
   WriteRgbPng(dir.Path() / "small.png", 320, 200, std::vector<Rgb>(320 * 200, Rgb{1, 2, 3}));
   std::string err;
   EXPECT_EQ(Command({"background", (dir.Path() / "small.png").string(),
-                     (dir.Path() / "out.png").string()}, nullptr, &err), 1);
+                     (dir.Path() / "out.png").string()},
+                    nullptr, &err),
+            1);
   EXPECT_NE(err.find("is 320x200, not 640x480"), std::string::npos) << err;
-  EXPECT_EQ(Command({"background", (dir.Path() / "none.png").string(),
-                     (dir.Path() / "out.png").string()}, nullptr, &err), 1);
+  EXPECT_EQ(
+      Command({"background", (dir.Path() / "none.png").string(), (dir.Path() / "out.png").string()},
+              nullptr, &err),
+      1);
   EXPECT_FALSE(fs::exists(dir.Path() / "out.png"));
   EXPECT_EQ(Command({"background", "one.png"}, nullptr, &err), 2);
 }

@@ -179,13 +179,15 @@ TEST(Builder, PngPicturesAreConverted) {
   EXPECT_TRUE(
       std::equal(indices.begin(), indices.end(), a.begin() + t.offsets.backgroundPicture + 824));
   std::vector<uint8_t> pcx;
-  ASSERT_EQ(implode::Explode(std::span(a).subspan(t.contents[kBigPicture].offset), pcx), implode::Result::Ok);
+  ASSERT_EQ(implode::Explode(std::span(a).subspan(t.contents[kBigPicture].offset), pcx),
+            implode::Result::Ok);
   EXPECT_EQ(issue::CheckPcx(pcx, false), "");
   EXPECT_EQ(pcx[pcx.size() - 768 + 3 * 5], 5);  // palette entry 5, 8-bit
   EXPECT_EQ(pcx[128], 0xC0 | 63);               // row 0: runs of index 0
   EXPECT_EQ(pcx[129], 0);
   std::vector<uint8_t> cel;
-  ASSERT_EQ(implode::Explode(std::span(a).subspan(t.inlinePictures[1].offset), cel), implode::Result::Ok);
+  ASSERT_EQ(implode::Explode(std::span(a).subspan(t.inlinePictures[1].offset), cel),
+            implode::Result::Ok);
   ASSERT_EQ(cel.size(), 802u);
   EXPECT_EQ(t.masterPalette[3 * cel[800]], 61);
   EXPECT_EQ(t.masterPalette[3 * cel[801]], 15);  // 0xC0: (15, 33, 15)
@@ -239,10 +241,19 @@ TEST(Builder, PicturePlacementPadsItsLine) {
     return std::string(a.bytes.begin(), a.bytes.end() - 3);  // without CR LF 0x1A
   };
   // The picture's left edge at x = 8 * (bytes of the line + 3).
-  EXPECT_EQ(line("[[B at 232]]"), std::string(24, ' ') + "\xFD" "B");
-  EXPECT_EQ(line("Text [[A at 400]] after"), "Text " + std::string(34, ' ') + "\xFD" "A after");
-  EXPECT_EQ(line("[[A at 40]]"), "\xFD" "A");
-  EXPECT_EQ(line("[[A at 64]] [[B]]"), "\xFD" "A \xFD" "B");  // both share the line's x
+  EXPECT_EQ(line("[[B at 232]]"), std::string(24, ' ') +
+                                      "\xFD"
+                                      "B");
+  EXPECT_EQ(line("Text [[A at 400]] after"), "Text " + std::string(34, ' ') +
+                                                 "\xFD"
+                                                 "A after");
+  EXPECT_EQ(line("[[A at 40]]"),
+            "\xFD"
+            "A");
+  EXPECT_EQ(line("[[A at 64]] [[B]]"),
+            "\xFD"
+            "A \xFD"
+            "B");  // both share the line's x
   const auto code = issue::ConvertArticle("x\n{{Hi}} [[A at 120]]\n", "t.txt", true).codes.at(0);
   EXPECT_EQ(8 * (code.lineBytes + 3), 120u);
   EXPECT_EQ(code.line, 2);
@@ -303,9 +314,15 @@ TEST(Builder, ParagraphsAreWrappedAt78Cells) {
   // A highlight cut by the wrap is closed and opened again; a picture line stays.
   const auto cut = WrappedLines(std::string(74, 'a') + " {{bb cc}} dd\n[[A at 64]]\nee\n", true);
   ASSERT_EQ(cut.size(), 4u);
-  EXPECT_EQ(cut[0], std::string(74, 'a') + " \x02" "bb\x01");
-  EXPECT_EQ(cut[1], "\x02" "cc\x01 dd");
-  EXPECT_EQ(cut[2], std::string(3, ' ') + "\xFD" "A");
+  EXPECT_EQ(cut[0], std::string(74, 'a') +
+                        " \x02"
+                        "bb\x01");
+  EXPECT_EQ(cut[1],
+            "\x02"
+            "cc\x01 dd");
+  EXPECT_EQ(cut[2], std::string(3, ' ') +
+                        "\xFD"
+                        "A");
   EXPECT_EQ(cut[3], "ee");
 }
 

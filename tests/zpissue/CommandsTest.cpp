@@ -1,7 +1,6 @@
 // zpissue's commands: build, web, check, implode, explode and list, and
 // how it finds the reader.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,7 +27,8 @@ TEST(Builder, BuildRefusesAReaderThatIsItsOutput) {
   fs::create_symlink(issueDir / "ZP#51.EXE", dir.Path() / "reader");
   for (const fs::path& given : {issueDir / "ZP#51.EXE", dir.Path() / "reader"}) {
     std::string err;
-    EXPECT_EQ(Command({"build", Fixture().source.Path().string(), issueDir.string(), "--reader", given.string()},
+    EXPECT_EQ(Command({"build", Fixture().source.Path().string(), issueDir.string(), "--reader",
+                       given.string()},
                       nullptr, &err),
               1);
     EXPECT_NE(err.find("the reader would be replaced by the issue"), std::string::npos) << err;
@@ -51,7 +51,8 @@ TEST(Builder, WebCommandPutsAnIssueBesideThePage) {
   }
   const fs::path web = dir.Path() / "web";
   std::string err;
-  ASSERT_EQ(Command({"web", issueDir.string(), web.string(), "--page", page.string()}, nullptr, &err), 0)
+  ASSERT_EQ(
+      Command({"web", issueDir.string(), web.string(), "--page", page.string()}, nullptr, &err), 0)
       << err;
   EXPECT_EQ(ReadFileBytes(web / "index.html"), std::vector<uint8_t>{'x'});
   EXPECT_EQ(ReadFileBytes(web / "chiptune3" / "LICENSE"), std::vector<uint8_t>{'x'});
@@ -61,7 +62,9 @@ TEST(Builder, WebCommandPutsAnIssueBesideThePage) {
   EXPECT_EQ(exe, *ReaderlessImage(ReadFileBytes(issueDir / "ZP#51.EXE")));
   EXPECT_EQ(exe.size(), kTableBlockCapacity + Fixture().built.archive.size());
   // No page, or an issue folder without a reader.
-  EXPECT_EQ(Command({"web", issueDir.string(), web.string(), "--page", (dir.Path() / "none").string()}), 1);
+  EXPECT_EQ(
+      Command({"web", issueDir.string(), web.string(), "--page", (dir.Path() / "none").string()}),
+      1);
   EXPECT_EQ(Command({"web", page.string(), web.string(), "--page", page.string()}), 1);
   EXPECT_EQ(Command({"web", issueDir.string()}), 2);
 }
@@ -144,9 +147,13 @@ TEST(Builder, ImplodeAndExplodeCommands) {
   std::vector<uint8_t> data;
   for (int i = 0; i < 20000; ++i) data.push_back(static_cast<uint8_t>("Hello, zp51!\r\n"[i % 14]));
   WriteFileBytes(in, data);
-  for (const auto& options : std::vector<std::vector<std::string>>{
-           {}, {"--ascii"}, {"--dict", "1024"}, {"--ascii", "--dict", "2048"}, {"--level", "1"},
-           {"--ascii", "--level", "5", "--dict", "1024"}}) {
+  for (const auto& options :
+       std::vector<std::vector<std::string>>{{},
+                                             {"--ascii"},
+                                             {"--dict", "1024"},
+                                             {"--ascii", "--dict", "2048"},
+                                             {"--level", "1"},
+                                             {"--ascii", "--level", "5", "--dict", "1024"}}) {
     std::vector<std::string> args = {"implode"};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back(in.string());
@@ -226,7 +233,8 @@ TEST(Builder, ExplodeAndListStreamWhatTheyDecode) {
   // is reported as not written and no part of the output stays behind.
   EXPECT_LT(PeakGrowthMb([&] {
               const FileSizeLimit full(8 << 20);
-              if (Command({"explode", (dir.Path() / "bomb").string(), (dir.Path() / "big").string()}) != 1)
+              if (Command({"explode", (dir.Path() / "bomb").string(),
+                           (dir.Path() / "big").string()}) != 1)
                 _exit(254);
             }),
             40);
@@ -237,8 +245,8 @@ TEST(Builder, ExplodeAndListStreamWhatTheyDecode) {
   tables.contents[1].storedLength = static_cast<uint32_t>(bomb.size());
   for (std::size_t i = 2; i < kContentsRecords; ++i) tables.contents[i].offset = bomb.size();
   tables.offsets = {-static_cast<int32_t>(bomb.size() + 8), static_cast<uint32_t>(bomb.size()),
-                    static_cast<uint32_t>(bomb.size()), static_cast<uint32_t>(bomb.size()),
-                    static_cast<uint32_t>(bomb.size()), static_cast<uint32_t>(bomb.size())};
+                    static_cast<uint32_t>(bomb.size()),     static_cast<uint32_t>(bomb.size()),
+                    static_cast<uint32_t>(bomb.size()),     static_cast<uint32_t>(bomb.size())};
   std::vector<uint8_t> exe = bomb;
   exe.resize(bomb.size() + 8, 0xFF);
   WriteFileBytes(dir.Path() / "issue/ZP#51.EXE", exe);

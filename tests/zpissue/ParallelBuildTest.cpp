@@ -37,7 +37,8 @@ TEST(ParallelBuild, TheDemoSourceBuildsToTheSameFilesWithOneJobAndWithMany) {
   std::ostringstream out, err;
   for (const std::string& jobs : {std::string("1"), std::to_string(many)}) {
     const fs::path dir = scratch.Path() / ("jobs" + jobs);
-    ASSERT_EQ(issue::RunCommand({"build", source.string(), dir.string(), "--reader", reader.string(), "--jobs", jobs},
+    ASSERT_EQ(issue::RunCommand({"build", source.string(), dir.string(), "--reader",
+                                 reader.string(), "--jobs", jobs},
                                 "/nonexistent/zpissue", out, err),
               0)
         << err.str();

@@ -1,7 +1,6 @@
 // What the issue builder refuses and warns of in a source, and where it
 // points: the file and line, or the whole file.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -357,7 +356,8 @@ void ExpectFileTitleRefused(const std::string& name, const std::string& message)
 void ExpectFileTitleBuilds(const std::string& name) {
   SCOPED_TRACE(name);
   TempDir dir;
-  EXPECT_NO_THROW(issue::BuildIssue(FixtureWithLine(dir, "file | " + name + " | files/readme.txt")));
+  EXPECT_NO_THROW(
+      issue::BuildIssue(FixtureWithLine(dir, "file | " + name + " | files/readme.txt")));
 }
 
 // A file that cannot be read is refused with the reason.
@@ -383,21 +383,22 @@ TEST(Builder, AFileWithoutReadPermissionIsRefusedSaying) {
 }
 
 TEST(Builder, FileEntriesNeverNameTheReadersOwnFiles) {
-  for (const char* name : {"ZP#51.EXE", "zp#51.exe", "Zp#51.Cfg", "ZP_51_1.S3M", "zp_51_2.s3m",
-                           "ZP51TEXT.000", "zp51text.319", "ZP51G123.PCX", "zp51g999.pcx",
-                           "tables.bin", "TABLES.BIN"})
+  for (const char* name :
+       {"ZP#51.EXE", "zp#51.exe", "Zp#51.Cfg", "ZP_51_1.S3M", "zp_51_2.s3m", "ZP51TEXT.000",
+        "zp51text.319", "ZP51G123.PCX", "zp51g999.pcx", "tables.bin", "TABLES.BIN"})
     ExpectFileTitleRefused(name, std::string("named ") + name + " would overwrite");
   // Names that only look like them are fine.
-  for (const char* name : {"ZP51TEXT.TXT", "ZP51G12.PCX", "ZP51GABC.PCX", "ZP#51.TXT", "ZP_51_3.S3M",
-                           "TABLES.TXT"})
+  for (const char* name :
+       {"ZP51TEXT.TXT", "ZP51G12.PCX", "ZP51GABC.PCX", "ZP#51.TXT", "ZP_51_3.S3M", "TABLES.TXT"})
     ExpectFileTitleBuilds(name);
 }
 
 // The same rule as the reader's (the reader's table is in FrameTest): only a
 // name DOS could create, refused with the list's file and line.
 TEST(Builder, FileEntriesTakeOnlyNamesDosCouldCreate) {
-  for (const char* name : {".bashrc", "*", "?.TXT", "$(touch X)", "CON", "con.txt", "LPT1", "COM9.X",
-                           "Nul.Doc", "A+B.TXT", "[A].TXT", "ABCDEFGHI.TX", "A.B.C", "NAME."})
+  for (const char* name :
+       {".bashrc", "*", "?.TXT", "$(touch X)", "CON", "con.txt", "LPT1", "COM9.X", "Nul.Doc",
+        "A+B.TXT", "[A].TXT", "ABCDEFGHI.TX", "A.B.C", "NAME."})
     ExpectFileTitleRefused(name, "a file name DOS could create");
   for (const char* name : {"COM0.TXT", "LPT10", "{A}`~.!@#", "\xC3\x81RV\xC3\x8DZ.TXT" /* ÁRVÍZ */})
     ExpectFileTitleBuilds(name);
@@ -406,10 +407,10 @@ TEST(Builder, FileEntriesTakeOnlyNamesDosCouldCreate) {
 TEST(Builder, ReadsOnlyRegularFilesInsideTheSourceAndNoMoreThanAnItemTakes) {
   struct Case {
     const char* name;
-    std::string line;                          // added to page 1 (line 26), or issue.txt's ...
-    std::string replace;                       // ... line to replace by `line`
+    std::string line;                            // added to page 1 (line 26), or issue.txt's ...
+    std::string replace;                         // ... line to replace by `line`
     std::function<void(const fs::path&)> setUp;  // the source folder
-    int at;                                    // issue.txt line of the refusal; -1: builds
+    int at;                                      // issue.txt line of the refusal; -1: builds
     std::string message;
   };
   const auto none = [](const fs::path&) {};
@@ -445,8 +446,7 @@ TEST(Builder, ReadsOnlyRegularFilesInsideTheSourceAndNoMoreThanAnItemTakes) {
          fs::copy_file(src / "music/one.s3m", src / "music/big.s3m");
          fs::resize_file(src / "music/big.s3m", 589824);
        },
-       4,
-       "larger than 589,823 bytes, the most the reader's memory holds for a module"},
+       4, "larger than 589,823 bytes, the most the reader's memory holds for a module"},
       {"huge sparse file entry", "file | X.TXT | files/huge", "",
        [](const fs::path& src) {
          { std::ofstream(src / "files/huge"); }
@@ -509,13 +509,15 @@ TEST(Builder, CheckReportsEveryProblemAtOnce) {
   // In file and line order; every character the font lacks, once, with its column.
   const std::vector<std::string> expected = {
       src + "/issue.txt:5: music/xx.s3m: not a music module",
-      src + "/issue.txt:26: title: the reader's font has no character U+201E '„' (column 8) or "
-            "U+201D '”' (column 12)",
+      src +
+          "/issue.txt:26: title: the reader's font has no character U+201E '„' (column 8) or "
+          "U+201D '”' (column 12)",
       src + "/issue.txt:27: unknown statement 'articel'",
       src + "/issue.txt:28: /etc/hostname: an absolute path",
       src + "/texts/w.txt:1: the line has 79 characters",
-      src + "/texts/w.txt:3: the reader's font has no character U+2013 '–' (column 4) or U+2026 "
-            "'…' (column 6); a tab character (column 2): the reader draws no tabs, use spaces"};
+      src +
+          "/texts/w.txt:3: the reader's font has no character U+2013 '–' (column 4) or U+2026 "
+          "'…' (column 6); a tab character (column 2): the reader draws no tabs, use spaces"};
   for (const std::string command : {"check", "build"}) {
     SCOPED_TRACE(command);
     std::string out, err;

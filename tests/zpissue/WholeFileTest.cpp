@@ -1,13 +1,12 @@
 // Whole files that a command names: what is read, what is refused at once
 // rather than read or waited on, and writes that replace or fail.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <functional>
 
-#include "tests/common/FixtureAssets.h"
 #include "tests/common/FileSizeLimit.h"
+#include "tests/common/FixtureAssets.h"
 #include "tests/common/TempDir.h"
 #include "tools/zpissue/WholeFile.h"
 
@@ -26,17 +25,22 @@ TEST(WholeFile, ReadsRegularFilesAndRefusesTheRest) {
     bool ok;
     std::vector<uint8_t> bytes;
   } cases[] = {
-      {"file at the limit", [](const fs::path& p) { test::WriteFileBytes(p, std::vector<uint8_t>(16, 'L')); },
-       true, std::vector<uint8_t>(16, 'L')},
-      {"file past the limit", [](const fs::path& p) { test::WriteFileBytes(p, std::vector<uint8_t>(17, 'L')); },
-       false, {}},
+      {"file at the limit",
+       [](const fs::path& p) { test::WriteFileBytes(p, std::vector<uint8_t>(16, 'L')); }, true,
+       std::vector<uint8_t>(16, 'L')},
+      {"file past the limit",
+       [](const fs::path& p) { test::WriteFileBytes(p, std::vector<uint8_t>(17, 'L')); },
+       false,
+       {}},
       {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, false, {}},
       {"file", [&](const fs::path& p) { test::WriteFileBytes(p, content); }, true, content},
       {"empty file", [](const fs::path& p) { test::WriteFileBytes(p, {}); }, true, {}},
-      {"link to a file", [&](const fs::path& p) {
+      {"link to a file",
+       [&](const fs::path& p) {
          test::WriteFileBytes(d / "target", content);
          fs::create_symlink(d / "target", p);
-       }, true, content},
+       },
+       true, content},
       {"missing", [](const fs::path&) {}, false, {}},
       {"folder", [](const fs::path& p) { fs::create_directory(p); }, false, {}},
       // Opening a FIFO would wait for a writer that never comes.
@@ -72,7 +76,8 @@ TEST(WholeFile, WritesReplaceAndFailuresAreReported) {
 }
 
 std::size_t FilesIn(const fs::path& dir) {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }
 
 TEST(WholeFile, ReplacingPutsTheNewFileInPlaceOnlyWhenWhole) {

@@ -49,7 +49,7 @@ inline fs::path FixtureWithLine(const TempDir& dir, const std::string& line) {
 // zpissue run in process, as a user runs it (from a folder with no reader
 // beside it); its output and errors are kept when asked for.
 inline int Command(const std::vector<std::string>& args, std::string* out = nullptr,
-            std::string* err = nullptr) {
+                   std::string* err = nullptr) {
   std::ostringstream o, e;
   const int code = issue::RunCommand(args, "/nonexistent/zpissue", o, e);
   if (out) *out = o.str();
@@ -58,7 +58,8 @@ inline int Command(const std::vector<std::string>& args, std::string* out = null
 }
 
 // The problems of the fixture built with another background.
-inline std::vector<issue::Problem> WithBackground(const std::function<void(const fs::path&)>& write) {
+inline std::vector<issue::Problem> WithBackground(
+    const std::function<void(const fs::path&)>& write) {
   TempDir dir;
   fs::copy(Fixture().source.Path(), dir.Path(), fs::copy_options::recursive);
   write(dir.Path());

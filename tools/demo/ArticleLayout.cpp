@@ -131,7 +131,8 @@ void ArticleLayout::PlaceSignature(const std::vector<std::string>& sign) {
     return false;
   };
   while (true) {
-    while (lines_.size() > std::max<size_t>(3, pictureEnd_) && lines_.back().empty()) lines_.pop_back();
+    while (lines_.size() > std::max<size_t>(3, pictureEnd_) && lines_.back().empty())
+      lines_.pop_back();
     if (place(true) || place(false)) return;
     if (!DropLastParagraph()) {
       place(true);
@@ -159,12 +160,15 @@ bool ArticleLayout::DropLastParagraph() {
     if (lines_[i].find("[[") != std::string::npos) return false;
   }
   lines_.resize(start);
-  while (lines_.size() > std::max<size_t>(3, pictureEnd_) && lines_.back().empty()) lines_.pop_back();
+  while (lines_.size() > std::max<size_t>(3, pictureEnd_) && lines_.back().empty())
+    lines_.pop_back();
   // A subheading left without its text goes too.
   const size_t n = lines_.size();
-  if (n > std::max<size_t>(4, pictureEnd_ + 1) && lines_[n - 2].empty() && lines_[n - 1].rfind("{{", 0) == 0) {
+  if (n > std::max<size_t>(4, pictureEnd_ + 1) && lines_[n - 2].empty() &&
+      lines_[n - 1].rfind("{{", 0) == 0) {
     lines_.pop_back();
-    while (lines_.size() > std::max<size_t>(3, pictureEnd_) && lines_.back().empty()) lines_.pop_back();
+    while (lines_.size() > std::max<size_t>(3, pictureEnd_) && lines_.back().empty())
+      lines_.pop_back();
   }
   return true;
 }

@@ -58,11 +58,14 @@ class Writer {
       ++blockCount;
       // The second picture comes a few blocks on, or beside the last block
       // the material has left.
-      const bool lastBlock = !genre_.NextBodyIsFresh() || freshAtStart - genre_.FreshBody() >= share;
-      if (morePictures && (placed == 0 || blockCount >= secondPictureBlock || lastBlock || block.empty())) {
+      const bool lastBlock =
+          !genre_.NextBodyIsFresh() || freshAtStart - genre_.FreshBody() >= share;
+      if (morePictures &&
+          (placed == 0 || blockCount >= secondPictureBlock || lastBlock || block.empty())) {
         const int k = pictures[placed++];
         bool continues = false;
-        block = layout_.PlacePicture(static_cast<char>('A' + k), slots[k], block, continues, article_.title);
+        block = layout_.PlacePicture(static_cast<char>('A' + k), slots[k], block, continues,
+                                     article_.title);
         layout_.AddParagraphs(block, continues);
         continue;
       }
@@ -116,7 +119,8 @@ class Writer {
   void Header() {
     std::vector<std::string>& lines = layout_.Lines();
     lines.push_back(Centre("{{" + article_.title + "}}", kBodyWidth));
-    lines.push_back(Centre(std::string(static_cast<size_t>(DrawnWidth(article_.title)), '='), kBodyWidth));
+    lines.push_back(
+        Centre(std::string(static_cast<size_t>(DrawnWidth(article_.title)), '='), kBodyWidth));
     lines.push_back("");
   }
 
@@ -126,7 +130,8 @@ class Writer {
     std::string name = templates_.Value("szerkeszto", false);
     std::string sign = "- " + name + " -";
     if (article_.maxBytes < 600) return {sign};
-    return {std::string(static_cast<size_t>(std::max(0, kBodyWidth - DrawnWidth(sign))), ' ') + sign};
+    return {std::string(static_cast<size_t>(std::max(0, kBodyWidth - DrawnWidth(sign))), ' ') +
+            sign};
   }
 
   const PlannedArticle& article_;

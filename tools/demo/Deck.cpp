@@ -12,7 +12,9 @@ bool MatchesTitle(const Unit& unit, const std::string& upperTitle) {
   if (unit.empty() || unit.front().empty() || unit.front()[0] != '%') return false;
   std::string tags = unit.front().substr(1) + " ";
   for (size_t start = 0, end; (end = tags.find(' ', start)) != std::string::npos; start = end + 1) {
-    if (end > start && upperTitle.find(ToUpper(tags.substr(start, end - start))) != std::string::npos) return true;
+    if (end > start &&
+        upperTitle.find(ToUpper(tags.substr(start, end - start))) != std::string::npos)
+      return true;
   }
   return false;
 }
@@ -26,7 +28,8 @@ Deck::Deck(const Pool* pool, Prng& prng, std::string upperTitle, std::vector<int
 
 int Deck::FreshCount() const {
   if (!pool_ || !uses_) return 0;
-  return static_cast<int>(std::count(uses_->begin(), uses_->begin() + static_cast<long>(pool_->size()), 0));
+  return static_cast<int>(
+      std::count(uses_->begin(), uses_->begin() + static_cast<long>(pool_->size()), 0));
 }
 
 int Deck::NextUses() {
@@ -60,12 +63,14 @@ void Deck::Reshuffle() {
     const int fit = !tagged ? 1 : (!upperTitle_.empty() && MatchesTitle(unit, upperTitle_)) ? 0 : 2;
     rank[i] = 3 * (uses_ ? (*uses_)[i] : 0) + fit;
   }
-  std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return rank[a] < rank[b]; });
+  std::stable_sort(order_.begin(), order_.end(),
+                   [&](size_t a, size_t b) { return rank[a] < rank[b]; });
   // A unit written for other titles only stands in when nothing else is
   // left: a strategy game's review never talks of gas pedals.
   if (std::any_of(rank.begin(), rank.end(), [](int r) { return r % 3 != 2; })) {
-    order_.erase(std::remove_if(order_.begin(), order_.end(), [&](size_t k) { return rank[k] % 3 == 2; }),
-                 order_.end());
+    order_.erase(
+        std::remove_if(order_.begin(), order_.end(), [&](size_t k) { return rank[k] % 3 == 2; }),
+        order_.end());
   }
   next_ = 0;
 }

@@ -15,8 +15,8 @@ using Pool = std::vector<Unit>;
 
 // Picks units of one pool in a shuffled order, reshuffling when all are
 // used. Units the issue has used least come first; among those, units tagged
-// with a word of the title lead and units tagged for other titles come last. `uses` (optional) counts each unit's draws
-// across the issue.
+// with a word of the title lead and units tagged for other titles come last. `uses` (optional)
+// counts each unit's draws across the issue.
 class Deck {
  public:
   Deck(const Pool* pool, Prng& prng, std::string upperTitle = {}, std::vector<int>* uses = nullptr);

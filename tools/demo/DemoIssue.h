@@ -9,6 +9,7 @@ namespace zp::demo {
 // Reads the hand-written material from materialDir and writes the complete
 // source folder under outDir. The output depends on nothing but the material
 // and the asset writers. Throws std::runtime_error on any fault.
-void GenerateDemoSource(const std::filesystem::path& materialDir, const std::filesystem::path& outDir);
+void GenerateDemoSource(const std::filesystem::path& materialDir,
+                        const std::filesystem::path& outDir);
 
 }  // namespace zp::demo

@@ -60,7 +60,9 @@ bool Genre::NextBodyIsFresh() {
 
 Unit Genre::NextBlock(int index, bool atTop) {
   if (!NextBodyIsFresh()) {
-    NeedPool(corpus_->Pool("levelresz") ? "levelresz" : corpus_->Pool("kerdes") ? "kerdes" : "bekezdes");
+    NeedPool(corpus_->Pool("levelresz") ? "levelresz"
+             : corpus_->Pool("kerdes")  ? "kerdes"
+                                        : "bekezdes");
     return {};
   }
   if (corpus_->Pool("levelresz")) return Letter(atTop);
@@ -68,7 +70,8 @@ Unit Genre::NextBlock(int index, bool atTop) {
   // An opening only once in the issue; later articles start with the matter itself.
   if (index == 0 && article_.units == 0 && corpus_->Pool("nyito") && DeckFor("nyito").NextIsFresh())
     return templates_.Expand(DeckFor("nyito").Draw());
-  if (article_.maxBytes < 600 && corpus_->Pool("rovid")) return templates_.Expand(DeckFor("rovid").Draw());
+  if (article_.maxBytes < 600 && corpus_->Pool("rovid"))
+    return templates_.Expand(DeckFor("rovid").Draw());
   return templates_.Expand(DeckFor("bekezdes").Draw());
 }
 
@@ -91,7 +94,8 @@ Unit Genre::Letter(bool atTop) {
   auto take = [&](const std::string& pool, int n) {
     for (size_t k : DistinctIndices(pool, n)) {
       const Unit passage = templates_.Expand(NeedPool(pool.c_str())->at(k));
-      if (passage.size() != 2) throw std::runtime_error("a letter passage of [" + pool + "] lacks its reply");
+      if (passage.size() != 2)
+        throw std::runtime_error("a letter passage of [" + pool + "] lacks its reply");
       body.push_back(passage[0]);
       reply.push_back(passage[1]);
     }
@@ -103,7 +107,8 @@ Unit Genre::Letter(bool atTop) {
   const int others = prng_.Between(1, 2);
   take("levelresz", others);
   const std::string closing = templates_.Expand(DeckFor("bucsu").Draw()).front();
-  const std::string reader = templates_.Distinct("olvaso");  // no reader writes twice in one article
+  const std::string reader =
+      templates_.Distinct("olvaso");  // no reader writes twice in one article
   const std::string town = templates_.Value("varos", true);
   body.push_back(closing + " {{" + reader + "}}, " + town);
   u.push_back(JoinWords(body));
@@ -116,7 +121,8 @@ std::vector<size_t> Genre::DistinctIndices(const std::string& pool, int n) {
   std::vector<size_t> picked;
   if (n <= 0 || !corpus_->Pool(pool.c_str())) return picked;
   Deck& deck = DeckFor(pool);
-  while (static_cast<int>(picked.size()) < n && deck.NextIsFresh()) picked.push_back(deck.DrawIndex());
+  while (static_cast<int>(picked.size()) < n && deck.NextIsFresh())
+    picked.push_back(deck.DrawIndex());
   return picked;
 }
 

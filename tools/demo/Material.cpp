@@ -22,8 +22,11 @@ std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::string line;
   for (char c : text) {
-    if (c == '\n') { lines.push_back(line); line.clear(); }
-    else if (c != '\r') line += c;
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else if (c != '\r')
+      line += c;
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
@@ -40,8 +43,11 @@ std::vector<std::string> SplitFields(const std::string& line) {
   std::vector<std::string> fields;
   std::string field;
   for (char c : line) {
-    if (c == '|') { fields.push_back(Trim(field)); field.clear(); }
-    else field += c;
+    if (c == '|') {
+      fields.push_back(Trim(field));
+      field.clear();
+    } else
+      field += c;
   }
   fields.push_back(Trim(field));
   return fields;
@@ -88,13 +94,20 @@ std::vector<PlannedSection> ParseContents(const std::string& text) {
       e.article.maxBytes = hi;
       for (size_t i = 2; i < f.size(); ++i) {
         const std::string& opt = f[i];
-        if (opt == "pictures") e.article.pictures = true;
-        else if (opt.rfind("size=", 0) == 0) ParseRange(opt.substr(5), e.article.minBytes, e.article.maxBytes);
-        else if (opt.rfind("lines=", 0) == 0) e.article.exactLines = std::stoi(opt.substr(6));
-        else if (opt.rfind("topic=", 0) == 0) e.article.topic = opt.substr(6);
-        else if (opt.rfind("tags=", 0) == 0) e.article.tags = opt.substr(5);
-        else if (opt.rfind("units=", 0) == 0) e.article.units = std::stoi(opt.substr(6));
-        else fail("unknown article option");
+        if (opt == "pictures")
+          e.article.pictures = true;
+        else if (opt.rfind("size=", 0) == 0)
+          ParseRange(opt.substr(5), e.article.minBytes, e.article.maxBytes);
+        else if (opt.rfind("lines=", 0) == 0)
+          e.article.exactLines = std::stoi(opt.substr(6));
+        else if (opt.rfind("topic=", 0) == 0)
+          e.article.topic = opt.substr(6);
+        else if (opt.rfind("tags=", 0) == 0)
+          e.article.tags = opt.substr(5);
+        else if (opt.rfind("units=", 0) == 0)
+          e.article.units = std::stoi(opt.substr(6));
+        else
+          fail("unknown article option");
       }
     } else if (f[0] == "pictures") {
       if (f.size() != 2) fail("pictures | first-last");
@@ -121,7 +134,8 @@ Corpus ParseCorpus(const std::string& text) {
   std::vector<std::string> unit;
   std::string paragraph;
   auto endParagraph = [&] {
-    std::string p = !paragraph.empty() && paragraph[0] == '\n' ? paragraph : NormalizeSpaces(paragraph);
+    std::string p =
+        !paragraph.empty() && paragraph[0] == '\n' ? paragraph : NormalizeSpaces(paragraph);
     if (!p.empty()) unit.push_back(p);
     paragraph.clear();
   };
@@ -141,8 +155,14 @@ Corpus ParseCorpus(const std::string& text) {
       pool = &corpus.pools[line.substr(1, line.size() - 2)];
       continue;
     }
-    if (line.empty()) { endUnit(); continue; }
-    if (line == "~") { endParagraph(); continue; }
+    if (line.empty()) {
+      endUnit();
+      continue;
+    }
+    if (line == "~") {
+      endParagraph();
+      continue;
+    }
     if (line.rfind("% ", 0) == 0 && unit.empty() && paragraph.empty()) {
       unit.push_back("%" + line.substr(2));  // the unit's tags
       continue;

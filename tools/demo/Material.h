@@ -20,7 +20,7 @@ struct Corpus {
 struct PlannedArticle {
   std::string title;
   std::string topic;
-  int minBytes = 0;   // target size range of the decoded text
+  int minBytes = 0;  // target size range of the decoded text
   int maxBytes = 0;
   int exactLines = 0;  // when non-zero, the text has exactly this many lines
   bool pictures = false;
@@ -30,9 +30,9 @@ struct PlannedArticle {
 
 struct PlannedEntry {
   enum class Kind { Heading, Article, Pictures } kind = Kind::Heading;
-  std::string text;          // heading text
-  PlannedArticle article;    // for Article
-  int firstPicture = 0;      // for Pictures: a range of the demo pictures
+  std::string text;        // heading text
+  PlannedArticle article;  // for Article
+  int firstPicture = 0;    // for Pictures: a range of the demo pictures
   int lastPicture = 0;
 };
 
@@ -43,7 +43,7 @@ struct PlannedSection {
 
 struct Material {
   std::vector<PlannedSection> sections;
-  Corpus names;                        // pools of invented names, one name a unit
+  Corpus names;  // pools of invented names, one name a unit
   std::map<std::string, Corpus> topics;
 };
 

@@ -25,7 +25,9 @@ class Prng {
   size_t Below(size_t n) { return static_cast<size_t>((Next() >> 11) % n); }
 
   // Uniform in [lo, hi].
-  int Between(int lo, int hi) { return lo + static_cast<int>(Below(static_cast<size_t>(hi - lo + 1))); }
+  int Between(int lo, int hi) {
+    return lo + static_cast<int>(Below(static_cast<size_t>(hi - lo + 1)));
+  }
 
   template <typename T>
   void Shuffle(std::vector<T>& v) {

@@ -25,8 +25,15 @@ bool IsPictureCode(std::string_view s, size_t i) {
 }
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kCase = {{
-    {"á", "Á"}, {"é", "É"}, {"í", "Í"}, {"ó", "Ó"}, {"ö", "Ö"},
-    {"ő", "Ő"}, {"ú", "Ú"}, {"ü", "Ü"}, {"ű", "Ű"},
+    {"á", "Á"},
+    {"é", "É"},
+    {"í", "Í"},
+    {"ó", "Ó"},
+    {"ö", "Ö"},
+    {"ő", "Ő"},
+    {"ú", "Ú"},
+    {"ü", "Ü"},
+    {"ű", "Ű"},
 }};
 
 // Splits text into words; each word carries the markup it contains.
@@ -48,8 +55,13 @@ std::vector<std::string> SplitWords(std::string_view text) {
 // Whether a highlight is open after `word`, given whether it was before.
 bool HighlightAfter(std::string_view word, bool open) {
   for (size_t i = 0; i + 1 < word.size(); ++i) {
-    if (word[i] == '{' && word[i + 1] == '{') { open = true; ++i; }
-    else if (word[i] == '}' && word[i + 1] == '}') { open = false; ++i; }
+    if (word[i] == '{' && word[i + 1] == '{') {
+      open = true;
+      ++i;
+    } else if (word[i] == '}' && word[i + 1] == '}') {
+      open = false;
+      ++i;
+    }
   }
   return open;
 }
@@ -59,8 +71,14 @@ bool HighlightAfter(std::string_view word, bool open) {
 int DrawnWidth(std::string_view line) {
   int cells = 0;
   for (size_t i = 0; i < line.size();) {
-    if (IsMarkup(line, i)) { i += 2; continue; }
-    if (IsPictureCode(line, i)) { i += 5; continue; }
+    if (IsMarkup(line, i)) {
+      i += 2;
+      continue;
+    }
+    if (IsPictureCode(line, i)) {
+      i += 5;
+      continue;
+    }
     i += SequenceLength(static_cast<unsigned char>(line[i]));
     ++cells;
   }
@@ -70,8 +88,16 @@ int DrawnWidth(std::string_view line) {
 int EncodedLength(std::string_view line) {
   int bytes = 0;
   for (size_t i = 0; i < line.size();) {
-    if (IsMarkup(line, i)) { i += 2; ++bytes; continue; }
-    if (IsPictureCode(line, i)) { i += 5; bytes += 2; continue; }
+    if (IsMarkup(line, i)) {
+      i += 2;
+      ++bytes;
+      continue;
+    }
+    if (IsPictureCode(line, i)) {
+      i += 5;
+      bytes += 2;
+      continue;
+    }
     i += SequenceLength(static_cast<unsigned char>(line[i]));
     ++bytes;
   }
@@ -81,8 +107,14 @@ int EncodedLength(std::string_view line) {
 bool UsesMagazineLetters(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\n') { ++i; continue; }
-    if (c >= 0x20 && c < 0x7F) { ++i; continue; }
+    if (c == '\n') {
+      ++i;
+      continue;
+    }
+    if (c >= 0x20 && c < 0x7F) {
+      ++i;
+      continue;
+    }
     size_t n = SequenceLength(c);
     std::string_view seq = text.substr(i, n);
     bool known = false;
@@ -108,7 +140,10 @@ std::vector<std::string> WrapParagraph(std::string_view text, int width, int ind
       cells = 0;
       lineEmpty = true;
     }
-    if (!lineEmpty) { line += ' '; ++cells; }
+    if (!lineEmpty) {
+      line += ' ';
+      ++cells;
+    }
     line += word;
     cells += w;
     lineEmpty = false;
@@ -158,8 +193,8 @@ std::string FixArticles(std::string_view text) {
     out += text[i];
     const char c = text[i];
     if (c != 'a' && c != 'A') continue;
-    const bool startsWord = i == 0 || text[i - 1] == ' ' || text[i - 1] == '(' || text[i - 1] == '"' ||
-                            (i >= 2 && text.compare(i - 2, 2, "{{") == 0);
+    const bool startsWord = i == 0 || text[i - 1] == ' ' || text[i - 1] == '(' ||
+                            text[i - 1] == '"' || (i >= 2 && text.compare(i - 2, 2, "{{") == 0);
     if (!startsWord || i + 1 >= text.size() || text[i + 1] != ' ') continue;
     size_t next = i + 2;
     if (text.compare(next, 2, "{{") == 0) next += 2;

@@ -11,19 +11,19 @@
 #include "tools/export/Html.h"
 #include "tools/export/IssueImage.h"
 #include "tools/export/MagazineText.h"
-#include "tools/export/Pictures.h"
 #include "tools/export/PageShots.h"
+#include "tools/export/Pictures.h"
 #include "tools/export/SourceExport.h"
 #include "tools/export/TuneAudio.h"
-#include "tools/zpissue/WorkPool.h"
 #include "tools/zpissue/WholeFile.h"
+#include "tools/zpissue/WorkPool.h"
 
 namespace zp::exporter {
 namespace {
 
 namespace fs = std::filesystem;
-using issue::WorkPool;
 using issue::WaitAll;
+using issue::WorkPool;
 
 // What one task of the export tells: its lines for standard error and its
 // count of failures. The lines are printed in the order of the items, so
@@ -106,15 +106,9 @@ class Exporter {
     EditionEntry& out = edition_.entries[n];
     TaskLog& log = logs_[n];
     switch (static_cast<ItemKind>(entry.kind)) {
-      case ItemKind::Article:
-        ExportArticle(log, n, entry, out);
-        break;
-      case ItemKind::Picture:
-        ExportPicture(log, n, entry, out);
-        break;
-      case ItemKind::File:
-        ExportFile(log, n, entry, out);
-        break;
+      case ItemKind::Article: ExportArticle(log, n, entry, out); break;
+      case ItemKind::Picture: ExportPicture(log, n, entry, out); break;
+      case ItemKind::File: ExportFile(log, n, entry, out); break;
       default:  // headings and unknown kinds store nothing
         break;
     }
@@ -146,8 +140,7 @@ class Exporter {
     if (!background) {
       Report(log, "background", error);
     } else {
-      edition_.background =
-          WritePicture(log, out_ / "pictures" / "background.png", *background);
+      edition_.background = WritePicture(log, out_ / "pictures" / "background.png", *background);
     }
   }
 
@@ -174,8 +167,7 @@ class Exporter {
 
   static std::string EntryName(unsigned n) { return "entry " + EntryNumber(n); }
 
-  bool Decode(TaskLog& log, const std::string& what, uint32_t offset,
-              std::vector<uint8_t>& bytes) {
+  bool Decode(TaskLog& log, const std::string& what, uint32_t offset, std::vector<uint8_t>& bytes) {
     std::string error;
     if (DecodeItem(issue_.Archive(), offset, bytes, error)) return true;
     Report(log, what, error);
@@ -228,8 +220,7 @@ class Exporter {
         out.intact = false;
         continue;
       }
-      if (WritePicture(log, out_ / "inline" / (EntryNumber(n) + "-" + letter + ".png"),
-                       *picture))
+      if (WritePicture(log, out_ / "inline" / (EntryNumber(n) + "-" + letter + ".png"), *picture))
         out.inlines[k] = PictureSize{picture->width, picture->height};
     }
   }
@@ -287,7 +278,8 @@ int ExportIssue(const fs::path& issueDir, const fs::path& outDir, std::ostream& 
     err << "zpexport: " << error << "\n";
     return 1;
   }
-  for (const char* sub : {"texts", "pictures", "inline", "music", "articles", "files", "contents"}) {
+  for (const char* sub :
+       {"texts", "pictures", "inline", "music", "articles", "files", "contents"}) {
     // A folder of its own: a link there would take the files elsewhere.
     std::error_code ec;
     fs::create_directories(outDir, ec);
@@ -320,16 +312,20 @@ int RunExport(const std::vector<std::string>& args, std::ostream& err) {
       source = true;
     } else if (options.Valued("--jobs", value)) {
       const auto count = front::ParseBoundedInt(value, 1, 9999);
-      if (count) jobs = static_cast<unsigned>(*count);
-      else options.Fail("--jobs takes a number from 1 to 9999");
+      if (count)
+        jobs = static_cast<unsigned>(*count);
+      else
+        options.Fail("--jobs takes a number from 1 to 9999");
     } else if (options.IsOption()) {
       options.RejectUnknown();
     } else {
       folders.push_back(options.Argument());
     }
   }
-  if (!options.Failed() && folders.size() != 2) options.Fail("needs two folders, ISSUE_DIR OUT_DIR");
-  if (!options.Failed() && source && jobs != 0) options.Fail("--jobs is for the plain export, not --source");
+  if (!options.Failed() && folders.size() != 2)
+    options.Fail("needs two folders, ISSUE_DIR OUT_DIR");
+  if (!options.Failed() && source && jobs != 0)
+    options.Fail("--jobs is for the plain export, not --source");
   if (options.Failed()) {
     err << "zpexport: " << options.Error() << "\n"
         << "usage: zpexport [--jobs N] ISSUE_DIR OUT_DIR\n"

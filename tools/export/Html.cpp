@@ -35,27 +35,40 @@ std::string Style(const Edition& edition, const std::string& root) {
   // Wide screens set a page's shot and its text side by side; below about
   // 700 px the shot scales to the width and the text goes under it, wrapping.
   return "<style>\n"
-         "body{background:#07070b;color:" + text +
+         "body{background:#07070b;color:" +
+         text +
          ";margin:0;padding:16px;"
          "font:13.33px/16px \"DejaVu Sans Mono\",\"Liberation Mono\",Consolas,monospace}\n"
-         "a{color:" + title + ";text-decoration:none}a:hover{text-decoration:underline}\n"
-         "mark{background:none;color:" + highlight + "}\n"
-         "h1,h2{font:inherit;color:" + title + ";margin:0 0 16px}\n"
+         "a{color:" +
+         title +
+         ";text-decoration:none}a:hover{text-decoration:underline}\n"
+         "mark{background:none;color:" +
+         highlight +
+         "}\n"
+         "h1,h2{font:inherit;color:" +
+         title +
+         ";margin:0 0 16px}\n"
          "nav,.box{width:80ch;max-width:100%;margin:0 auto 16px}nav{display:flex;flex-wrap:wrap}"
          "nav a{margin-right:2ch}\n"
          ".grid{max-width:100%;overflow-x:auto;margin:0 auto 16px;width:80ch}\n"
          ".screen{position:relative;width:80ch;height:480px;overflow:hidden;"
-         "background:" + screen + "}\n"
+         "background:" +
+         screen +
+         "}\n"
          ".at{position:absolute;margin:0;font:inherit;white-space:pre;z-index:1}\n"
-         ".title{color:" + title + "}.heading{font-weight:bold}\n"
+         ".title{color:" +
+         title +
+         "}.heading{font-weight:bold}\n"
          ".screen img{position:absolute;z-index:0;image-rendering:pixelated}\n"
          ".picture img{display:block;margin:0 auto;image-rendering:pixelated}\n"
          "img.screen{display:block;max-width:100%;height:auto;aspect-ratio:4/3}\n"
          ".page{display:flex;flex-wrap:wrap;gap:16px;justify-content:center;margin:0 0 24px}\n"
          ".shot{position:relative;width:640px;max-width:100%;flex:none}\n"
-         ".shot img{display:block;width:100%;height:auto;aspect-ratio:4/3;image-rendering:pixelated}\n"
+         ".shot "
+         "img{display:block;width:100%;height:auto;aspect-ratio:4/3;image-rendering:pixelated}\n"
          ".shot a{position:absolute;display:block}.shot a:hover,.shot a:focus{outline:2px solid " +
-         title + "}\n"
+         title +
+         "}\n"
          ".text{margin:0;white-space:pre;font:inherit;min-width:80ch}\n"
          ".list{columns:2;width:80ch;max-width:100%;margin:0 auto 16px;padding:0;list-style:none}\n"
          ".tune{margin:0 0 16px}.tune audio{display:block;margin:4px 0;max-width:100%}\n"
@@ -76,9 +89,9 @@ std::string Head(const Edition& edition, const std::string& root, const std::str
 
 // Text placed on the 80 x 30 grid of the screen, as the reader draws it.
 std::string At(unsigned column, unsigned row, const std::string& cls, const std::string& html) {
-  return "<div class=\"at" + (cls.empty() ? "" : " " + cls) + "\" style=\"left:" +
-         std::to_string(column) + "ch;top:" + std::to_string(kRowHeight * row) + "px\">" + html +
-         "</div>\n";
+  return "<div class=\"at" + (cls.empty() ? "" : " " + cls) +
+         "\" style=\"left:" + std::to_string(column) +
+         "ch;top:" + std::to_string(kRowHeight * row) + "px\">" + html + "</div>\n";
 }
 
 std::string Runs(const std::vector<TextRun>& runs) {
@@ -108,14 +121,10 @@ std::string Two(unsigned n) {
 // Path of an entry's page from the output folder.
 std::string PagePath(const EditionEntry& entry, unsigned number) {
   switch (entry.link) {
-    case EditionEntry::Link::Article:
-      return "articles/" + EntryNumber(number) + ".html";
-    case EditionEntry::Link::Picture:
-      return "pictures/" + EntryNumber(number) + ".html";
-    case EditionEntry::Link::File:
-      return "files/" + EntryNumber(number) + ".bin";
-    case EditionEntry::Link::None:
-      break;
+    case EditionEntry::Link::Article: return "articles/" + EntryNumber(number) + ".html";
+    case EditionEntry::Link::Picture: return "pictures/" + EntryNumber(number) + ".html";
+    case EditionEntry::Link::File: return "files/" + EntryNumber(number) + ".bin";
+    case EditionEntry::Link::None: break;
   }
   return {};
 }
@@ -125,7 +134,8 @@ bool HasPage(const EditionEntry& entry) {
 }
 
 bool WriteText(const fs::path& path, const std::string& text, std::ostream& err) {
-  if (!issue::ReplaceWholeFile(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) {
+  if (!issue::ReplaceWholeFile(
+          path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) {
     err << "zpexport: " << path.string() << ": cannot be written\n";
     return false;
   }
@@ -263,25 +273,25 @@ std::string ArticlePage(const Edition& edition, unsigned number) {
   for (std::size_t page = 0; page < pages; ++page) {
     const std::string id = "p" + std::to_string(page + 1);
     if (!entry.shots) {
-      html += "<section id=\"" + id + "\">\n" + GridPage(edition, number, page, pages) +
-              "</section>\n";
+      html +=
+          "<section id=\"" + id + "\">\n" + GridPage(edition, number, page, pages) + "</section>\n";
       continue;
     }
     // The reader's previous / next buttons turn pages; at the article's
     // ends they lead to the neighbouring items.
-    const std::string previous = page > 0 ? "#p" + std::to_string(page)
-                                          : NeighbourLink(edition, number, -1);
-    const std::string next = page + 1 < pages ? "#p" + std::to_string(page + 2)
-                                              : NeighbourLink(edition, number, 1);
-    const std::string shot = fs::path(ArticleShotName(number, static_cast<unsigned>(page + 1))).filename().string();
+    const std::string previous =
+        page > 0 ? "#p" + std::to_string(page) : NeighbourLink(edition, number, -1);
+    const std::string next =
+        page + 1 < pages ? "#p" + std::to_string(page + 2) : NeighbourLink(edition, number, 1);
+    const std::string shot =
+        fs::path(ArticleShotName(number, static_cast<unsigned>(page + 1))).filename().string();
     html += "<section class=\"page\" id=\"" + id + "\">\n<div class=\"shot\"><img src=\"" + shot +
             "\" width=\"640\" height=\"480\" alt=\"" + HtmlEscape(title) + ", " +
             std::to_string(page + 1) + "/" + std::to_string(pages) + "\">" +
             ButtonBar(previous, next, ContentsLink(number),
                       {"../texts/" + EntryNumber(number) + ".txt", "../index.html#music",
                        "../index.html#colophon"}) +
-            "</div>\n<pre class=\"text\">" +
-            PageText(entry, page) + "</pre>\n</section>\n";
+            "</div>\n<pre class=\"text\">" + PageText(entry, page) + "</pre>\n</section>\n";
   }
   return html + Navigation(edition, number) + "</body>\n</html>\n";
 }
@@ -306,8 +316,8 @@ std::string ContentsTitle(const EditionEntry& entry, unsigned number) {
 // One contents page as the reader shows it: its shot with the titles and
 // the page buttons as links, then the titles as text.
 std::string ContentsPage(const Edition& edition, unsigned p) {
-  std::string html = "<section id=\"page" + std::to_string(p + 1) + "\">\n<h2 class=\"box\">Tartalom " +
-                     Two(p + 1) + "/08</h2>\n";
+  std::string html = "<section id=\"page" + std::to_string(p + 1) +
+                     "\">\n<h2 class=\"box\">Tartalom " + Two(p + 1) + "/08</h2>\n";
   std::string list = "<ul class=\"list\">\n";
   std::string spots;
   for (unsigned i = 0; i < kEntriesPerPage; ++i) {
@@ -349,10 +359,10 @@ std::string TuneBlock(const Edition& edition, unsigned k) {
   const Tune& tune = edition.tunes[k];
   const std::string module = kModuleFiles[k];
   const std::string file = "music/" + fs::path(module).stem().string();
-  std::string html = "<div class=\"tune\"><div><span class=\"title\">" +
-                     HtmlEscape(tune.title.empty() ? "Tune " + std::to_string(k + 1) : tune.title) +
-                     "</span>" + (edition.credit.empty() ? "" : " &ndash; " + HtmlEscape(edition.credit)) +
-                     "</div>\n";
+  std::string html =
+      "<div class=\"tune\"><div><span class=\"title\">" +
+      HtmlEscape(tune.title.empty() ? "Tune " + std::to_string(k + 1) : tune.title) + "</span>" +
+      (edition.credit.empty() ? "" : " &ndash; " + HtmlEscape(edition.credit)) + "</div>\n";
   if (tune.audio)
     html += "<audio controls preload=\"metadata\" src=\"" + file + ".opus\"></audio>\n";
   if (tune.module)
@@ -369,17 +379,10 @@ std::string DownloadsBlock(const Edition& edition) {
     const EditionEntry& entry = edition.entries[n];
     std::string href;
     switch (entry.link) {
-      case EditionEntry::Link::Article:
-        href = "texts/" + EntryNumber(n) + ".txt";
-        break;
-      case EditionEntry::Link::Picture:
-        href = "pictures/" + EntryNumber(n) + ".png";
-        break;
-      case EditionEntry::Link::File:
-        href = PagePath(entry, n);
-        break;
-      case EditionEntry::Link::None:
-        continue;
+      case EditionEntry::Link::Article: href = "texts/" + EntryNumber(n) + ".txt"; break;
+      case EditionEntry::Link::Picture: href = "pictures/" + EntryNumber(n) + ".png"; break;
+      case EditionEntry::Link::File: href = PagePath(entry, n); break;
+      case EditionEntry::Link::None: continue;
     }
     const std::string title = PlainTitle(entry.title).empty() ? EntryNumber(n) : Runs(entry.title);
     list += "<li><a href=\"" + href + "\" download>" + title + "</a></li>\n";
@@ -390,7 +393,8 @@ std::string DownloadsBlock(const Edition& edition) {
     list += "<li><a href=\"music/" + name + "\" download>" + name + "</a></li>\n";
   }
   return "<section class=\"box\" id=\"downloads\">\n<h2>Let&ouml;lt&eacute;sek</h2>\n"
-         "<details><summary>Amit a lemez gombja ment: a cikkek sz&ouml;vegk&eacute;nt, a k&eacute;pek, "
+         "<details><summary>Amit a lemez gombja ment: a cikkek sz&ouml;vegk&eacute;nt, a "
+         "k&eacute;pek, "
          "a f&aacute;jlok &eacute;s a zen&eacute;k</summary>\n<ul class=\"list\">\n" +
          list + "</ul>\n</details>\n</section>\n";
 }
@@ -400,8 +404,9 @@ std::string IndexPage(const Edition& edition) {
   html += "<h1 class=\"box\">ZEPHYRILLON #51</h1>\n<nav>";
   for (unsigned p = 1; p <= kContentsPages; ++p)
     html += "<a href=\"#page" + std::to_string(p) + "\">" + Two(p) + "</a>";
-  html += "<a href=\"#music\">Zene</a><a href=\"#downloads\">Let&ouml;lt&eacute;sek</a>"
-          "<a href=\"#colophon\">Colophon</a></nav>\n";
+  html +=
+      "<a href=\"#music\">Zene</a><a href=\"#downloads\">Let&ouml;lt&eacute;sek</a>"
+      "<a href=\"#colophon\">Colophon</a></nav>\n";
   html += "<div class=\"starts\">\n";
   const auto start = [&](bool present, const std::string& path, const std::string& label) {
     if (present)
@@ -415,15 +420,17 @@ std::string IndexPage(const Edition& edition) {
   html += "<section class=\"box\" id=\"music\">\n<h2>Zene</h2>\n";
   for (unsigned k = 0; k < 2; ++k) html += TuneBlock(edition, k);
   html += "</section>\n" + DownloadsBlock(edition);
-  html += "<section class=\"box colophon\" id=\"colophon\" lang=\"en\">\n<h2>Colophon</h2>\n"
-          "<p>Issue 51 of the Hungarian disk magazine ZEPHYRILLON, as a web edition. The contents "
-          "and article pages are shots of the magazine's reader program running on a virtual PC, "
-          "each beside its text; the tunes are played by the reader's own module player, one pass "
-          "with its fade at the end, and encoded as Opus.</p>\n"
-          "<p>Made by zpexport from the built issue; the same tool writes the issue back as an "
-          "editable source folder.</p>\n";
+  html +=
+      "<section class=\"box colophon\" id=\"colophon\" lang=\"en\">\n<h2>Colophon</h2>\n"
+      "<p>Issue 51 of the Hungarian disk magazine ZEPHYRILLON, as a web edition. The contents "
+      "and article pages are shots of the magazine's reader program running on a virtual PC, "
+      "each beside its text; the tunes are played by the reader's own module player, one pass "
+      "with its fade at the end, and encoded as Opus.</p>\n"
+      "<p>Made by zpexport from the built issue; the same tool writes the issue back as an "
+      "editable source folder.</p>\n";
   if (edition.background)
-    html += "<p>The reader's background: <a href=\"pictures/background.png\">background.png</a>.</p>\n";
+    html +=
+        "<p>The reader's background: <a href=\"pictures/background.png\">background.png</a>.</p>\n";
   return html + "</section>\n</body>\n</html>\n";
 }
 
@@ -434,23 +441,12 @@ std::string HtmlEscape(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
     }
   }
   return out;
@@ -473,9 +469,11 @@ bool WriteEdition(const Edition& edition, const fs::path& outDir, std::ostream& 
   for (unsigned n = 0; n < kContentsEntries; ++n) {
     const EditionEntry& entry = edition.entries[n];
     if (entry.link == EditionEntry::Link::Article)
-      ok &= WriteText(outDir / "articles" / (EntryNumber(n) + ".html"), ArticlePage(edition, n), err);
+      ok &=
+          WriteText(outDir / "articles" / (EntryNumber(n) + ".html"), ArticlePage(edition, n), err);
     if (entry.link == EditionEntry::Link::Picture)
-      ok &= WriteText(outDir / "pictures" / (EntryNumber(n) + ".html"), PicturePage(edition, n), err);
+      ok &=
+          WriteText(outDir / "pictures" / (EntryNumber(n) + ".html"), PicturePage(edition, n), err);
   }
   return ok;
 }

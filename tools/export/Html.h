@@ -33,7 +33,7 @@ struct EditionEntry {
 };
 
 struct Tune {
-  std::string title;   // the music menu's title, UTF-8
+  std::string title;    // the music menu's title, UTF-8
   bool module = false;  // music/ZP_51_N.S3M written
   bool audio = false;   // music/ZP_51_N.opus written
 };

@@ -15,13 +15,16 @@ std::optional<IssueImage> LoadIssueImage(const fs::path& dir, std::string& error
   const fs::path exe = dir / kProgramFileName;
   // tables.bin serves an executable that carries none.
   std::optional<IssueTables> beside;
-  if (std::vector<uint8_t> bytes; ReadWholeFile(dir / kTablesFileName, bytes, issue::kTableFileLimit))
+  if (std::vector<uint8_t> bytes;
+      ReadWholeFile(dir / kTablesFileName, bytes, issue::kTableFileLimit))
     beside = ParseTables(bytes);
-  if (!front::ReadIssueImage(exe, issue.image, error, beside ? &*beside : nullptr)) return std::nullopt;
+  if (!front::ReadIssueImage(exe, issue.image, error, beside ? &*beside : nullptr))
+    return std::nullopt;
   std::optional<IssueTables> tables = FindTablesInImage(issue.image);
   if (!tables) tables = std::move(beside);
   if (!tables) {
-    error = exe.string() + ": no issue tables in it and no readable " + kTablesFileName + " beside it";
+    error =
+        exe.string() + ": no issue tables in it and no readable " + kTablesFileName + " beside it";
     return std::nullopt;
   }
   const int64_t fromEnd = tables->offsets.archiveStartFromEnd;

@@ -15,8 +15,8 @@ namespace zp::exporter {
 
 struct IssueImage {
   IssueTables tables;
-  std::vector<uint8_t> image;     // the whole ZP#51.EXE
-  std::size_t archiveStart = 0;   // where the archive begins in `image`
+  std::vector<uint8_t> image;    // the whole ZP#51.EXE
+  std::size_t archiveStart = 0;  // where the archive begins in `image`
   std::span<const uint8_t> Archive() const {
     return std::span<const uint8_t>(image).subspan(archiveStart);
   }

@@ -23,10 +23,10 @@ namespace zp::exporter {
 namespace {
 
 namespace fs = std::filesystem;
-using issue::WorkPool;
-using issue::WaitAll;
 using headless::Command;
 using headless::CommandKind;
+using issue::WaitAll;
+using issue::WorkPool;
 
 // A frame budget far above what the walk takes, so a damaged issue cannot
 // keep the run going.
@@ -248,7 +248,8 @@ bool ShootPages(const fs::path& exe, const IssueTables& tables, const ArticlePag
   const fs::path scratch = folder.Path();
   const std::vector<ShotRun> runs = SplitIntoRuns(pages);
   if (!folder.Made() || !machine::MakeFolder(outDir / "contents")) {
-    err << "zpexport: " << outDir.string() << ": no folders can be made there for the reader and its shots\n";
+    err << "zpexport: " << outDir.string()
+        << ": no folders can be made there for the reader and its shots\n";
     return false;
   }
   std::error_code ec;

@@ -17,8 +17,8 @@ namespace zp::exporter {
 using ArticlePages = std::array<unsigned, kContentsEntries>;
 
 // Shot names inside the output folder.
-std::string ContentsShotName(unsigned page);                  // "contents/1.png"
-std::string ArticleShotName(unsigned entry, unsigned page);   // "articles/007-1.png"
+std::string ContentsShotName(unsigned page);                 // "contents/1.png"
+std::string ArticleShotName(unsigned entry, unsigned page);  // "articles/007-1.png"
 
 // Runs the reader of `exe` (its tables `tables`) in a scratch folder inside
 // `outDir` with no sound and VESA, several runs at once on `pool`, and

@@ -54,8 +54,8 @@ std::optional<IndexedPicture> DecodePcx(std::span<const uint8_t> pcx, std::strin
   IndexedPicture picture;
   picture.width = small ? 320 : static_cast<int>(kScreenWidth);
   picture.height = small ? 200 : static_cast<int>(kScreenHeight);
-  picture.pixels.assign(screen.begin(),
-                        screen.begin() + static_cast<std::ptrdiff_t>(picture.width) * picture.height);
+  picture.pixels.assign(
+      screen.begin(), screen.begin() + static_cast<std::ptrdiff_t>(picture.width) * picture.height);
   const std::span<const uint8_t> palette = pcx.last(kPcxPaletteSize);
   for (int i = 0; i < 256; ++i)
     picture.colours[i] = 0xFF000000u | (uint32_t{palette[3 * i]} << 16) |

@@ -185,11 +185,8 @@ class SourceExporter {
     const std::string number = EntryNumber(n);
     std::vector<uint8_t> bytes;
     switch (static_cast<ItemKind>(entry.kind)) {
-      case ItemKind::Heading:
-        list_ << "heading" << titled << "\n";
-        return;
-      case ItemKind::Article:
-        return Article(n, entry, title);
+      case ItemKind::Heading: list_ << "heading" << titled << "\n"; return;
+      case ItemKind::Article: return Article(n, entry, title);
       case ItemKind::Picture:
         if (Item(EntryWhat(n), entry.offset, "pictures/" + number + ".pcx", bytes))
           CheckImage(EntryWhat(n), issue::CheckPcx(bytes, true));
@@ -253,9 +250,10 @@ class SourceExporter {
       const auto tables = SerializeTables(built.tables);
       const auto original = SerializeTables(issue_.tables);
       if (tables != original) {
-        Problem(kTablesFileName, "the rebuilt tables differ from byte " +
-                                  std::to_string(FirstDifference(tables, original)) +
-                                  " (the issue lays out its archive otherwise than the builder)");
+        Problem(kTablesFileName,
+                "the rebuilt tables differ from byte " +
+                    std::to_string(FirstDifference(tables, original)) +
+                    " (the issue lays out its archive otherwise than the builder)");
       } else if (!std::ranges::equal(built.archive, issue_.Archive())) {
         Problem("archive", "the rebuilt archive differs from byte " +
                                std::to_string(FirstDifference(built.archive, issue_.Archive())) +

@@ -90,7 +90,8 @@ std::vector<int16_t> RenderTune(std::span<const uint8_t> module) {
   player.PlayerStop();
   panel.SetFront(nullptr);
   // From the start of the tune on.
-  const std::size_t first = 2 * static_cast<std::size_t>(start * machine::kAudioRate / 1'000'000'000ull);
+  const std::size_t first =
+      2 * static_cast<std::size_t>(start * machine::kAudioRate / 1'000'000'000ull);
   out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(std::min(first, out.size())));
   return out;
 }
@@ -110,12 +111,12 @@ bool WriteOpus(const std::vector<int16_t>& stereo, const std::string& title,
     error = "cannot be written (only a regular file or a new name)";
     return false;
   }
-  OpusEncCallbacks callbacks{
-      [](void* user, const unsigned char* bytes, opus_int32 length) {
-        const auto put = static_cast<machine::FileBesideName*>(user)->Write(bytes, static_cast<std::size_t>(length));
-        return put && *put == static_cast<std::size_t>(length) ? 0 : 1;
-      },
-      [](void*) { return 0; }};
+  OpusEncCallbacks callbacks{[](void* user, const unsigned char* bytes, opus_int32 length) {
+                               const auto put = static_cast<machine::FileBesideName*>(user)->Write(
+                                   bytes, static_cast<std::size_t>(length));
+                               return put && *put == static_cast<std::size_t>(length) ? 0 : 1;
+                             },
+                             [](void*) { return 0; }};
   int result = OPE_OK;
   std::unique_ptr<OggOpusEnc, EncoderDeleter> encoder(ope_encoder_create_callbacks(
       &callbacks, &file, comments.get(), machine::kAudioRate, 2, 0, &result));

@@ -25,9 +25,9 @@ using zp::machine::kMagazineLetters;
 
 // Look-alikes for code points a font may lack.
 const std::map<uint32_t, std::vector<uint32_t>> kFallbacks = {
-    {0x00A0, {0x0020}},          {0x2219, {0x00B7, 0x2022}}, {0x03B5, {0x2208}},
-    {0x03C6, {0x0278, 0x00F8}},  {0x20A7, {0x0050}},         {0x2310, {0x00AC}},
-    {0x03A6, {0x00D8}},          {0x2302, {0x25B3}},         {0x21A8, {0x2195}},
+    {0x00A0, {0x0020}},         {0x2219, {0x00B7, 0x2022}}, {0x03B5, {0x2208}},
+    {0x03C6, {0x0278, 0x00F8}}, {0x20A7, {0x0050}},         {0x2310, {0x00AC}},
+    {0x03A6, {0x00D8}},         {0x2302, {0x25B3}},         {0x21A8, {0x2195}},
 };
 
 // Plain triangles drawn here for the two pointers that the fonts lack.
@@ -87,7 +87,8 @@ bool WriteSource(const std::string& path, const char* header, const char* nameSp
   }
   out << "};\n\n}  // namespace " << nameSpace << "\n";
   const std::string text = out.str();
-  return zp::machine::ReplaceWholeFile(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  return zp::machine::ReplaceWholeFile(
+      path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
   const bool source = argc >= 2 && std::string(argv[1]) == "--source";
   const int first = source ? 2 : 1;
   if (argc < first + 1 || argc > first + 2) {
-    std::fprintf(stderr, "usage: zp51-icon OUT.png [SIZE]\n       zp51-icon --source OUT.cpp [SIZE]\n");
+    std::fprintf(stderr,
+                 "usage: zp51-icon OUT.png [SIZE]\n       zp51-icon --source OUT.cpp [SIZE]\n");
     return 2;
   }
   int size = 128;
@@ -68,8 +69,8 @@ int main(int argc, char** argv) {
     }
   }
   const zp::front::DisplayImage image = PaintIcon(size);
-  const bool written = source ? WriteIconSource(argv[first], image)
-                              : zp::front::WritePng(argv[first], image);
+  const bool written =
+      source ? WriteIconSource(argv[first], image) : zp::front::WritePng(argv[first], image);
   if (!written) {
     std::fprintf(stderr, "zp51-icon: cannot write %s\n", argv[first]);
     return 1;

@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string text = FactsScript();
-  if (!zp::machine::ReplaceWholeFile(argv[1], std::span(reinterpret_cast<const uint8_t*>(text.data()),
-                                                        text.size()))) {
+  if (!zp::machine::ReplaceWholeFile(
+          argv[1], std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) {
     std::fprintf(stderr, "zp51-pagefacts: cannot write %s\n", argv[1]);
     return 1;
   }

@@ -128,8 +128,10 @@ std::vector<SourceLine> WrapParagraphs(const std::vector<SourceLine>& lines) {
       current.text += w.text;
       cells += width;
       for (std::size_t i = 0; i + 1 < w.text.size(); ++i) {
-        if (w.text.compare(i, 2, "{{") == 0) highlight = true, ++i;
-        else if (w.text.compare(i, 2, "}}") == 0) highlight = false, ++i;
+        if (w.text.compare(i, 2, "{{") == 0)
+          highlight = true, ++i;
+        else if (w.text.compare(i, 2, "}}") == 0)
+          highlight = false, ++i;
       }
     }
     if (current.line != 0) {
@@ -250,8 +252,7 @@ ArticleText ConvertArticle(const std::string& utf8, const std::string& file,
   for (const SourceLine& line : lines) {
     if (lineIndex == kMaxArticleLines) {
       diagnostics.Error(IssueError(file, line.line,
-                                   "the article has more than " +
-                                       std::to_string(kMaxArticleLines) +
+                                   "the article has more than " + std::to_string(kMaxArticleLines) +
                                        " lines (the reader shows at most 50 pages)"));
       break;
     }

@@ -25,16 +25,16 @@ struct OwnSlot {
   uint8_t r, g, b;
 };
 constexpr OwnSlot kOwnSlots[] = {
-    {0x00, 0, 0, 0},                 // black: the border of the display
-    {kTitleColour, 58, 58, 58},      // contents titles, the pointer's fill
-    {kHighlightColour, 63, 60, 36},  // highlighted text
-    {kPointerOutlineColour, 16, 8, 24},             // the pointer's outline
-    {kSavePointerBodyColour, 9, 4, 4},             // the save-mode pointer's body
-    {kSavePointerLabelColour, 36, 48, 60},            // its label
-    {kSavePointerMarkColour, 12, 12, 20},            // the marks on the label
-    {kButtonFaceColour, 42, 20, 20},            // the buttons' face
-    {kButtonDarkColour, 29, 14, 14},            // their dark edges
-    {kButtonLightColour, 55, 27, 27},            // their light edges
+    {0x00, 0, 0, 0},                        // black: the border of the display
+    {kTitleColour, 58, 58, 58},             // contents titles, the pointer's fill
+    {kHighlightColour, 63, 60, 36},         // highlighted text
+    {kPointerOutlineColour, 16, 8, 24},     // the pointer's outline
+    {kSavePointerBodyColour, 9, 4, 4},      // the save-mode pointer's body
+    {kSavePointerLabelColour, 36, 48, 60},  // its label
+    {kSavePointerMarkColour, 12, 12, 20},   // the marks on the label
+    {kButtonFaceColour, 42, 20, 20},        // the buttons' face
+    {kButtonDarkColour, 29, 14, 14},        // their dark edges
+    {kButtonLightColour, 55, 27, 27},       // their light edges
     {kDiskBodyColour, 0, 0, 0},             // the disk on the save button
 };
 
@@ -179,7 +179,8 @@ std::optional<std::string> NameInIssueList(const std::string& written) {
   const fs::path file = fs::absolute(written, ec).lexically_normal();
   if (ec) return std::nullopt;
   for (fs::path folder = file.parent_path(); !folder.empty(); folder = folder.parent_path()) {
-    if (fs::is_regular_file(folder / "issue.txt", ec)) return file.lexically_relative(folder).generic_string();
+    if (fs::is_regular_file(folder / "issue.txt", ec))
+      return file.lexically_relative(folder).generic_string();
     if (folder == folder.root_path()) break;
   }
   return std::nullopt;
@@ -216,7 +217,8 @@ int BackgroundCommand(const std::vector<std::string>& args, std::ostream& out, s
     err << "zpissue: " << args[1] << ": " << error << "\n";
     return 1;
   }
-  if (!front::WriteIndexedPng(args[2], kWidth, kHeight, background->pixels, background->colourMap)) {
+  if (!front::WriteIndexedPng(args[2], kWidth, kHeight, background->pixels,
+                              background->colourMap)) {
     err << "zpissue: " << args[2] << ": cannot be written (a full disk, or not a plain file)\n";
     return 1;
   }

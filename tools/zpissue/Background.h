@@ -14,7 +14,7 @@
 namespace zp::issue {
 
 struct ReaderBackground {
-  std::vector<uint8_t> pixels;          // 640 x 480 palette indices
+  std::vector<uint8_t> pixels;           // 640 x 480 palette indices
   std::array<uint8_t, 768> colourMap{};  // 8-bit components, as the PNG's palette
   std::size_t colours = 0;               // of the picture, in the slots left free
   double darkened = 0;                   // share of the pixels under text made darker

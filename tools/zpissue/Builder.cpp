@@ -57,7 +57,9 @@ std::vector<uint8_t> PlaceholderCel(const Palette& master) {
 class Builder {
  public:
   Builder(const fs::path& dir, Diagnostics& diagnostics, const BuildSettings& settings)
-      : diagnostics_(diagnostics), settings_(settings), source_(ReadIssueSource(dir, diagnostics)) {}
+      : diagnostics_(diagnostics),
+        settings_(settings),
+        source_(ReadIssueSource(dir, diagnostics)) {}
 
   BuiltIssue Build() {
     std::vector<uint8_t> background;
@@ -84,13 +86,18 @@ class Builder {
     }
     for (std::size_t i = kContentsEntries; i < kContentsRecords; ++i) {
       out_.tables.contents[i].title.fill(i + 1 == kContentsRecords ? 0x1A : ' ');
-      Place(Here(), [this, i](uint32_t offset, uint32_t) { out_.tables.contents[i].offset = offset; });
+      Place(Here(),
+            [this, i](uint32_t offset, uint32_t) { out_.tables.contents[i].offset = offset; });
     }
     ArchiveOffsets& o = out_.tables.offsets;
-    Place(Store(std::move(start2), implode::LiteralMode::Binary), [&o](uint32_t at, uint32_t) { o.startPicture2 = at; });
-    Place(Store(std::move(module1), implode::LiteralMode::Binary), [&o](uint32_t at, uint32_t) { o.musicModule1 = at; });
-    Place(Store(std::move(module2), implode::LiteralMode::Binary), [&o](uint32_t at, uint32_t) { o.musicModule2 = at; });
-    Place(Store(std::move(start1), implode::LiteralMode::Binary), [&o](uint32_t at, uint32_t) { o.startPicture1 = at; });
+    Place(Store(std::move(start2), implode::LiteralMode::Binary),
+          [&o](uint32_t at, uint32_t) { o.startPicture2 = at; });
+    Place(Store(std::move(module1), implode::LiteralMode::Binary),
+          [&o](uint32_t at, uint32_t) { o.musicModule1 = at; });
+    Place(Store(std::move(module2), implode::LiteralMode::Binary),
+          [&o](uint32_t at, uint32_t) { o.musicModule2 = at; });
+    Place(Store(std::move(start1), implode::LiteralMode::Binary),
+          [&o](uint32_t at, uint32_t) { o.startPicture1 = at; });
     Place(Here(), [&o](uint32_t at, uint32_t) { o.backgroundPicture = at; });
     LayOutStreams();
     out_.archive.insert(out_.archive.end(), background.begin(), background.end());
@@ -151,20 +158,24 @@ class Builder {
 
   // `place` gets the offset of stream `stream` and its length (0 for the
   // end of the streams).
-  void Place(std::size_t stream, Placement place) { placements_.emplace_back(stream, std::move(place)); }
+  void Place(std::size_t stream, Placement place) {
+    placements_.emplace_back(stream, std::move(place));
+  }
 
   // Codes every queued stream, the largest first, and appends them in order.
   void LayOutStreams() {
     std::vector<std::vector<uint8_t>> streams(pending_.size());
     std::vector<std::size_t> largestFirst(pending_.size());
     std::iota(largestFirst.begin(), largestFirst.end(), std::size_t{0});
-    std::stable_sort(largestFirst.begin(), largestFirst.end(), [this](std::size_t a, std::size_t b) {
-      return pending_[a].item.size() > pending_[b].item.size();
-    });
+    std::stable_sort(largestFirst.begin(), largestFirst.end(),
+                     [this](std::size_t a, std::size_t b) {
+                       return pending_[a].item.size() > pending_[b].item.size();
+                     });
     RunTasks(
         pending_.size(), settings_.jobs == 0 ? MachineJobs() : settings_.jobs,
         [&](std::size_t i) {
-          streams[i] = implode::Implode(pending_[i].item, pending_[i].mode, kDictionary, settings_.level);
+          streams[i] =
+              implode::Implode(pending_[i].item, pending_[i].mode, kDictionary, settings_.level);
           pending_[i].item = {};
         },
         largestFirst);
@@ -175,7 +186,8 @@ class Builder {
     }
     offsets.push_back(static_cast<uint32_t>(out_.archive.size()));
     for (const auto& [stream, place] : placements_)
-      place(offsets[stream], stream < streams.size() ? static_cast<uint32_t>(streams[stream].size()) : 0);
+      place(offsets[stream],
+            stream < streams.size() ? static_cast<uint32_t>(streams[stream].size()) : 0);
     pending_.clear();
     placements_.clear();
   }
@@ -199,10 +211,11 @@ class Builder {
           for (auto& picture : pictures) {
             const std::size_t r = out_.tables.inlinePictures.size();
             out_.tables.inlinePictures.emplace_back();
-            Place(Store(std::move(picture), implode::LiteralMode::Binary), [this, r](uint32_t offset, uint32_t length) {
-              out_.tables.inlinePictures[r].offset = offset;
-              out_.tables.inlinePictures[r].storedLength = length;
-            });
+            Place(Store(std::move(picture), implode::LiteralMode::Binary),
+                  [this, r](uint32_t offset, uint32_t length) {
+                    out_.tables.inlinePictures[r].offset = offset;
+                    out_.tables.inlinePictures[r].storedLength = length;
+                  });
           }
         }
         break;
@@ -215,16 +228,17 @@ class Builder {
         break;
       case EntryType::Heading:
       case EntryType::OtherKind:
-        Place(Here(), [this, index](uint32_t offset, uint32_t) { out_.tables.contents[index].offset = offset; });
+        Place(Here(), [this, index](uint32_t offset, uint32_t) {
+          out_.tables.contents[index].offset = offset;
+        });
         break;
     }
   }
 
   ArticleText Article(const SourceEntry& e) {
     const std::vector<uint8_t> raw = Read(e.file, kTextLimit);
-    ArticleText text =
-        ConvertArticle(std::string(raw.begin(), raw.end()), e.file.path,
-                       ArticleLayout{e.hasPictures, e.paragraphs}, diagnostics_);
+    ArticleText text = ConvertArticle(std::string(raw.begin(), raw.end()), e.file.path,
+                                      ArticleLayout{e.hasPictures, e.paragraphs}, diagnostics_);
     const std::size_t limit = e.hasPictures ? kMaxIllustratedArticleBytes : kMaxArticleBytes;
     if (text.bytes.size() > limit) {
       std::size_t line = 0;
@@ -290,10 +304,9 @@ class Builder {
         }
     }
     if (covered.empty()) return;
-    const std::string lines = covered.size() == 1
-                                  ? "line " + std::to_string(covered.front())
-                                  : "lines " + std::to_string(covered.front()) + " to " +
-                                        std::to_string(covered.back());
+    const std::string lines = covered.size() == 1 ? "line " + std::to_string(covered.front())
+                                                  : "lines " + std::to_string(covered.front()) +
+                                                        " to " + std::to_string(covered.back());
     diagnostics_.Warn(
         file, code.line,
         std::string("picture ") + letter + " (" + std::to_string(w) + "x" + std::to_string(h) +
@@ -325,8 +338,8 @@ class Builder {
             const uint8_t v = own[3 * pixels[i] + ch] & 0x3F;
             wanted[i][ch] = static_cast<uint8_t>((v << 2) | (v >> 4));
           }
-        WarnOfColourError(ref, WorstColourError(out_.tables.masterPalette, pixels,
-                                                CelSize(cel).first, wanted));
+        WarnOfColourError(
+            ref, WorstColourError(out_.tables.masterPalette, pixels, CelSize(cel).first, wanted));
       }
     }
     if (cel.size() > kMaxInlinePictureBytes)
@@ -364,8 +377,9 @@ class Builder {
         message += "; the background's palette has " + std::to_string(backgroundColours_) +
                    " colours, slots from there on are black";
       if (!hinted)
-        message += " (zpissue background IN.png OUT.png makes any picture a background with "
-                   "readable colours)";
+        message +=
+            " (zpissue background IN.png OUT.png makes any picture a background with "
+            "readable colours)";
       hinted = true;
       if (f.contrast < kUnreadableContrast)
         diagnostics_.Error(IssueError(kIssueListName, ref.line, message));
@@ -439,7 +453,8 @@ class Builder {
 
 }  // namespace
 
-BuiltIssue BuildIssue(const fs::path& sourceDir, Diagnostics& diagnostics, const BuildSettings& settings) {
+BuiltIssue BuildIssue(const fs::path& sourceDir, Diagnostics& diagnostics,
+                      const BuildSettings& settings) {
   return Builder(sourceDir, diagnostics, settings).Build();
 }
 
@@ -462,7 +477,8 @@ void WriteBuiltIssue(const BuiltIssue& issue, const fs::path& readerPath, const 
   // earlier issue in `outDir` as it was.
   const auto write = [](const fs::path& path, std::span<const uint8_t> bytes, bool executable) {
     if (!ReplaceWholeFile(path, bytes, executable))
-      throw std::runtime_error(path.string() + ": cannot be written (a full disk, or not a plain file)");
+      throw std::runtime_error(path.string() +
+                               ": cannot be written (a full disk, or not a plain file)");
   };
   write(outDir / kProgramFileName, image, true);
   write(outDir / kTablesFileName, SerializeTables(issue.tables), false);

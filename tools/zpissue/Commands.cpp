@@ -9,11 +9,11 @@
 
 #include "archive/Tables.h"
 #include "base/FileNames.h"
+#include "front/start/IssueImageFile.h"
 #include "front/start/OptionReader.h"
 #include "front/start/ReaderCommandLine.h"
 #include "implode/Decoder.h"
 #include "implode/Encoder.h"
-#include "front/start/IssueImageFile.h"
 #include "tools/zpissue/Background.h"
 #include "tools/zpissue/Builder.h"
 #include "tools/zpissue/Diagnostics.h"
@@ -125,7 +125,6 @@ bool OpenEnds(const fs::path& in, const fs::path& out, std::ifstream& input,
   return true;
 }
 
-
 // "SRC/FILE:LINE: message", one line each, warnings marked; a problem of a
 // file as a whole (line 0) is "SRC/FILE: message".
 void PrintProblems(const fs::path& src, const Diagnostics& diagnostics, std::ostream& err) {
@@ -164,13 +163,18 @@ int Build(const std::vector<std::string>& args, const fs::path& self, std::ostre
         if (options.Valued("--reader", value)) {
           reader = value;
         } else if (options.Valued("--level", value)) {
-          const auto level = front::ParseBoundedInt(value, implode::kFastestLevel, implode::kSmallestLevel);
-          if (level) settings.level = static_cast<unsigned>(*level);
-          else options.Fail("bad value for --level: '" + value + "' (1 to 9)");
+          const auto level =
+              front::ParseBoundedInt(value, implode::kFastestLevel, implode::kSmallestLevel);
+          if (level)
+            settings.level = static_cast<unsigned>(*level);
+          else
+            options.Fail("bad value for --level: '" + value + "' (1 to 9)");
         } else if (options.Valued("--jobs", value)) {
           const auto jobs = front::ParseBoundedInt(value, 1, 1024);
-          if (jobs) settings.jobs = static_cast<unsigned>(*jobs);
-          else options.Fail("bad value for --jobs: '" + value + "' (1 to 1024)");
+          if (jobs)
+            settings.jobs = static_cast<unsigned>(*jobs);
+          else
+            options.Fail("bad value for --jobs: '" + value + "' (1 to 1024)");
         } else {
           return false;
         }
@@ -216,9 +220,12 @@ int Implode(const std::vector<std::string>& args, std::ostream& err) {
             options.Fail("bad value for --dict: '" + value + "' (1024, 2048 or 4096)");
           }
         } else if (options.Valued("--level", value)) {
-          const auto chosen = front::ParseBoundedInt(value, implode::kFastestLevel, implode::kSmallestLevel);
-          if (chosen) level = static_cast<unsigned>(*chosen);
-          else options.Fail("bad value for --level: '" + value + "' (1 to 9)");
+          const auto chosen =
+              front::ParseBoundedInt(value, implode::kFastestLevel, implode::kSmallestLevel);
+          if (chosen)
+            level = static_cast<unsigned>(*chosen);
+          else
+            options.Fail("bad value for --level: '" + value + "' (1 to 9)");
         } else {
           return false;
         }
@@ -238,7 +245,8 @@ int Implode(const std::vector<std::string>& args, std::ostream& err) {
   std::vector<char> piece(64 * 1024);
   std::vector<uint8_t> stream;
   const auto drain = [&] {
-    out.write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size()));
+    out.write(reinterpret_cast<const char*>(stream.data()),
+              static_cast<std::streamsize>(stream.size()));
     stream.clear();
   };
   while (out) {
@@ -291,16 +299,11 @@ int Explode(const std::vector<std::string>& args, std::ostream& err) {
 
 const char* KindName(uint8_t kind) {
   switch (kind) {
-    case 0:
-      return "heading";
-    case 1:
-      return "article";
-    case 2:
-      return "picture";
-    case 3:
-      return "file";
-    default:
-      return "other";
+    case 0: return "heading";
+    case 1: return "article";
+    case 2: return "picture";
+    case 3: return "file";
+    default: return "other";
   }
 }
 
@@ -425,11 +428,10 @@ int Web(const std::vector<std::string>& args, const fs::path& self, std::ostream
       // Each page file is put in place whole, never through a link planted
       // at its name or at a folder on its way.
       std::vector<uint8_t> bytes;
-      const bool written =
-          entry.is_directory(ec)
-              ? MakeFolder(out / relative)
-              : ReadWholeFile(entry.path(), bytes, front::kReaderProgramLimit) &&
-                    ReplaceWholeFile(out / relative, bytes);
+      const bool written = entry.is_directory(ec)
+                               ? MakeFolder(out / relative)
+                               : ReadWholeFile(entry.path(), bytes, front::kReaderProgramLimit) &&
+                                     ReplaceWholeFile(out / relative, bytes);
       if (!written) {
         err << "zpissue: cannot write " << (out / relative).string() << "\n";
         return 1;
@@ -441,7 +443,8 @@ int Web(const std::vector<std::string>& args, const fs::path& self, std::ostream
     return 1;
   }
   std::vector<uint8_t> tables;
-  if (ReadWholeFile(issueDir / kTablesFileName, tables, kTableFileLimit) && !ReplaceWholeFile(out / kTablesFileName, tables)) {
+  if (ReadWholeFile(issueDir / kTablesFileName, tables, kTableFileLimit) &&
+      !ReplaceWholeFile(out / kTablesFileName, tables)) {
     err << "zpissue: cannot write " << (out / kTablesFileName).string() << "\n";
     return 1;
   }

@@ -54,10 +54,13 @@ class Diagnostics {
   int Warnings() const { return static_cast<int>(problems_.size()) - errors_; }
 
  private:
-  static auto Place(const Problem& p) { return std::tuple(p.file != kIssueListName, p.file, p.line); }
+  static auto Place(const Problem& p) {
+    return std::tuple(p.file != kIssueListName, p.file, p.line);
+  }
   void Add(Problem problem) {
-    const auto at = std::upper_bound(problems_.begin(), problems_.end(), problem,
-                                     [](const Problem& a, const Problem& b) { return Place(a) < Place(b); });
+    const auto at =
+        std::upper_bound(problems_.begin(), problems_.end(), problem,
+                         [](const Problem& a, const Problem& b) { return Place(a) < Place(b); });
     problems_.insert(at, std::move(problem));
   }
 

@@ -51,7 +51,8 @@ std::vector<uint8_t> EncodeIff(std::span<const uint8_t> pixels640x480,
 }
 
 std::string CheckIff(std::span<const uint8_t> iff) {
-  if (iff.size() < 4 || std::memcmp(iff.data(), "FORM", 4) != 0) return NotThisFormat(iff, "IFF PBM");
+  if (iff.size() < 4 || std::memcmp(iff.data(), "FORM", 4) != 0)
+    return NotThisFormat(iff, "IFF PBM");
   if (iff.size() != kIffSize)
     return "is " + std::to_string(iff.size()) + " bytes; the reader's layout has " +
            std::to_string(kIffSize) + " (FORM PBM, BMHD, CMAP, BODY of 640x480, nothing else)";

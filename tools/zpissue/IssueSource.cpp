@@ -71,9 +71,9 @@ class Parser {
                              {&source_.start2, "start2"},
                              {&source_.background, "background"}})
       if (ref->path.empty())
-        diagnostics_.Error(IssueError(kIssueListName, line_,
-                                      std::string("the setting '") + name + "' is missing" +
-                                          OneTuneHint(ref)));
+        diagnostics_.Error(
+            IssueError(kIssueListName, line_,
+                       std::string("the setting '") + name + "' is missing" + OneTuneHint(ref)));
     FillPages(kPages);
     return std::move(source_);
   }

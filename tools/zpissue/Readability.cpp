@@ -39,8 +39,8 @@ const Rect kScreen{0, 0, kRight, static_cast<int>(kScreenHeight) - 1};
 
 // The lowest contrast that all but kContrastShare of the area's pixels reach;
 // the ink counts as seen on a pixel when any of `inks` stands out from it.
-double AreaContrast(const Palette& p, std::span<const uint8_t> pixels,
-                    std::span<const Rect> rects, std::initializer_list<uint8_t> inks) {
+double AreaContrast(const Palette& p, std::span<const uint8_t> pixels, std::span<const Rect> rects,
+                    std::initializer_list<uint8_t> inks) {
   std::array<std::size_t, 256> count{};
   std::size_t total = 0;
   for (const Rect& r : rects)
@@ -64,7 +64,9 @@ double AreaContrast(const Palette& p, std::span<const uint8_t> pixels,
 
 }  // namespace
 
-double LinearLight(double s) { return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4); }
+double LinearLight(double s) {
+  return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+}
 
 double Luminance8(const std::array<uint8_t, 3>& rgb) {
   return 0.2126 * LinearLight(rgb[0] / 255.0) + 0.7152 * LinearLight(rgb[1] / 255.0) +
@@ -72,7 +74,9 @@ double Luminance8(const std::array<uint8_t, 3>& rgb) {
 }
 
 bool UnderReaderText(int x, int y) {
-  const auto inside = [&](const Rect& r) { return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1; };
+  const auto inside = [&](const Rect& r) {
+    return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1;
+  };
   return inside(kTextArea) || inside(kStatusLine);
 }
 
@@ -96,9 +100,11 @@ std::vector<ContrastFinding> MeasureContrasts(const Palette& p, std::span<const 
   out.push_back({kHighlightColour, "highlighted text", "the text area",
                  AreaContrast(p, pixels, text, {kHighlightColour})});
   out.push_back({kPointerOutlineColour, "the pointer (outline 0xC5, fill 0xFE)", "the screen",
-                 AreaContrast(p, pixels, screen, {kPointerOutlineColour, kPointerFillColour}), false});
-  out.push_back({kSavePointerBodyColour, "the save-mode pointer (body 0x06, label 0xE1)", "the screen",
-                 AreaContrast(p, pixels, screen, {kSavePointerBodyColour, kSavePointerLabelColour}), false});
+                 AreaContrast(p, pixels, screen, {kPointerOutlineColour, kPointerFillColour}),
+                 false});
+  out.push_back(
+      {kSavePointerBodyColour, "the save-mode pointer (body 0x06, label 0xE1)", "the screen",
+       AreaContrast(p, pixels, screen, {kSavePointerBodyColour, kSavePointerLabelColour}), false});
   // The buttons cover the bar: their lettering and icons stand on their face.
   out.push_back({kButtonInkColour, "button lettering and arrows", "the button face 0x18",
                  ContrastRatio(&p[3 * kButtonInkColour], &p[3 * kButtonFaceColour]), false, false});
@@ -123,8 +129,8 @@ ColourError WorstColourError(const Palette& master, std::span<const uint8_t> ind
       worst.x = static_cast<int>(i % static_cast<std::size_t>(width));
       worst.y = static_cast<int>(i / static_cast<std::size_t>(width));
       worst.wanted = (uint32_t{wanted[i][0]} << 16) | (uint32_t{wanted[i][1]} << 8) | wanted[i][2];
-      worst.shown = (uint32_t{Eight(shown[0])} << 16) | (uint32_t{Eight(shown[1])} << 8) |
-                    Eight(shown[2]);
+      worst.shown =
+          (uint32_t{Eight(shown[0])} << 16) | (uint32_t{Eight(shown[1])} << 8) | Eight(shown[2]);
     }
   }
   return worst;

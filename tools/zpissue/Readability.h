@@ -2,8 +2,8 @@
 // and how well its palette shows an inline picture.
 #pragma once
 
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -36,7 +36,7 @@ struct ContrastFinding {
   std::string use;   // "contents titles"
   std::string area;  // "the text area"
   double contrast = 0;
-  bool text = true;   // text, or a pointer or button shape
+  bool text = true;    // text, or a pointer or button shape
   bool area10 = true;  // measured on the worst tenth of an area (else one pair)
 };
 

@@ -58,8 +58,9 @@ std::optional<fs::path> FindWebPage(const std::vector<fs::path>& places, std::st
   }
   error = "no browser edition installed (looked in";
   for (std::size_t i = 0; i < places.size(); ++i) error += (i ? ", " : " ") + places[i].string();
-  error += "): this zp51 was built without it (the build makes it when emscripten and the npm "
-           "packages that scripts/install-deps.sh fetches are present); name a page with --page DIR";
+  error +=
+      "): this zp51 was built without it (the build makes it when emscripten and the npm "
+      "packages that scripts/install-deps.sh fetches are present); name a page with --page DIR";
   return std::nullopt;
 }
 

@@ -19,7 +19,8 @@ struct SourceLimit {
 
 inline constexpr SourceLimit kListLimit{1 << 20, "too long for a contents list"};
 inline constexpr SourceLimit kTextLimit{256 << 10, "too long for an article"};
-inline constexpr SourceLimit kPictureLimit{16 << 20, "too large for a picture of the screen's size"};
+inline constexpr SourceLimit kPictureLimit{16 << 20,
+                                           "too large for a picture of the screen's size"};
 inline constexpr SourceLimit kFileEntryLimit{64 << 20, "the most a file entry may hold"};
 
 // Reads `relative` (as the source names it) from the source folder `dir` into

@@ -9,8 +9,8 @@ namespace zp::issue {
 namespace {
 
 struct Streams {
-  std::istream* file = nullptr;      // the input, when it is a stream ...
-  implode::MemoryInput memory;       // ... or else these bytes
+  std::istream* file = nullptr;  // the input, when it is a stream ...
+  implode::MemoryInput memory;   // ... or else these bytes
   std::ostream* out = nullptr;
   StreamOutcome outcome;
 };

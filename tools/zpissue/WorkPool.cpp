@@ -60,7 +60,8 @@ void RunTasks(std::size_t count, unsigned jobs, const std::function<void(std::si
               const std::vector<std::size_t>& order) {
   std::vector<std::future<void>> done(count);
   {
-    WorkPool pool(static_cast<unsigned>(std::min<std::size_t>(std::max(jobs, 1u), std::max<std::size_t>(count, 1))));
+    WorkPool pool(static_cast<unsigned>(
+        std::min<std::size_t>(std::max(jobs, 1u), std::max<std::size_t>(count, 1))));
     for (std::size_t k = 0; k < count; ++k) {
       const std::size_t i = order.empty() ? k : order[k];
       done[i] = pool.Submit([&task, i] { task(i); });

@@ -18,7 +18,8 @@ constexpr int kH = 480;
 void PaintBase(RgbImage& img) {
   for (int y = 0; y < kH; ++y) {
     const float t = static_cast<float>(y) / kH;
-    const Colour c = t < 0.5f ? Mix(Hex(0x1A0A24), Hex(0x12070E), t * 2) : Mix(Hex(0x12070E), Hex(0x1E0A08), (t - 0.5f) * 2);
+    const Colour c = t < 0.5f ? Mix(Hex(0x1A0A24), Hex(0x12070E), t * 2)
+                              : Mix(Hex(0x12070E), Hex(0x1E0A08), (t - 0.5f) * 2);
     for (int x = 0; x < kW; ++x) {
       const float dx = (x - kW * 0.5f) / (kW * 0.5f);
       const float dy = (y - kH * 0.5f) / (kH * 0.5f);
@@ -62,7 +63,8 @@ std::vector<uint8_t> PaintBackground() {
   PaintGlow(img, kW * 0.5f, kH * 0.52f, 230.0f, Hex(0x140606), 0.9f);
   // Heading band: a deeper purple behind the magazine's name in gold.
   for (int y = 0; y < 60; ++y) {
-    for (int x = 0; x < kW; ++x) img.Blend(x, y, Hex(0x1E0C30), 0.55f * (1.0f - static_cast<float>(y) / 60.0f));
+    for (int x = 0; x < kW; ++x)
+      img.Blend(x, y, Hex(0x1E0C30), 0.55f * (1.0f - static_cast<float>(y) / 60.0f));
   }
   Mask name(kW, kH);
   DrawTextCentred(name, "ZEPHYRILLON", kW * 0.5f, 13.0f, 5.5f, 1.1f, 0.12f);
@@ -78,7 +80,8 @@ std::vector<uint8_t> PaintBackground() {
       const float a = name.At(x, y);
       if (a <= 0) continue;
       const float t = Clamp01((y - 13.0f) / 33.0f);
-      const Colour gold = t < 0.5f ? Mix(Hex(0xFFF0B0), Hex(0xE8A030), t * 2) : Mix(Hex(0x9A5410), Hex(0xF0C050), (t - 0.5f) * 2);
+      const Colour gold = t < 0.5f ? Mix(Hex(0xFFF0B0), Hex(0xE8A030), t * 2)
+                                   : Mix(Hex(0x9A5410), Hex(0xF0C050), (t - 0.5f) * 2);
       img.Blend(x, y, gold, a);
     }
   }
@@ -105,8 +108,10 @@ std::vector<uint8_t> PaintBackground() {
   Frame(img, 4, 424, 635, 473, Hex(0x4A2020), Hex(0x0A0404));
   Rect(img, 6, 426, 633, 471, Hex(0x160808), 0.6f);
   // Studs in the gaps beside the buttons (x 16 + 104 k, 89 wide).
-  for (float cx : {10.0f, 112.5f, 216.5f, 320.5f, 424.5f, 528.5f, 630.0f}) Diamond(img, cx, 448.5f, 3.0f, Hex(0xB07828));
-  for (const auto& [cx, cy] : {std::pair{6.0f, 86.0f}, {633.0f, 86.0f}, {6.0f, 419.0f}, {633.0f, 419.0f}}) {
+  for (float cx : {10.0f, 112.5f, 216.5f, 320.5f, 424.5f, 528.5f, 630.0f})
+    Diamond(img, cx, 448.5f, 3.0f, Hex(0xB07828));
+  for (const auto& [cx, cy] :
+       {std::pair{6.0f, 86.0f}, {633.0f, 86.0f}, {6.0f, 419.0f}, {633.0f, 419.0f}}) {
     // Small enough to stay clear of the text rows (y 96-415).
     Diamond(img, cx, cy, 3.0f, Hex(0xD09030));
     Diamond(img, cx, cy, 1.2f, Hex(0xFFF0B0));

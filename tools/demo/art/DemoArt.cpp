@@ -49,7 +49,8 @@ const std::vector<PictureRecipe>& PictureRecipes() {
 
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::filesystem::create_directories(path.parent_path());
-  if (!machine::ReplaceWholeFile(path, bytes)) throw std::runtime_error("cannot write " + path.string());
+  if (!machine::ReplaceWholeFile(path, bytes))
+    throw std::runtime_error("cannot write " + path.string());
 }
 
 void WritePcx(const std::filesystem::path& path, const art::RgbImage& image) {
@@ -60,7 +61,8 @@ void WritePcx(const std::filesystem::path& path, const art::RgbImage& image) {
 
 std::vector<PictureAsset> DemoPictures() {
   std::vector<PictureAsset> out;
-  for (const PictureRecipe& r : PictureRecipes()) out.push_back({r.file, r.title, r.width, r.height});
+  for (const PictureRecipe& r : PictureRecipes())
+    out.push_back({r.file, r.title, r.width, r.height});
   return out;
 }
 
@@ -72,13 +74,15 @@ std::vector<InlineAsset> DemoInlinePictures() {
 }
 
 void WriteDemoArt(const std::filesystem::path& srcDir) {
-  for (const PictureRecipe& r : PictureRecipes()) WritePcx(srcDir / r.file, r.paint(r.width, r.height));
+  for (const PictureRecipe& r : PictureRecipes())
+    WritePcx(srcDir / r.file, r.paint(r.width, r.height));
   WritePcx(srcDir / "pictures/start1.pcx", art::PaintIntroLogo(640, 480));
   WritePcx(srcDir / "pictures/start2.pcx", art::PaintTitlePage(640, 480));
   const std::array<uint8_t, 768> palette = art::ReaderPalette();
   for (const art::InlineRecipe& r : art::InlineRecipes())
     WriteFile(srcDir / r.file, art::EncodeCel(r.width, r.height, art::PaintInline(r), palette));
-  WriteFile(srcDir / "background.iff", art::EncodeIffPbm(art::PaintBackground(), art::BackgroundColourMap()));
+  WriteFile(srcDir / "background.iff",
+            art::EncodeIffPbm(art::PaintBackground(), art::BackgroundColourMap()));
 }
 
 }  // namespace zp::demo

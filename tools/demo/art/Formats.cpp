@@ -26,7 +26,9 @@ void AppendBe32(std::vector<uint8_t>& out, uint32_t v) {
   AppendBe16(out, v & 0xFFFF);
 }
 
-void AppendTag(std::vector<uint8_t>& out, std::string_view tag) { out.insert(out.end(), tag.begin(), tag.end()); }
+void AppendTag(std::vector<uint8_t>& out, std::string_view tag) {
+  out.insert(out.end(), tag.begin(), tag.end());
+}
 
 }  // namespace
 
@@ -84,7 +86,8 @@ std::vector<uint8_t> EncodeCel(int width, int height, const std::vector<uint8_t>
   return out;
 }
 
-std::vector<uint8_t> EncodeIffPbm(const std::vector<uint8_t>& body, const std::array<uint8_t, 768>& colourMap8) {
+std::vector<uint8_t> EncodeIffPbm(const std::vector<uint8_t>& body,
+                                  const std::array<uint8_t, 768>& colourMap8) {
   std::vector<uint8_t> out;
   out.reserve(824 + body.size());
   AppendTag(out, "FORM");

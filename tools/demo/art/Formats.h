@@ -18,6 +18,7 @@ std::vector<uint8_t> EncodeCel(int width, int height, const std::vector<uint8_t>
                                const std::array<uint8_t, 768>& palette6);
 
 // 640x480 body of palette indices; colourMap8: 256 x (r, g, b), 8-bit.
-std::vector<uint8_t> EncodeIffPbm(const std::vector<uint8_t>& body, const std::array<uint8_t, 768>& colourMap8);
+std::vector<uint8_t> EncodeIffPbm(const std::vector<uint8_t>& body,
+                                  const std::array<uint8_t, 768>& colourMap8);
 
 }  // namespace zp::demo::art

@@ -19,8 +19,10 @@ struct Vec3 {
 };
 
 Vec3 Rotate(Vec3 v, float ax, float ay) {
-  const float y1 = v.y * std::cos(ax) - v.z * std::sin(ax), z1 = v.y * std::sin(ax) + v.z * std::cos(ax);
-  const float x2 = v.x * std::cos(ay) + z1 * std::sin(ay), z2 = -v.x * std::sin(ay) + z1 * std::cos(ay);
+  const float y1 = v.y * std::cos(ax) - v.z * std::sin(ax),
+              z1 = v.y * std::sin(ax) + v.z * std::cos(ax);
+  const float x2 = v.x * std::cos(ay) + z1 * std::sin(ay),
+              z2 = -v.x * std::sin(ay) + z1 * std::cos(ay);
   return {x2, y1, z2};
 }
 
@@ -59,7 +61,8 @@ void PaintLitGlobe(Sketch& s) {
       // Longitude turns with the globe; land where the noise rises.
       const float lon = std::atan2(nx, nz) + 0.8f, lat = std::asin(ny);
       const float land = Fbm(lon * 1.6f + 5, lat * 2.2f + 5, 41, 4);
-      Colour c = land > 0.55f ? Mix(Hex(0x3A8A30), Hex(0xB0A060), (land - 0.55f) * 3) : Hex(0x1A4AA0);
+      Colour c =
+          land > 0.55f ? Mix(Hex(0x3A8A30), Hex(0xB0A060), (land - 0.55f) * 3) : Hex(0x1A4AA0);
       if (std::fabs(lat) > 1.2f) c = Hex(0xF0F0F0);
       const float lit = std::max(0.0f, nx * light.x + ny * light.y + nz * light.z);
       img.Blend(x, y, Scale(c, 0.12f + 0.88f * lit), Clamp01((1 - std::sqrt(d2)) * r));
@@ -72,9 +75,11 @@ void PaintLitGlobe(Sketch& s) {
 void PaintFireGrid(Sketch& s) {
   const int w = s.Width(), h = s.Height();
   RgbImage& img = s.Image();
-  const std::vector<GradientStop> fire = {
-      {0.0f, Hex(0x000000)}, {0.3f, Hex(0x600000)}, {0.55f, Hex(0xE03000)},
-      {0.8f, Hex(0xF0C020)}, {1.0f, Hex(0xFFFFC0)}};
+  const std::vector<GradientStop> fire = {{0.0f, Hex(0x000000)},
+                                          {0.3f, Hex(0x600000)},
+                                          {0.55f, Hex(0xE03000)},
+                                          {0.8f, Hex(0xF0C020)},
+                                          {1.0f, Hex(0xFFFFC0)}};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const float fy = static_cast<float>(y) / h;
@@ -102,15 +107,18 @@ void PaintBurningLetters(Sketch& s) {
   const float unit = std::min(h / 10.0f, w / (TextWidth("TŰZ", 1.0f) + 4.0f));
   DrawTextCentred(letters, "TŰZ", w * 0.5f, h * 0.45f, unit, 1.6f);
   const Mask glow = Blur(letters, std::max(2, h / 24));
-  const std::vector<GradientStop> fire = {
-      {0.0f, Hex(0x000000)}, {0.3f, Hex(0x700800)}, {0.6f, Hex(0xF04000)},
-      {0.85f, Hex(0xF0C020)}, {1.0f, Hex(0xFFFFD0)}};
+  const std::vector<GradientStop> fire = {{0.0f, Hex(0x000000)},
+                                          {0.3f, Hex(0x700800)},
+                                          {0.6f, Hex(0xF04000)},
+                                          {0.85f, Hex(0xF0C020)},
+                                          {1.0f, Hex(0xFFFFD0)}};
   RgbImage& img = s.Image();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       // Flames rise from below each point: the glow a few rows down, torn by noise.
       float heat = 0;
-      for (int k = 0; k < 6; ++k) heat = std::max(heat, glow.At(x, y + k * h / 40) * (1.0f - k * 0.12f));
+      for (int k = 0; k < 6; ++k)
+        heat = std::max(heat, glow.At(x, y + k * h / 40) * (1.0f - k * 0.12f));
       heat *= 0.6f + 0.8f * Fbm(x * 6.0f / w, y * 5.0f / h, 13, 3);
       img.At(x, y) = EvalGradient(fire, Clamp01(heat * 1.6f));
     }
@@ -126,7 +134,8 @@ void PaintTesseract(Sketch& s) {
   s.Background(Sketch::Vertical(Hex(0x000010), Hex(0x100830), 0.0f, 1.0f));
   std::vector<Point> p(16);
   for (int i = 0; i < 16; ++i) {
-    const float x = i & 1 ? 1.f : -1.f, y = i & 2 ? 1.f : -1.f, z = i & 4 ? 1.f : -1.f, ww = i & 8 ? 1.f : -1.f;
+    const float x = i & 1 ? 1.f : -1.f, y = i & 2 ? 1.f : -1.f, z = i & 4 ? 1.f : -1.f,
+                ww = i & 8 ? 1.f : -1.f;
     // Rotation in the x-w plane, then perspective from four dimensions to three.
     const float a = 0.5f;
     const float xr = x * std::cos(a) - ww * std::sin(a), wr = x * std::sin(a) + ww * std::cos(a);

@@ -16,11 +16,14 @@ void Runner(Sketch& s, float x, float y, float size, bool leaping, Colour shirt)
   const Colour skin = Hex(0xF0C090), trousers = Hex(0x2A40A0);
   const float limb = 0.9f * u;
   if (leaping) {
-    s.Lines({{x - 2 * ux, y - 0.5f * u}, {x - 0.5f * ux, y - 2 * u}, {x, y - 3.5f * u}}, limb, trousers);
-    s.Lines({{x + 2 * ux, y - 1.5f * u}, {x + 0.8f * ux, y - 2.5f * u}, {x, y - 3.5f * u}}, limb, trousers);
+    s.Lines({{x - 2 * ux, y - 0.5f * u}, {x - 0.5f * ux, y - 2 * u}, {x, y - 3.5f * u}}, limb,
+            trousers);
+    s.Lines({{x + 2 * ux, y - 1.5f * u}, {x + 0.8f * ux, y - 2.5f * u}, {x, y - 3.5f * u}}, limb,
+            trousers);
   } else {
     s.Lines({{x - 1.5f * ux, y}, {x - 0.5f * ux, y - 2 * u}, {x, y - 3.5f * u}}, limb, trousers);
-    s.Lines({{x + 1.8f * ux, y - 0.3f * u}, {x + 1.2f * ux, y - 2 * u}, {x, y - 3.5f * u}}, limb, trousers);
+    s.Lines({{x + 1.8f * ux, y - 0.3f * u}, {x + 1.2f * ux, y - 2 * u}, {x, y - 3.5f * u}}, limb,
+            trousers);
   }
   s.Line(x, y - 3.5f * u, x + 0.3f * ux, y - 6 * u, 1.6f * u, shirt);
   s.Lines({{x + 0.2f * ux, y - 5.5f * u}, {x + 2.2f * ux, y - 5.8f * u}}, 0.8f * u, shirt);
@@ -66,7 +69,8 @@ void Vortex(Sketch& s, float cx, float cy) {
 void PaintIronRooster(Sketch& s) {
   s.Background(Sketch::Vertical(Hex(0x3A2060), Hex(0xF0A040), 0.0f, 0.72f));
   s.Rect(0, 0.72f, 1, 1, Sketch::Vertical(Hex(0x5A3A1A), Hex(0x2A1A0A), 0.72f, 1.0f));
-  for (int i = 0; i < 5; ++i) s.Oval(0.1f + 0.2f * i, 0.74f + 0.03f * (i % 2), 0.06f, 0.02f, Hex(0x3A2410));
+  for (int i = 0; i < 5; ++i)
+    s.Oval(0.1f + 0.2f * i, 0.74f + 0.03f * (i % 2), 0.06f, 0.02f, Hex(0x3A2410));
   const Colour iron = Hex(0x8A9098), dark = Hex(0x4A5058), light = Hex(0xC8D0D8);
   // Tail feathers of riveted plates.
   s.Polygon({{0.28f, 0.45f}, {0.16f, 0.12f}, {0.26f, 0.16f}, {0.36f, 0.42f}}, dark);
@@ -82,7 +86,12 @@ void PaintIronRooster(Sketch& s) {
   s.Oval(0.47f, 0.52f, 0.09f, 0.07f, dark);
   s.Polygon({{0.56f, 0.44f}, {0.62f, 0.22f}, {0.69f, 0.24f}, {0.66f, 0.46f}}, iron);
   s.Disc(0.67f, 0.2f, 0.09f, light);
-  s.Polygon({{0.62f, 0.12f}, {0.64f, 0.04f}, {0.66f, 0.1f}, {0.68f, 0.02f}, {0.70f, 0.1f}, {0.73f, 0.05f},
+  s.Polygon({{0.62f, 0.12f},
+             {0.64f, 0.04f},
+             {0.66f, 0.1f},
+             {0.68f, 0.02f},
+             {0.70f, 0.1f},
+             {0.73f, 0.05f},
              {0.72f, 0.14f}},
             Hex(0xD02020));
   s.Polygon({{0.71f, 0.18f}, {0.79f, 0.22f}, {0.71f, 0.25f}}, Hex(0xF0C030));
@@ -94,7 +103,8 @@ void PaintIronRooster(Sketch& s) {
   s.Line(0.6f, 0.54f, 0.82f, 0.5f, 0.07f, Hex(0x30343A));
   s.Disc(0.85f, 0.49f, 0.05f, Hex(0xF0E0A0));
   s.Glow(0.85f, 0.49f, 0.08f, Hex(0xF08020), 0.8f);
-  for (int i = 0; i < 4; ++i) s.Disc(0.9f + 0.03f * i, 0.42f - 0.07f * i, 0.05f + 0.015f * i, Hex(0xA0A0A8));
+  for (int i = 0; i < 4; ++i)
+    s.Disc(0.9f + 0.03f * i, 0.42f - 0.07f * i, 0.05f + 0.015f * i, Hex(0xA0A0A8));
 }
 
 // Vaskakas: the campaign map, hex fields over meadow, river and hills, with
@@ -122,8 +132,11 @@ void PaintHexCampaignMap(Sketch& s) {
         for (int col = -1; col <= static_cast<int>(w / dx) + 1; ++col) {
           const float cx = col * dx + (row % 2 ? dx / 2 : 0), cy = row * dy;
           const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-          if (d < best) { second = best; best = d; }
-          else if (d < second) second = d;
+          if (d < best) {
+            second = best;
+            best = d;
+          } else if (d < second)
+            second = d;
         }
       if (second - best < 1.2f) img.Blend(x, y, Hex(0x1A2A10), 0.8f);
     }
@@ -169,7 +182,12 @@ void PaintCaveLeap(Sketch& s) {
   Ledge(s, 0.82f, 1.0f, 0.7f, 0.3f, Hex(0x8A7A5A), Hex(0x5A4A3A));
   Runner(s, 0.38f, 0.62f, 0.3f, true, Hex(0xD03030));
   s.Line(0.46f, 0.36f, 0.7f, 0.34f, 0.02f, Hex(0xFFF060));
-  s.Polygon({{0.74f, 0.3f}, {0.82f, 0.22f}, {0.8f, 0.32f}, {0.86f, 0.26f}, {0.84f, 0.36f}, {0.76f, 0.36f}},
+  s.Polygon({{0.74f, 0.3f},
+             {0.82f, 0.22f},
+             {0.8f, 0.32f},
+             {0.86f, 0.26f},
+             {0.84f, 0.36f},
+             {0.76f, 0.36f}},
             Hex(0x8040A0));
   s.Disc(0.8f, 0.32f, 0.03f, Hex(0x8040A0));
   CollectibleStar(s, 0.54f, 0.5f, 0.05f);
@@ -190,8 +208,9 @@ void PaintFogCastle(Sketch& s) {
   s.Background(Sketch::Vertical(Hex(0x5A6070), Hex(0xB0B4BC), 0.0f, 0.7f));
   s.Disc(0.82f, 0.2f, 0.08f, Hex(0xE8E8E0));
   // The rock.
-  s.Polygon({{0.15f, 1.0f}, {0.25f, 0.62f}, {0.4f, 0.55f}, {0.62f, 0.56f}, {0.75f, 0.66f}, {0.88f, 1.0f}},
-            Sketch::Vertical(Hex(0x4A4640), Hex(0x2A2622), 0.55f, 1.0f));
+  s.Polygon(
+      {{0.15f, 1.0f}, {0.25f, 0.62f}, {0.4f, 0.55f}, {0.62f, 0.56f}, {0.75f, 0.66f}, {0.88f, 1.0f}},
+      Sketch::Vertical(Hex(0x4A4640), Hex(0x2A2622), 0.55f, 1.0f));
   const Colour wall = Hex(0x6A6660), shade = Hex(0x4A4640);
   // Curtain wall with battlements, two towers, the keep.
   s.Rect(0.3f, 0.4f, 0.7f, 0.58f, wall);
@@ -214,7 +233,8 @@ void PaintFogCastle(Sketch& s) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const float fy = static_cast<float>(y) / h;
-      const float band = std::exp(-std::pow((fy - 0.74f) / 0.08f, 2.0f)) + 0.6f * std::exp(-std::pow((fy - 0.9f) / 0.06f, 2.0f));
+      const float band = std::exp(-std::pow((fy - 0.74f) / 0.08f, 2.0f)) +
+                         0.6f * std::exp(-std::pow((fy - 0.9f) / 0.06f, 2.0f));
       img.Blend(x, y, Hex(0xD8DCE0), band * (0.5f + 0.5f * Fbm(x * 6.0f / w, fy * 4, 3, 3)));
     }
 }
@@ -243,7 +263,8 @@ void PaintTrebuchet(Sketch& s) {
   }
   // The castle wall in the distance.
   s.Rect(0.86f, 0.5f, 1.0f, 0.82f, Hex(0x8A8A90));
-  for (int i = 0; i < 3; ++i) s.Rect(0.86f + 0.05f * i, 0.46f, 0.885f + 0.05f * i, 0.5f, Hex(0x8A8A90));
+  for (int i = 0; i < 3; ++i)
+    s.Rect(0.86f + 0.05f * i, 0.46f, 0.885f + 0.05f * i, 0.5f, Hex(0x8A8A90));
 }
 
 // Űrgyalu 2: the hero jumping between the platforms of the space station,
@@ -260,7 +281,8 @@ void PaintStationDay(Sketch& s) {
   Ledge(s, 0.4f, 0.6f, 0.5f, 0.05f, rim, metal);
   Ledge(s, 0.7f, 0.94f, 0.66f, 0.05f, rim, metal);
   for (int i = 0; i < 16; ++i) s.Disc(0.03f + 0.0625f * i, 0.94f, 0.012f, Hex(0x40485A));
-  for (const Point& p : {Point{0.5f, 0.4f}, Point{0.82f, 0.56f}, Point{0.16f, 0.56f}, Point{0.34f, 0.42f}})
+  for (const Point& p :
+       {Point{0.5f, 0.4f}, Point{0.82f, 0.56f}, Point{0.16f, 0.56f}, Point{0.34f, 0.42f}})
     CollectibleStar(s, p.x, p.y, 0.04f);
   Runner(s, 0.32f, 0.56f, 0.2f, true, Hex(0x30A050));
   // A crawler on the floor.
@@ -306,7 +328,8 @@ void PaintThiefRooftops(Sketch& s) {
   s.Rect(0.62f, 0.62f, 1.0f, 0.86f, wall);
   s.Polygon({{0.6f, 0.62f}, {0.8f, 0.44f}, {1.0f, 0.62f}}, roof);
   s.Rect(0.52f, 0.3f, 0.56f, 0.42f, roof);
-  for (const Point& p : {Point{0.1f, 0.7f}, Point{0.4f, 0.64f}, Point{0.5f, 0.74f}, Point{0.75f, 0.72f}})
+  for (const Point& p :
+       {Point{0.1f, 0.7f}, Point{0.4f, 0.64f}, Point{0.5f, 0.74f}, Point{0.75f, 0.72f}})
     s.Rect(p.x, p.y, p.x + 0.04f, p.y + 0.07f, Hex(0xF0C050));
   // Kálmán creeping along the roof at the right: the sack on his back, a cap.
   s.Disc(0.665f, 0.34f, 0.075f, Hex(0xB07840));
@@ -330,14 +353,17 @@ void PaintTreasureChest(Sketch& s) {
   s.Polygon({{0.2f, 0.42f}, {0.26f, 0.14f}, {0.74f, 0.14f}, {0.8f, 0.42f}}, Hex(0x6A3A14));
   s.Line(0.23f, 0.28f, 0.77f, 0.28f, 0.03f, Hex(0xC8A040));
   s.Oval(0.5f, 0.46f, 0.3f, 0.1f, Hex(0xF0C030));
-  for (int i = 0; i < 9; ++i) s.Disc(0.26f + 0.06f * i, 0.43f - 0.02f * (i % 3), 0.05f, i % 2 ? Hex(0xFFE070) : Hex(0xD8A020));
+  for (int i = 0; i < 9; ++i)
+    s.Disc(0.26f + 0.06f * i, 0.43f - 0.02f * (i % 3), 0.05f,
+           i % 2 ? Hex(0xFFE070) : Hex(0xD8A020));
   s.Rect(0.2f, 0.46f, 0.8f, 0.86f, Sketch::Vertical(Hex(0x8A4A1A), Hex(0x4A2A0A), 0.46f, 0.86f));
   s.Rect(0.2f, 0.6f, 0.8f, 0.64f, Hex(0xC8A040));
   s.Rect(0.46f, 0.56f, 0.54f, 0.7f, Hex(0xE0C050));
   s.Disc(0.5f, 0.64f, 0.02f, Hex(0x2A1A0A));
   // Glints and a coin on the floor.
   s.Oval(0.85f, 0.9f, 0.05f, 0.03f, Hex(0xF0C030));
-  for (const Point& p : {Point{0.34f, 0.36f}, Point{0.6f, 0.34f}}) s.Glow(p.x, p.y, 0.03f, Hex(0xFFFFE0), 1.0f);
+  for (const Point& p : {Point{0.34f, 0.36f}, Point{0.6f, 0.34f}})
+    s.Glow(p.x, p.y, 0.03f, Hex(0xFFFFE0), 1.0f);
 }
 
 }  // namespace zp::demo::art

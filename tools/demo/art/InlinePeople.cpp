@@ -40,11 +40,12 @@ void PaintTrackerPattern(Sketch& s) {
     for (int ch = 0; ch < channels; ++ch) {
       const int k = (r + ch * 3) % 8;
       const std::string cell = std::string(notes[k]) + " " + samples[k];
-      s.Text(cell, (ch + 0.5f) / channels, 0.185f + r * rowH, rowH * 0.5f, ch % 2 ? Hex(0xA0E0FF) : Hex(0xF0F0A0),
-             0.9f);
+      s.Text(cell, (ch + 0.5f) / channels, 0.185f + r * rowH, rowH * 0.5f,
+             ch % 2 ? Hex(0xA0E0FF) : Hex(0xF0F0A0), 0.9f);
     }
   for (int ch = 1; ch < channels; ++ch)
-    s.Line(static_cast<float>(ch) / channels, 0.15f, static_cast<float>(ch) / channels, 1.0f, 0.01f, Hex(0x3050A0));
+    s.Line(static_cast<float>(ch) / channels, 0.15f, static_cast<float>(ch) / channels, 1.0f, 0.01f,
+           Hex(0x3050A0));
 }
 
 // A hónap modulja: the four channels' oscilloscopes while the module plays.
@@ -60,14 +61,14 @@ void PaintChannelScopes(Sketch& s) {
       auto wave = [&](int k) {
         const float t = static_cast<float>(k) / steps;
         switch (ch) {
-          case 0: return std::sin(t * 4 * kPi) * 0.3f;                       // bass, a sine
-          case 1: return (std::fmod(t * 6, 1.0f) - 0.5f) * 0.6f;            // lead, a saw
-          case 2: return (std::sin(t * 3 * kPi) > 0 ? 0.25f : -0.25f);      // chords, a square
+          case 0: return std::sin(t * 4 * kPi) * 0.3f;                        // bass, a sine
+          case 1: return (std::fmod(t * 6, 1.0f) - 0.5f) * 0.6f;              // lead, a saw
+          case 2: return (std::sin(t * 3 * kPi) > 0 ? 0.25f : -0.25f);        // chords, a square
           default: return std::sin(t * 37.0f) * std::sin(t * 11.0f) * 0.32f;  // drums, noise-like
         }
       };
-      s.Line(x0 + (x1 - x0) * i / steps, 0.5f - wave(i), x0 + (x1 - x0) * (i + 1) / steps, 0.5f - wave(i + 1),
-             0.02f, inks[ch]);
+      s.Line(x0 + (x1 - x0) * i / steps, 0.5f - wave(i), x0 + (x1 - x0) * (i + 1) / steps,
+             0.5f - wave(i + 1), 0.02f, inks[ch]);
     }
   }
 }
@@ -87,7 +88,8 @@ void PaintSynthesizer(Sketch& s) {
   const int keys = 22;
   const float k0 = 0.06f, k1 = 0.94f, kw = (k1 - k0) / keys;
   s.Rect(k0, 0.44f, k1, 0.88f, Hex(0x101010));
-  for (int i = 0; i < keys; ++i) s.Rect(k0 + kw * i + 0.003f, 0.45f, k0 + kw * (i + 1) - 0.003f, 0.87f, Hex(0xF4F4F0));
+  for (int i = 0; i < keys; ++i)
+    s.Rect(k0 + kw * i + 0.003f, 0.45f, k0 + kw * (i + 1) - 0.003f, 0.87f, Hex(0xF4F4F0));
   for (int i = 0; i < keys - 1; ++i) {
     const int inOctave = i % 7;
     if (inOctave == 2 || inOctave == 6) continue;
@@ -112,7 +114,8 @@ void PaintHeadphones(Sketch& s) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const float d = std::hypot((x + 0.5f - cx) * 1.1f, y + 0.5f - cy);
-      if (y + 0.5f < cy && std::fabs(d - r) < 0.05f * h) img.Blend(x, y, Hex(0x2A2A30), Clamp01(0.05f * h - std::fabs(d - r)));
+      if (y + 0.5f < cy && std::fabs(d - r) < 0.05f * h)
+        img.Blend(x, y, Hex(0x2A2A30), Clamp01(0.05f * h - std::fabs(d - r)));
     }
   for (float x : {0.5f - 0.33f * h / w / 1.1f, 0.5f + 0.33f * h / w / 1.1f}) {
     s.Oval(x, 0.55f, 0.1f * h / w * 1.2f, 0.17f, Hex(0x1A1A20));
@@ -127,8 +130,10 @@ void PaintModem(Sketch& s) {
   // The modem: a flat box with its row of lamps.
   s.Polygon({{0.06f, 0.62f}, {0.14f, 0.46f}, {0.6f, 0.46f}, {0.64f, 0.62f}}, Hex(0xD8D4C8));
   s.Rect(0.06f, 0.62f, 0.64f, 0.8f, Hex(0xB0ACA0));
-  const Colour lamps[] = {Hex(0xF03030), Hex(0xF03030), Hex(0x40F040), Hex(0x40F040), Hex(0xF0D040), Hex(0x303030), Hex(0x40F040)};
-  for (int i = 0; i < 7; ++i) s.Rect(0.12f + 0.065f * i, 0.68f, 0.15f + 0.065f * i, 0.72f, lamps[i]);
+  const Colour lamps[] = {Hex(0xF03030), Hex(0xF03030), Hex(0x40F040), Hex(0x40F040),
+                          Hex(0xF0D040), Hex(0x303030), Hex(0x40F040)};
+  for (int i = 0; i < 7; ++i)
+    s.Rect(0.12f + 0.065f * i, 0.68f, 0.15f + 0.065f * i, 0.72f, lamps[i]);
   s.Text("2400", 0.35f, 0.5f, 0.07f, Hex(0x404040), 1.0f);
   // The telephone: body, dial and the handset on its cradle.
   s.Polygon({{0.7f, 0.82f}, {0.74f, 0.5f}, {0.92f, 0.5f}, {0.96f, 0.82f}}, Hex(0xB02020));
@@ -175,12 +180,25 @@ void PaintPixelSprite(Sketch& s) {
         case 'R': c = Hex(0xF04020); break;
         default: break;
       }
-      s.Rect(x0 + x * cw + 0.004f, y0 + y * cell + 0.004f, x0 + (x + 1) * cw - 0.004f, y0 + (y + 1) * cell - 0.004f, c);
+      s.Rect(x0 + x * cw + 0.004f, y0 + y * cell + 0.004f, x0 + (x + 1) * cw - 0.004f,
+             y0 + (y + 1) * cell - 0.004f, c);
     }
   // The pointer, about to set the next pixel.
-  s.Polygon({{0.7f, 0.62f}, {0.7f, 0.98f}, {0.78f, 0.9f}, {0.84f, 1.0f}, {0.88f, 0.97f}, {0.82f, 0.88f}, {0.9f, 0.86f}},
+  s.Polygon({{0.7f, 0.62f},
+             {0.7f, 0.98f},
+             {0.78f, 0.9f},
+             {0.84f, 1.0f},
+             {0.88f, 0.97f},
+             {0.82f, 0.88f},
+             {0.9f, 0.86f}},
             Hex(0xFFFFFF));
-  s.Lines({{0.7f, 0.62f}, {0.7f, 0.98f}, {0.78f, 0.9f}, {0.84f, 1.0f}, {0.88f, 0.97f}, {0.82f, 0.88f}, {0.9f, 0.86f},
+  s.Lines({{0.7f, 0.62f},
+           {0.7f, 0.98f},
+           {0.78f, 0.9f},
+           {0.84f, 1.0f},
+           {0.88f, 0.97f},
+           {0.82f, 0.88f},
+           {0.9f, 0.86f},
            {0.7f, 0.62f}},
           0.015f, Hex(0x000000));
 }
@@ -192,10 +210,12 @@ void PaintArtistPalette(Sketch& s) {
   s.Background(Sketch::Solid(Hex(0x2A3A5A)));
   s.Oval(0.46f, 0.52f, 0.4f, 0.4f, Hex(0xC89858));
   s.Oval(0.3f, 0.62f, 0.06f, 0.09f, Hex(0x2A3A5A));  // the thumb hole
-  const Colour dabs[] = {Hex(0xF03030), Hex(0xF0D030), Hex(0x3060F0), Hex(0x30B040), Hex(0xFFFFFF), Hex(0x8030A0)};
+  const Colour dabs[] = {Hex(0xF03030), Hex(0xF0D030), Hex(0x3060F0),
+                         Hex(0x30B040), Hex(0xFFFFFF), Hex(0x8030A0)};
   for (int i = 0; i < 6; ++i) {
     const float a = -2.4f + 0.62f * i;
-    s.Disc(0.46f + 0.28f * std::cos(a) * h / w * 1.25f, 0.52f + 0.28f * std::sin(a), 0.07f, dabs[i]);
+    s.Disc(0.46f + 0.28f * std::cos(a) * h / w * 1.25f, 0.52f + 0.28f * std::sin(a), 0.07f,
+           dabs[i]);
   }
   // Brushes across it.
   s.Line(0.5f, 0.9f, 0.94f, 0.2f, 0.04f, Hex(0x8A4A1A));
@@ -224,7 +244,8 @@ void PaintSmilingComputer(Sketch& s) {
     }
   // The keyboard.
   s.Rect(0.08f, 0.8f, 0.92f, 0.94f, Sketch::Vertical(Hex(0xC8C8C8), Hex(0x8A8A8A), 0.8f, 0.94f));
-  for (int k = 0; k < 12; ++k) s.Rect(0.11f + 0.066f * k, 0.83f, 0.16f + 0.066f * k, 0.87f, Hex(0x5A5A5A));
+  for (int k = 0; k < 12; ++k)
+    s.Rect(0.11f + 0.066f * k, 0.83f, 0.16f + 0.066f * k, 0.87f, Hex(0x5A5A5A));
 }
 
 // A számítógép lelke: the machine's soul, a little ghost with a halo rising
@@ -236,7 +257,13 @@ void PaintComputerGhost(Sketch& s) {
   s.Rect(0.3f, 0.76f, 0.7f, 0.96f, Hex(0x1A2040));
   s.Glow(0.5f, 0.5f, 0.25f, Hex(0x403060), 0.8f);
   // The ghost: round head, a wavy hem trailing into the screen.
-  s.Polygon({{0.3f, 0.4f}, {0.7f, 0.4f}, {0.66f, 0.72f}, {0.6f, 0.66f}, {0.54f, 0.76f}, {0.48f, 0.66f}, {0.42f, 0.76f},
+  s.Polygon({{0.3f, 0.4f},
+             {0.7f, 0.4f},
+             {0.66f, 0.72f},
+             {0.6f, 0.66f},
+             {0.54f, 0.76f},
+             {0.48f, 0.66f},
+             {0.42f, 0.76f},
              {0.36f, 0.68f}},
             Hex(0xF0F0FF));
   s.Disc(0.5f, 0.4f, 0.2f, Hex(0xF0F0FF));
@@ -267,7 +294,8 @@ void PaintLaughingFace(Sketch& s) {
   // Eyes squeezed shut, the open laughing mouth, the tears.
   s.Lines({{0.32f, 0.36f}, {0.4f, 0.4f}, {0.32f, 0.44f}}, 0.045f, Hex(0x3A2008));
   s.Lines({{0.68f, 0.36f}, {0.6f, 0.4f}, {0.68f, 0.44f}}, 0.045f, Hex(0x3A2008));
-  s.Polygon({{0.28f, 0.56f}, {0.72f, 0.56f}, {0.62f, 0.78f}, {0.5f, 0.82f}, {0.38f, 0.78f}}, Hex(0x5A1A0A));
+  s.Polygon({{0.28f, 0.56f}, {0.72f, 0.56f}, {0.62f, 0.78f}, {0.5f, 0.82f}, {0.38f, 0.78f}},
+            Hex(0x5A1A0A));
   s.Oval(0.5f, 0.74f, 0.09f, 0.05f, Hex(0xE05050));
   s.Rect(0.32f, 0.56f, 0.68f, 0.6f, Hex(0xFFFFFF));
   s.Oval(0.22f, 0.5f, 0.05f, 0.09f, Hex(0x60C0F0));

@@ -29,8 +29,8 @@ void Board(Sketch& s, float x0, float y0, float x1, float y1, Colour colour) {
 
 // An expansion card on a dark desk: the board from x0 to x1, its metal
 // bracket from x1 to bracketTo.
-void Card(Sketch& s, Colour deskTop, Colour deskBottom, float x0, float y0, float x1, float y1, Colour board,
-          float bracketTo) {
+void Card(Sketch& s, Colour deskTop, Colour deskBottom, float x0, float y0, float x1, float y1,
+          Colour board, float bracketTo) {
   s.Background(Sketch::Vertical(deskTop, deskBottom, 0.0f, 1.0f));
   Board(s, x0, y0, x1, y1, board);
   s.Rect(x1, 0.06f, bracketTo, 0.96f, Hex(0xB0B4BC));
@@ -55,14 +55,16 @@ std::array<Vec3, 8> CubeCorners(int w, int h) {
   for (int i = 0; i < 8; ++i) {
     const float x = i & 1 ? 1.f : -1.f, y = i & 2 ? 1.f : -1.f, z = i & 4 ? 1.f : -1.f;
     const float y1 = y * std::cos(ax) - z * std::sin(ax), z1 = y * std::sin(ax) + z * std::cos(ax);
-    const float x2 = x * std::cos(ay) + z1 * std::sin(ay), z2 = -x * std::sin(ay) + z1 * std::cos(ay);
+    const float x2 = x * std::cos(ay) + z1 * std::sin(ay),
+                z2 = -x * std::sin(ay) + z1 * std::cos(ay);
     const float q = 1.0f / (4.2f - z2);
     out[static_cast<std::size_t>(i)] = {0.5f + x2 * q * 1.4f * h / w, 0.5f + y1 * q * 1.4f, z2};
   }
   return out;
 }
 
-constexpr int kCubeFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+constexpr int kCubeFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                  {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
 
 }  // namespace
 
@@ -77,7 +79,8 @@ void PaintVgaCard(Sketch& s) {
   Chip(s, 0.3f, 0.26f, 0.5f, 0.56f);
   s.Text("VGA", 0.4f, 0.36f, 0.1f, Hex(0xD0D0D0), 0.9f);
   Chip(s, 0.58f, 0.3f, 0.7f, 0.46f);
-  for (int i = 0; i < 4; ++i) Chip(s, 0.14f + 0.09f * i * 0.5f + 0.0f, 0.62f, 0.18f + 0.045f * i, 0.7f);
+  for (int i = 0; i < 4; ++i)
+    Chip(s, 0.14f + 0.09f * i * 0.5f + 0.0f, 0.62f, 0.18f + 0.045f * i, 0.7f);
   for (int i = 0; i < 4; ++i) Chip(s, 0.5f + 0.08f * i, 0.6f, 0.56f + 0.08f * i, 0.7f);
   s.Rect(0.14f, 0.24f, 0.22f, 0.34f, Hex(0xC8C8D0));
 }
@@ -92,7 +95,8 @@ void PaintDacColours(Sketch& s) {
   const float cellW = w / 16.0f, cellH = h / 16.0f;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const int cx = std::min(15, static_cast<int>(x / cellW)), cy = std::min(15, static_cast<int>(y / cellH));
+      const int cx = std::min(15, static_cast<int>(x / cellW)),
+                cy = std::min(15, static_cast<int>(y / cellH));
       // A dark seam between the swatches once they are large enough to show one.
       if (cellW >= 4 && (x - cx * cellW < 1 || y - cy * cellH < 1)) continue;
       const int i = cy * 16 + cx;
@@ -215,7 +219,8 @@ void PaintSpeakers(Sketch& s) {
   s.Background(Sketch::Vertical(Hex(0x6A5A7A), Hex(0x3A2A4A), 0.0f, 1.0f));
   s.Rect(0, 0.84f, 1, 1, Hex(0x5A3A2A));
   for (float cx : {0.26f, 0.74f}) {
-    s.Rect(cx - 0.18f, 0.14f, cx + 0.18f, 0.86f, Sketch::Vertical(Hex(0x3A3A40), Hex(0x18181C), 0.14f, 0.86f));
+    s.Rect(cx - 0.18f, 0.14f, cx + 0.18f, 0.86f,
+           Sketch::Vertical(Hex(0x3A3A40), Hex(0x18181C), 0.14f, 0.86f));
     s.Disc(cx, 0.32f, 0.1f, Hex(0x101010));
     s.Disc(cx, 0.32f, 0.05f, Hex(0x606068));
     s.Disc(cx, 0.62f, 0.18f, Hex(0x101010));

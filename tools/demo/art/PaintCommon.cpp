@@ -7,7 +7,8 @@ namespace zp::demo::art {
 
 void PaintSky(RgbImage& img, int horizon, Colour top, Colour middle, Colour bottom) {
   for (int y = 0; y < img.height; ++y) {
-    const float t = horizon > 0 ? Clamp01(static_cast<float>(y) / static_cast<float>(horizon)) : 1.0f;
+    const float t =
+        horizon > 0 ? Clamp01(static_cast<float>(y) / static_cast<float>(horizon)) : 1.0f;
     const Colour c = t < 0.6f ? Mix(top, middle, t / 0.6f) : Mix(middle, bottom, (t - 0.6f) / 0.4f);
     for (int x = 0; x < img.width; ++x) img.At(x, y) = c;
   }

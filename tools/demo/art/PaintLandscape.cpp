@@ -35,10 +35,14 @@ RgbImage PaintTerrain(int w, int h) {
       const int ys = static_cast<int>(horizon + (camH - hgt) * focal / z * 0.55f);
       const float slope = height(wx + 6.0f, wz) - hgt + (hgt - height(wx, wz - 6.0f)) * 0.6f;
       Colour c;
-      if (hgt < 40.0f) c = Mix(Hex(0x2F5A2A), Hex(0x4E7A34), hgt / 40.0f);
-      else if (hgt < 170.0f) c = Mix(Hex(0x4E7A34), Hex(0x7A6248), (hgt - 40.0f) / 130.0f);
-      else c = Mix(Hex(0x7A6248), Hex(0x9A9088), Clamp01((hgt - 170.0f) / 70.0f));
-      c = Mix(c, Hex(0xF0F2FA), SmoothStep(225.0f, 250.0f, hgt + 30.0f * ValueNoise(wx * 0.05f, wz * 0.05f, 8)));
+      if (hgt < 40.0f)
+        c = Mix(Hex(0x2F5A2A), Hex(0x4E7A34), hgt / 40.0f);
+      else if (hgt < 170.0f)
+        c = Mix(Hex(0x4E7A34), Hex(0x7A6248), (hgt - 40.0f) / 130.0f);
+      else
+        c = Mix(Hex(0x7A6248), Hex(0x9A9088), Clamp01((hgt - 170.0f) / 70.0f));
+      c = Mix(c, Hex(0xF0F2FA),
+              SmoothStep(225.0f, 250.0f, hgt + 30.0f * ValueNoise(wx * 0.05f, wz * 0.05f, 8)));
       const float light = Clamp01(0.78f - slope * 0.05f);
       c = Scale(c, 0.35f + 0.75f * light);
       const float fog = SmoothStep(300.0f, 2600.0f, z);
@@ -49,7 +53,8 @@ RgbImage PaintTerrain(int w, int h) {
         // Shade the newly seen span from this sample's colour to the last one.
         const int top = std::max(ys, 0);
         for (int y = top; y < yTop; ++y) {
-          const float t = yTop - ys > 1 ? static_cast<float>(y - ys) / static_cast<float>(yTop - ys) : 0.0f;
+          const float t =
+              yTop - ys > 1 ? static_cast<float>(y - ys) / static_cast<float>(yTop - ys) : 0.0f;
           img.At(col, y) = Mix(c, previous, t);
         }
         yTop = top;
@@ -86,7 +91,8 @@ RgbImage PaintMountains(int w, int h) {
       const float n = Ridge1d(x * freq + i * 13.0f, 100u + static_cast<uint32_t>(i), 5);
       const float top = base - amp * (n - 0.3f);
       for (int y = std::max(0, static_cast<int>(top)); y < h; ++y) {
-        const float mist = SmoothStep(top, top + 120.0f, static_cast<float>(y)) * (1.0f - t) * 0.18f;
+        const float mist =
+            SmoothStep(top, top + 120.0f, static_cast<float>(y)) * (1.0f - t) * 0.18f;
         const float a = Clamp01(static_cast<float>(y) + 1.0f - top);
         img.Blend(x, y, Mix(c, Hex(0xFFC0A0), mist), a);
       }
@@ -106,7 +112,8 @@ RgbImage PaintDesert(int w, int h) {
     for (int x = static_cast<int>(mx - mr - 2); x <= static_cast<int>(mx + mr + 2); ++x) {
       const float d = std::sqrt((x - mx) * (x - mx) + (y - my) * (y - my));
       const float crater = ValueNoise(x * 0.09f, y * 0.09f, 12);
-      img.Blend(x, y, Mix(Hex(0xE8E4D0), Hex(0xB8B4A8), SmoothStep(0.5f, 0.8f, crater)), Clamp01(mr - d));
+      img.Blend(x, y, Mix(Hex(0xE8E4D0), Hex(0xB8B4A8), SmoothStep(0.5f, 0.8f, crater)),
+                Clamp01(mr - d));
     }
   }
   for (int i = 0; i < 5; ++i) {
@@ -139,12 +146,15 @@ RgbImage PaintSeaSunset(int w, int h) {
   for (int y = 0; y < horizon; ++y) {
     for (int x = 0; x < w; ++x) {
       const float d = std::sqrt((x - sunX) * (x - sunX) + (y - sunY) * (y - sunY));
-      img.Blend(x, y, Mix(Hex(0xFFF8D8), Hex(0xFFC060), Clamp01((y - sunY + sunR) / (2 * sunR))), Clamp01(sunR - d));
+      img.Blend(x, y, Mix(Hex(0xFFF8D8), Hex(0xFFC060), Clamp01((y - sunY + sunR) / (2 * sunR))),
+                Clamp01(sunR - d));
       // Long thin clouds.
       const float band = Fbm(x * 0.004f, y * 0.05f, 33, 4);
-      const float cl = SmoothStep(0.55f, 0.75f, band) * SmoothStep(0.0f, 80.0f, static_cast<float>(y)) *
-                       (1.0f - SmoothStep(horizon - 60.0f, static_cast<float>(horizon), static_cast<float>(y)));
-      img.Blend(x, y, Mix(Hex(0x6A2A5A), Hex(0xFF9A7A), Clamp01(1.0f - std::fabs(x - sunX) / w)), cl * 0.8f);
+      const float cl =
+          SmoothStep(0.55f, 0.75f, band) * SmoothStep(0.0f, 80.0f, static_cast<float>(y)) *
+          (1.0f - SmoothStep(horizon - 60.0f, static_cast<float>(horizon), static_cast<float>(y)));
+      img.Blend(x, y, Mix(Hex(0x6A2A5A), Hex(0xFF9A7A), Clamp01(1.0f - std::fabs(x - sunX) / w)),
+                cl * 0.8f);
     }
   }
   for (int y = horizon; y < h; ++y) {
@@ -186,7 +196,8 @@ RgbImage PaintRetroSunset(int w, int h) {
   for (int x = 0; x < w; ++x) {
     const float n = Ridge1d(x * 0.03f, 8, 4);
     const float top = horizon - 8.0f - 34.0f * std::max(0.0f, n - 0.35f) * 2.0f;
-    for (int y = static_cast<int>(top); y < horizon; ++y) img.Blend(x, y, Hex(0x1A0630), Clamp01(y + 1.0f - top));
+    for (int y = static_cast<int>(top); y < horizon; ++y)
+      img.Blend(x, y, Hex(0x1A0630), Clamp01(y + 1.0f - top));
   }
   for (int y = horizon; y < h; ++y) {
     const float depth = static_cast<float>(y - horizon + 1);
@@ -194,8 +205,10 @@ RgbImage PaintRetroSunset(int w, int h) {
       Colour c = Mix(Hex(0x2A0838), Hex(0x0A0214), Clamp01(depth / (h - horizon)));
       const float worldX = (x - w * 0.5f) / depth * 40.0f;
       const float worldZ = 600.0f / depth;
-      const float lx = std::fabs(worldX / 40.0f - std::round(worldX / 40.0f)) * 40.0f * depth / 40.0f;
-      const float lz = std::fabs(worldZ / 4.0f - std::round(worldZ / 4.0f)) * 4.0f * depth * depth / 600.0f;
+      const float lx =
+          std::fabs(worldX / 40.0f - std::round(worldX / 40.0f)) * 40.0f * depth / 40.0f;
+      const float lz =
+          std::fabs(worldZ / 4.0f - std::round(worldZ / 4.0f)) * 4.0f * depth * depth / 600.0f;
       const float line = std::max(Clamp01(1.2f - lx), Clamp01(1.2f - lz));
       c = Mix(c, Hex(0xFF40C0), line * Clamp01(depth / 14.0f));
       img.At(x, y) = c;

@@ -42,8 +42,9 @@ RgbImage Supersample(int w, int h, Sample sample) {
 }  // namespace
 
 RgbImage PaintMandelbrot(int w, int h) {
-  const std::vector<GradientStop> stops = {{0.0f, Hex(0x0A0F3C)}, {0.25f, Hex(0x2266AA)}, {0.45f, Hex(0xEDF7FF)},
-                                           {0.6f, Hex(0xFFB02E)}, {0.8f, Hex(0x8A1E1E)},  {1.0f, Hex(0x0A0F3C)}};
+  const std::vector<GradientStop> stops = {{0.0f, Hex(0x0A0F3C)},  {0.25f, Hex(0x2266AA)},
+                                           {0.45f, Hex(0xEDF7FF)}, {0.6f, Hex(0xFFB02E)},
+                                           {0.8f, Hex(0x8A1E1E)},  {1.0f, Hex(0x0A0F3C)}};
   const double scale = 3.1 / w;
   const double x0 = -0.72 - scale * w / 2, y0 = -scale * h / 2;
   return Supersample(w, h, [&](float px, float py) {
@@ -55,8 +56,9 @@ RgbImage PaintMandelbrot(int w, int h) {
 }
 
 RgbImage PaintJulia(int w, int h) {
-  const std::vector<GradientStop> stops = {{0.0f, Hex(0x0A0420)}, {0.25f, Hex(0x4A1470)}, {0.5f, Hex(0xD04A8A)},
-                                           {0.72f, Hex(0xFFC46B)}, {0.86f, Hex(0xFFF8E0)}, {1.0f, Hex(0x0A0420)}};
+  const std::vector<GradientStop> stops = {{0.0f, Hex(0x0A0420)},  {0.25f, Hex(0x4A1470)},
+                                           {0.5f, Hex(0xD04A8A)},  {0.72f, Hex(0xFFC46B)},
+                                           {0.86f, Hex(0xFFF8E0)}, {1.0f, Hex(0x0A0420)}};
   const double scale = 3.3 / w;
   return Supersample(w, h, [&](float px, float py) {
     const double zx = (px - w / 2.0) * scale, zy = (py - h / 2.0) * scale;
@@ -71,8 +73,9 @@ RgbImage PaintJulia(int w, int h) {
 
 RgbImage PaintGalaxy(int w, int h) {
   RgbImage img(w, h);
-  const std::vector<GradientStop> stops = {{0.0f, Hex(0x000004)}, {0.2f, Hex(0x0C0C3A)}, {0.45f, Hex(0x5A2A8A)},
-                                           {0.7f, Hex(0xE07AB0)}, {0.88f, Hex(0xFFE6C8)}, {1.0f, Hex(0xFFFFFF)}};
+  const std::vector<GradientStop> stops = {{0.0f, Hex(0x000004)},  {0.2f, Hex(0x0C0C3A)},
+                                           {0.45f, Hex(0x5A2A8A)}, {0.7f, Hex(0xE07AB0)},
+                                           {0.88f, Hex(0xFFE6C8)}, {1.0f, Hex(0xFFFFFF)}};
   const float cx = w * 0.5f, cy = h * 0.5f;
   const float tilt = 0.55f, rot = 0.35f;
   for (int y = 0; y < h; ++y) {
@@ -134,7 +137,8 @@ RgbImage PaintPlanet(int w, int h) {
       const float nz = std::sqrt(1.0f - d2);
       const float lambert = std::max(0.0f, nx * lx + ny * ly + nz * lz);
       const float tone = 0.75f + 0.25f * ValueNoise(nx * 4 + 7, ny * 4 + 1, 5);
-      img.Blend(x, y, Scale(Hex(0xC8C0B8), tone * (0.05f + 0.95f * lambert)), Clamp01((1.0f - std::sqrt(d2)) * mr));
+      img.Blend(x, y, Scale(Hex(0xC8C0B8), tone * (0.05f + 0.95f * lambert)),
+                Clamp01((1.0f - std::sqrt(d2)) * mr));
     }
   }
   return img;

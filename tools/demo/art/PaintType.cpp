@@ -37,7 +37,8 @@ void Apply(RgbImage& img, const Mask& mask, const Lettering& style) {
     const Mask soft = Blur(mask, 2);
     for (int y = 0; y < img.height; ++y) {
       for (int x = 0; x < img.width; ++x) {
-        img.Blend(x, y, Hex(0x000000), soft.At(x - style.shadowDx, y - style.shadowDy) * style.shadowAlpha);
+        img.Blend(x, y, Hex(0x000000),
+                  soft.At(x - style.shadowDx, y - style.shadowDy) * style.shadowAlpha);
       }
     }
   }
@@ -58,8 +59,9 @@ void Apply(RgbImage& img, const Mask& mask, const Lettering& style) {
 std::function<Colour(int, int)> Chrome(float top, float bottom) {
   return [top, bottom](int, int y) {
     const float t = Clamp01((y - top) / (bottom - top));
-    const std::vector<GradientStop> stops = {{0.0f, Hex(0x2A4A9A)}, {0.42f, Hex(0xD8E8FF)}, {0.5f, Hex(0xFFFFFF)},
-                                             {0.52f, Hex(0x5A3A2A)}, {0.75f, Hex(0xB07A4A)}, {1.0f, Hex(0xFFE0B0)}};
+    const std::vector<GradientStop> stops = {{0.0f, Hex(0x2A4A9A)},  {0.42f, Hex(0xD8E8FF)},
+                                             {0.5f, Hex(0xFFFFFF)},  {0.52f, Hex(0x5A3A2A)},
+                                             {0.75f, Hex(0xB07A4A)}, {1.0f, Hex(0xFFE0B0)}};
     return EvalGradient(stops, t);
   };
 }
@@ -67,7 +69,9 @@ std::function<Colour(int, int)> Chrome(float top, float bottom) {
 std::function<Colour(int, int)> Gold(float top, float bottom) {
   return [top, bottom](int, int y) {
     const float t = Clamp01((y - top) / (bottom - top));
-    const std::vector<GradientStop> stops = {{0.0f, Hex(0xFFF4C0)}, {0.45f, Hex(0xF0B030)}, {0.55f, Hex(0xA05A10)},
+    const std::vector<GradientStop> stops = {{0.0f, Hex(0xFFF4C0)},
+                                             {0.45f, Hex(0xF0B030)},
+                                             {0.55f, Hex(0xA05A10)},
                                              {1.0f, Hex(0xFFD060)}};
     return EvalGradient(stops, t);
   };
@@ -94,7 +98,8 @@ void PerspectiveGrid(RgbImage& img, int horizon, Colour line, Colour floorTop, C
       const float worldX = (x - w * 0.5f) / depth * 60.0f;
       const float worldZ = 1500.0f / depth;
       const float lx = std::fabs(worldX / 60.0f - std::round(worldX / 60.0f)) * depth;
-      const float lz = std::fabs(worldZ / 6.0f - std::round(worldZ / 6.0f)) * 6.0f * depth * depth / 1500.0f;
+      const float lz =
+          std::fabs(worldZ / 6.0f - std::round(worldZ / 6.0f)) * 6.0f * depth * depth / 1500.0f;
       const float on = std::max(Clamp01(1.3f - lx), Clamp01(1.3f - lz));
       c = Mix(c, line, on * Clamp01(depth / 30.0f));
       img.At(x, y) = c;
@@ -120,7 +125,8 @@ RgbImage PaintStage(int w, int h, const Stage& stage) {
   PaintSky(img, horizon, stage.skyTop, stage.skyMiddle, stage.skyBottom);
   PaintStars(img, stage.starSeed, stage.stars, horizon - stage.starsClearOfHorizon);
   if (stage.glowStrength > 0)
-    PaintGlow(img, w * 0.5f, static_cast<float>(horizon), stage.glowRadius, stage.glow, stage.glowStrength);
+    PaintGlow(img, w * 0.5f, static_cast<float>(horizon), stage.glowRadius, stage.glow,
+              stage.glowStrength);
   PerspectiveGrid(img, horizon, stage.gridLine, stage.floorTop, stage.floorBottom);
   return img;
 }
@@ -145,22 +151,38 @@ RgbImage PaintLetters(int w, int h) {
   };
   for (const Line& l : lines)
     Letter(img, l.text, l.y, l.unit, l.thick, l.slant,
-           {.glow = l.glow, .glowStrength = 0.9f, .glowRadius = static_cast<int>(l.unit),
+           {.glow = l.glow,
+            .glowStrength = 0.9f,
+            .glowRadius = static_cast<int>(l.unit),
             .fill = Flat(l.a, l.b, l.y, l.y + l.unit * 6)});
   return img;
 }
 
 RgbImage PaintChromeLogo(int w, int h) {
   RgbImage img = PaintStage(w, h,
-                            {.horizonPercent = 60, .skyTop = Hex(0x000010), .skyMiddle = Hex(0x0A0A3A),
-                             .skyBottom = Hex(0x3A1A6A), .starSeed = 31337, .stars = 160, .starsClearOfHorizon = 20,
-                             .gridLine = Hex(0x40C0FF), .floorTop = Hex(0x1A0A3A), .floorBottom = Hex(0x05020F)});
+                            {.horizonPercent = 60,
+                             .skyTop = Hex(0x000010),
+                             .skyMiddle = Hex(0x0A0A3A),
+                             .skyBottom = Hex(0x3A1A6A),
+                             .starSeed = 31337,
+                             .stars = 160,
+                             .starsClearOfHorizon = 20,
+                             .gridLine = Hex(0x40C0FF),
+                             .floorTop = Hex(0x1A0A3A),
+                             .floorBottom = Hex(0x05020F)});
   const float unit = 30.0f, top = 70.0f;
   Letter(img, "ZP51", top, unit, 1.35f, 0.12f,
-         {.glow = Hex(0x60A0FF), .glowStrength = 0.7f, .glowRadius = 14, .shadowDx = 8, .shadowDy = 10,
-          .bevel = 0.9f, .fill = Chrome(top - unit * 0.7f, top + unit * 6.7f)});
+         {.glow = Hex(0x60A0FF),
+          .glowStrength = 0.7f,
+          .glowRadius = 14,
+          .shadowDx = 8,
+          .shadowDy = 10,
+          .bevel = 0.9f,
+          .fill = Chrome(top - unit * 0.7f, top + unit * 6.7f)});
   Letter(img, "KRÓMLOGÓ", 330.0f, 5.0f, 0.9f, 0.0f,
-         {.glow = Hex(0xFF40C0), .glowStrength = 0.8f, .glowRadius = 6,
+         {.glow = Hex(0xFF40C0),
+          .glowStrength = 0.8f,
+          .glowRadius = 6,
           .fill = Flat(Hex(0xFFE0FF), Hex(0xFF70D0), 330.0f, 360.0f)});
   return img;
 }
@@ -173,8 +195,9 @@ RgbImage PaintMosaic(int w, int h) {
     Colour c;
   };
   std::vector<Seed> seeds;
-  const std::vector<GradientStop> hues = {{0.0f, Hex(0xC0202A)}, {0.2f, Hex(0xF0A020)}, {0.4f, Hex(0x2A8A3A)},
-                                          {0.6f, Hex(0x1A5AB0)}, {0.8f, Hex(0x7A2A9A)}, {1.0f, Hex(0xC0202A)}};
+  const std::vector<GradientStop> hues = {{0.0f, Hex(0xC0202A)}, {0.2f, Hex(0xF0A020)},
+                                          {0.4f, Hex(0x2A8A3A)}, {0.6f, Hex(0x1A5AB0)},
+                                          {0.8f, Hex(0x7A2A9A)}, {1.0f, Hex(0xC0202A)}};
   for (int i = 0; i < 170; ++i) {
     const float x = w * rng.Unit(), y = h * rng.Unit();
     const float dx = x - w * 0.5f, dy = y - h * 0.5f;
@@ -229,8 +252,12 @@ RgbImage PaintIntroLogo(int w, int h) {
     }
   }
   const float unit = 8.5f, top = h * 0.44f - 3 * unit;
-  const Lettering name = {.glow = Hex(0xFF9A30), .glowStrength = 0.9f, .glowRadius = 10, .shadowAlpha = 0,
-                          .bevel = 0.6f, .fill = Gold(top, top + unit * 6)};
+  const Lettering name = {.glow = Hex(0xFF9A30),
+                          .glowStrength = 0.9f,
+                          .glowRadius = 10,
+                          .shadowAlpha = 0,
+                          .bevel = 0.6f,
+                          .fill = Gold(top, top + unit * 6)};
   Letter(img, "ZEPHYRILLON", top, unit, 1.0f, 0.1f, name);
   Lettering number = name;
   number.glow = Hex(0xFF3A6A);
@@ -241,21 +268,44 @@ RgbImage PaintIntroLogo(int w, int h) {
 
 RgbImage PaintTitlePage(int w, int h) {
   RgbImage img = PaintStage(w, h,
-                            {.horizonPercent = 64, .skyTop = Hex(0x05020F), .skyMiddle = Hex(0x2A0A3A),
-                             .skyBottom = Hex(0x8A2A4A), .starSeed = 5151, .stars = 220, .starsClearOfHorizon = 30,
-                             .gridLine = Hex(0xFF5AB0), .floorTop = Hex(0x2A0A2A), .floorBottom = Hex(0x05020A),
-                             .glowRadius = 160.0f, .glowStrength = 0.35f, .glow = Hex(0xFF6A3A)});
+                            {.horizonPercent = 64,
+                             .skyTop = Hex(0x05020F),
+                             .skyMiddle = Hex(0x2A0A3A),
+                             .skyBottom = Hex(0x8A2A4A),
+                             .starSeed = 5151,
+                             .stars = 220,
+                             .starsClearOfHorizon = 30,
+                             .gridLine = Hex(0xFF5AB0),
+                             .floorTop = Hex(0x2A0A2A),
+                             .floorBottom = Hex(0x05020A),
+                             .glowRadius = 160.0f,
+                             .glowStrength = 0.35f,
+                             .glow = Hex(0xFF6A3A)});
   Letter(img, "ZEPHYRILLON", 40.0f, 8.0f, 1.1f, 0.12f,
-         {.glow = Hex(0x6090FF), .glowStrength = 0.6f, .glowRadius = 10, .bevel = 0.8f,
+         {.glow = Hex(0x6090FF),
+          .glowStrength = 0.6f,
+          .glowRadius = 10,
+          .bevel = 0.8f,
           .fill = Chrome(40.0f - 6.0f, 40.0f + 54.0f)});
   Letter(img, "LEMEZMAGAZIN", 120.0f, 4.0f, 0.9f, 0.0f,
-         {.glow = Hex(0xFF40A0), .glowStrength = 0.5f, .glowRadius = 5, .shadowAlpha = 0.4f,
+         {.glow = Hex(0xFF40A0),
+          .glowStrength = 0.5f,
+          .glowRadius = 5,
+          .shadowAlpha = 0.4f,
           .fill = Flat(Hex(0xFFFFFF), Hex(0xFFB0E0), 120.0f, 144.0f)});
   Letter(img, "51", 170.0f, 20.0f, 1.3f, 0.12f,
-         {.glow = Hex(0xFFA030), .glowStrength = 0.8f, .glowRadius = 14, .shadowDx = 7, .shadowDy = 9,
-          .bevel = 0.8f, .fill = Gold(170.0f, 170.0f + 120.0f)});
+         {.glow = Hex(0xFFA030),
+          .glowStrength = 0.8f,
+          .glowRadius = 14,
+          .shadowDx = 7,
+          .shadowDy = 9,
+          .bevel = 0.8f,
+          .fill = Gold(170.0f, 170.0f + 120.0f)});
   Letter(img, "KATTINTS AZ EGÉRREL!", 436.0f, 2.6f, 0.9f, 0.0f,
-         {.shadowAlpha = 0.5f, .shadowDx = 2, .shadowDy = 2, .bevel = 0,
+         {.shadowAlpha = 0.5f,
+          .shadowDx = 2,
+          .shadowDy = 2,
+          .bevel = 0,
           .fill = Flat(Hex(0xFFF0D0), Hex(0xFFC080), 436.0f, 452.0f)});
   return img;
 }

@@ -21,8 +21,8 @@ Colour Scale(Colour c, float k) { return {c.r * k, c.g * k, c.b * k}; }
 Colour Add(Colour a, Colour b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
 
 Colour Hex(uint32_t rgb) {
-  return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-          static_cast<float>(rgb & 0xFF) / 255.0f};
+  return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+          static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f};
 }
 
 void RgbImage::Blend(int x, int y, Colour c, float a) {
@@ -60,7 +60,8 @@ int Rng::Range(int lo, int hi) {
 namespace {
 
 float LatticeValue(int x, int y, uint32_t seed) {
-  uint32_t h = static_cast<uint32_t>(x) * 0x8DA6B343u ^ static_cast<uint32_t>(y) * 0xD8163841u ^ seed * 0xCB1AB31Fu;
+  uint32_t h = static_cast<uint32_t>(x) * 0x8DA6B343u ^ static_cast<uint32_t>(y) * 0xD8163841u ^
+               seed * 0xCB1AB31Fu;
   h ^= h >> 13;
   h *= 0x5BD1E995u;
   h ^= h >> 15;
@@ -112,7 +113,7 @@ struct Bin {
 struct Box {
   std::size_t begin, end;  // range in the bin list
   uint64_t weight;
-  int longest;             // channel with the widest span
+  int longest;  // channel with the widest span
   int span;
 };
 
@@ -177,7 +178,8 @@ IndexedImage Quantize(const RgbImage& image) {
     if (pick == boxes.size()) break;
     Box box = boxes[pick];
     const int ch = box.longest;
-    std::sort(bins.begin() + static_cast<std::ptrdiff_t>(box.begin), bins.begin() + static_cast<std::ptrdiff_t>(box.end),
+    std::sort(bins.begin() + static_cast<std::ptrdiff_t>(box.begin),
+              bins.begin() + static_cast<std::ptrdiff_t>(box.end),
               [ch](const Bin& a, const Bin& b) {
                 const int ca = a.Channel(ch);
                 const int cb = b.Channel(ch);
@@ -202,7 +204,8 @@ IndexedImage Quantize(const RgbImage& image) {
     uint64_t sum[3] = {0, 0, 0};
     uint64_t n = 0;
     for (std::size_t i = boxes[b].begin; i < boxes[b].end; ++i) {
-      for (int c = 0; c < 3; ++c) sum[c] += static_cast<uint64_t>(bins[i].Channel(c)) * bins[i].count;
+      for (int c = 0; c < 3; ++c)
+        sum[c] += static_cast<uint64_t>(bins[i].Channel(c)) * bins[i].count;
       n += bins[i].count;
       indexOf[bins[i].key] = static_cast<uint8_t>(b);
     }

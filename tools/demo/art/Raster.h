@@ -50,8 +50,8 @@ class Rng {
  public:
   explicit Rng(uint64_t seed) : state_(seed) {}
   uint64_t Next();
-  float Unit();                    // [0, 1)
-  int Range(int lo, int hi);       // [lo, hi]
+  float Unit();               // [0, 1)
+  int Range(int lo, int hi);  // [lo, hi]
  private:
   uint64_t state_;
 };

@@ -19,7 +19,8 @@ Rgb6 Lerp6(const std::vector<Rgb6>& stops, int i, int n) {
   if (s >= segments) return stops.back();
   const int rem = num % den;  // fraction rem / den of segment s
   auto mix = [&](int a, int b) { return a + ((b - a) * rem * 2 + den) / (2 * den); };
-  return {mix(stops[s].r, stops[s + 1].r), mix(stops[s].g, stops[s + 1].g), mix(stops[s].b, stops[s + 1].b)};
+  return {mix(stops[s].r, stops[s + 1].r), mix(stops[s].g, stops[s + 1].g),
+          mix(stops[s].b, stops[s + 1].b)};
 }
 
 void Put6(std::array<uint8_t, 768>& pal, int index, Rgb6 c) {
@@ -33,7 +34,7 @@ std::array<uint8_t, 768> ColourMap6() {
   std::array<uint8_t, 768> pal{};
   // Warm red-brown ramp through the button colours (0x11, 0x12, 0x18, 0x1F)
   // and the save pointer's body (0x06); green and blue are half the red.
-  static constexpr int kRed[] = {0, 0, 2, 4, 5, 7, 9, 11, 13, 14, 16, 18, 20, 22, 23, -1,
+  static constexpr int kRed[] = {0,  0,  2,  4,  5,  7,  9,  11, 13, 14, 16, 18, 20, 22, 23, -1,
                                  27, 29, 31, 33, 35, 37, 38, 40, 42, 44, 46, 48, 49, 51, 53, 55};
   for (int i = 0; i < 32; ++i) {
     if (kRed[i] < 0) continue;
@@ -45,10 +46,12 @@ std::array<uint8_t, 768> ColourMap6() {
                                      {27, 15, 39}, {32, 19, 45}, {37, 24, 50}, {42, 29, 54},
                                      {47, 34, 58}, {52, 40, 61}, {57, 47, 63}, {61, 55, 63}};
   for (int i = 0; i < 12; ++i) Put6(pal, kPurpleFirst + i, kPurple[i]);
-  const std::vector<Rgb6> gold = {{6, 2, 0}, {24, 9, 1}, {44, 24, 4}, {58, 42, 12}, {63, 56, 30}, {63, 63, 52}};
+  const std::vector<Rgb6> gold = {{6, 2, 0},    {24, 9, 1},   {44, 24, 4},
+                                  {58, 42, 12}, {63, 56, 30}, {63, 63, 52}};
   for (int i = 0; i < 20; ++i) Put6(pal, kGoldFirst + i, Lerp6(gold, i, 20));
   Put6(pal, 0xE1, {27, 39, 51});  // label of the save pointer
-  const std::vector<Rgb6> blue = {{1, 2, 8}, {3, 8, 22}, {10, 20, 38}, {24, 38, 54}, {42, 54, 62}, {58, 62, 63}};
+  const std::vector<Rgb6> blue = {{1, 2, 8},    {3, 8, 22},   {10, 20, 38},
+                                  {24, 38, 54}, {42, 54, 62}, {58, 62, 63}};
   for (int i = 0; i < 24; ++i) Put6(pal, kBlueFirst + i, Lerp6(blue, i, 24));
   Put6(pal, 0xFA, {36, 36, 63});  // highlighted text
   Put6(pal, 0xFB, {8, 20, 6});
@@ -80,7 +83,8 @@ std::array<uint8_t, 768> ReaderPalette() {
     const int copies = (level % 2 == 0) ? 2 : 3;
     for (int k = 0; k < copies; ++k) Put6(pal, index++, {level, level, level});
   }
-  static constexpr int kTail[][2] = {{9, 2}, {8, 3}, {7, 2}, {6, 3}, {5, 2}, {4, 3}, {3, 2}, {2, 3}, {1, 4}, {0, 3}};
+  static constexpr int kTail[][2] = {{9, 2}, {8, 3}, {7, 2}, {6, 3}, {5, 2},
+                                     {4, 3}, {3, 2}, {2, 3}, {1, 4}, {0, 3}};
   for (const auto& [level, copies] : kTail) {
     for (int k = 0; k < copies; ++k) Put6(pal, index++, {level, level, level});
   }
@@ -114,7 +118,9 @@ std::vector<uint8_t> MapToReaderPalette(const RgbImage& image, const std::vector
     const int x = static_cast<int>(i % static_cast<std::size_t>(image.width));
     const int y = static_cast<int>(i / static_cast<std::size_t>(image.width));
     // Up to two 6-bit steps of spread: the colour-map ramps are coarser than 1/63.
-    const float offset = dither ? (static_cast<float>(kBayer[(y & 3) * 4 + (x & 3)]) - 7.5f) / 16.0f * 2.0f / 63.0f : 0.0f;
+    const float offset =
+        dither ? (static_cast<float>(kBayer[(y & 3) * 4 + (x & 3)]) - 7.5f) / 16.0f * 2.0f / 63.0f
+               : 0.0f;
     const int r = static_cast<int>(std::lround(Clamp01(c.r + offset) * 63));
     const int g = static_cast<int>(std::lround(Clamp01(c.g + offset) * 63));
     const int b = static_cast<int>(std::lround(Clamp01(c.b + offset) * 63));
@@ -152,7 +158,9 @@ std::vector<uint8_t> RangeEntries(uint8_t first, uint8_t last) {
   return out;
 }
 
-std::vector<uint8_t> WarmEntries() { return std::vector<uint8_t>(std::begin(kWarmRamp), std::end(kWarmRamp)); }
+std::vector<uint8_t> WarmEntries() {
+  return std::vector<uint8_t>(std::begin(kWarmRamp), std::end(kWarmRamp));
+}
 
 std::vector<uint8_t> Join(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
   a.insert(a.end(), b.begin(), b.end());

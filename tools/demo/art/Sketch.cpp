@@ -13,14 +13,17 @@ namespace {
 float SegmentDistance(float px, float py, float x0, float y0, float x1, float y1) {
   const float dx = x1 - x0, dy = y1 - y0;
   const float len2 = dx * dx + dy * dy;
-  const float t = len2 > 0 ? std::clamp(((px - x0) * dx + (py - y0) * dy) / len2, 0.0f, 1.0f) : 0.0f;
+  const float t =
+      len2 > 0 ? std::clamp(((px - x0) * dx + (py - y0) * dy) / len2, 0.0f, 1.0f) : 0.0f;
   return std::hypot(px - (x0 + t * dx), py - (y0 + t * dy));
 }
 
 }  // namespace
 
 Sketch::Paint Sketch::Vertical(Colour top, Colour bottom, float y0, float y1) {
-  return [=](float, float y) { return Mix(top, bottom, Clamp01((y - y0) / std::max(1e-6f, y1 - y0))); };
+  return [=](float, float y) {
+    return Mix(top, bottom, Clamp01((y - y0) / std::max(1e-6f, y1 - y0)));
+  };
 }
 
 void Sketch::Background(const Paint& paint) {
@@ -29,9 +32,10 @@ void Sketch::Background(const Paint& paint) {
       img_.At(x, y) = paint((x + 0.5f) / img_.width, (y + 0.5f) / img_.height);
 }
 
-void Sketch::Fill(float px0, float py0, float px1, float py1, const std::function<bool(float, float)>& inside,
-                  const Paint& paint) {
-  const int x0 = std::max(0, static_cast<int>(std::floor(px0))), y0 = std::max(0, static_cast<int>(std::floor(py0)));
+void Sketch::Fill(float px0, float py0, float px1, float py1,
+                  const std::function<bool(float, float)>& inside, const Paint& paint) {
+  const int x0 = std::max(0, static_cast<int>(std::floor(px0))),
+            y0 = std::max(0, static_cast<int>(std::floor(py0)));
   const int x1 = std::min(img_.width - 1, static_cast<int>(std::ceil(px1)));
   const int y1 = std::min(img_.height - 1, static_cast<int>(std::ceil(py1)));
   for (int y = y0; y <= y1; ++y) {
@@ -47,19 +51,23 @@ void Sketch::Fill(float px0, float py0, float px1, float py1, const std::functio
 
 void Sketch::Rect(float x0, float y0, float x1, float y1, const Paint& paint) {
   const float w = static_cast<float>(img_.width), h = static_cast<float>(img_.height);
-  const float ax = std::min(x0, x1) * w, bx = std::max(x0, x1) * w, ay = std::min(y0, y1) * h, by = std::max(y0, y1) * h;
-  Fill(ax, ay, bx, by, [=](float x, float y) { return x >= ax && x < bx && y >= ay && y < by; }, paint);
+  const float ax = std::min(x0, x1) * w, bx = std::max(x0, x1) * w, ay = std::min(y0, y1) * h,
+              by = std::max(y0, y1) * h;
+  Fill(
+      ax, ay, bx, by, [=](float x, float y) { return x >= ax && x < bx && y >= ay && y < by; },
+      paint);
 }
 
 void Sketch::Oval(float cx, float cy, float rx, float ry, const Paint& paint) {
   const float w = static_cast<float>(img_.width), h = static_cast<float>(img_.height);
   const float px = cx * w, py = cy * h, sx = std::max(1e-3f, rx * w), sy = std::max(1e-3f, ry * h);
-  Fill(px - sx, py - sy, px + sx, py + sy,
-       [=](float x, float y) {
-         const float dx = (x - px) / sx, dy = (y - py) / sy;
-         return dx * dx + dy * dy <= 1;
-       },
-       paint);
+  Fill(
+      px - sx, py - sy, px + sx, py + sy,
+      [=](float x, float y) {
+        const float dx = (x - px) / sx, dy = (y - py) / sy;
+        return dx * dx + dy * dy <= 1;
+      },
+      paint);
 }
 
 void Sketch::Disc(float cx, float cy, float r, Colour c) {
@@ -76,23 +84,26 @@ void Sketch::Polygon(const std::vector<Point>& points, const Paint& paint) {
     minX = std::min(minX, q.x * w), maxX = std::max(maxX, q.x * w);
     minY = std::min(minY, q.y * h), maxY = std::max(maxY, q.y * h);
   }
-  Fill(minX, minY, maxX, maxY,
-       [&p](float x, float y) {
-         bool in = false;
-         for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-           if ((p[i].y > y) != (p[j].y > y) && x < (p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
-             in = !in;
-         }
-         return in;
-       },
-       paint);
+  Fill(
+      minX, minY, maxX, maxY,
+      [&p](float x, float y) {
+        bool in = false;
+        for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+          if ((p[i].y > y) != (p[j].y > y) &&
+              x < (p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
+            in = !in;
+        }
+        return in;
+      },
+      paint);
 }
 
 void Sketch::Line(float x0, float y0, float x1, float y1, float width, Colour c) {
   const float w = static_cast<float>(img_.width), h = static_cast<float>(img_.height);
   const float ax = x0 * w, ay = y0 * h, bx = x1 * w, by = y1 * h, r = std::max(0.5f, width * h / 2);
-  Fill(std::min(ax, bx) - r, std::min(ay, by) - r, std::max(ax, bx) + r, std::max(ay, by) + r,
-       [=](float x, float y) { return SegmentDistance(x, y, ax, ay, bx, by) <= r; }, Solid(c));
+  Fill(
+      std::min(ax, bx) - r, std::min(ay, by) - r, std::max(ax, bx) + r, std::max(ay, by) + r,
+      [=](float x, float y) { return SegmentDistance(x, y, ax, ay, bx, by) <= r; }, Solid(c));
 }
 
 void Sketch::Lines(std::initializer_list<Point> points, float width, Colour c) {

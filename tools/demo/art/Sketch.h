@@ -47,8 +47,8 @@ class Sketch {
   // as a part of the picture's height.
   void Text(std::string_view text, float cx, float y, float size, Colour c, float thickness = 1.1f);
   // Any shape given by a test on pixel coordinates inside a pixel box.
-  void Fill(float px0, float py0, float px1, float py1, const std::function<bool(float, float)>& inside,
-            const Paint& paint);
+  void Fill(float px0, float py0, float px1, float py1,
+            const std::function<bool(float, float)>& inside, const Paint& paint);
   // A glow of radius r (part of the height) added around a point.
   void Glow(float cx, float cy, float r, Colour c, float strength);
 

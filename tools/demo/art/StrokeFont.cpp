@@ -113,9 +113,9 @@ std::vector<Stroke> GlyphFor(char32_t c) {
     const char* accent;
   };
   static constexpr Accented kAccented[] = {
-      {U'á', U'Á', U'A', kAcute}, {U'é', U'É', U'E', kAcute},       {U'í', U'Í', U'I', kAcute},
-      {U'ó', U'Ó', U'O', kAcute}, {U'ö', U'Ö', U'O', kDots},        {U'ő', U'Ő', U'O', kDoubleAcute},
-      {U'ú', U'Ú', U'U', kAcute}, {U'ü', U'Ü', U'U', kDots},        {U'ű', U'Ű', U'U', kDoubleAcute},
+      {U'á', U'Á', U'A', kAcute}, {U'é', U'É', U'E', kAcute}, {U'í', U'Í', U'I', kAcute},
+      {U'ó', U'Ó', U'O', kAcute}, {U'ö', U'Ö', U'O', kDots},  {U'ő', U'Ő', U'O', kDoubleAcute},
+      {U'ú', U'Ú', U'U', kAcute}, {U'ü', U'Ü', U'U', kDots},  {U'ű', U'Ű', U'U', kDoubleAcute},
   };
   for (const Accented& a : kAccented) {
     if (c == a.lower || c == a.upper) {
@@ -144,7 +144,8 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
       c = b & 0x1F;
     }
     ++i;
-    for (int k = 0; k < extra && i < s.size(); ++k, ++i) c = (c << 6) | (static_cast<uint8_t>(s[i]) & 0x3F);
+    for (int k = 0; k < extra && i < s.size(); ++k, ++i)
+      c = (c << 6) | (static_cast<uint8_t>(s[i]) & 0x3F);
     out.push_back(c);
   }
   return out;
@@ -193,7 +194,8 @@ float TextWidth(std::string_view text, float unit) {
   return (w - kSpacing) * unit;
 }
 
-void DrawText(Mask& mask, std::string_view text, float x, float y, float unit, float thickness, float slant) {
+void DrawText(Mask& mask, std::string_view text, float x, float y, float unit, float thickness,
+              float slant) {
   const float half = thickness * unit * 0.5f;
   float penX = x;
   for (char32_t c : DecodeUtf8(text)) {
@@ -232,7 +234,8 @@ void DrawText(Mask& mask, std::string_view text, float x, float y, float unit, f
           if (line.size() == 1) {
             d = std::min(d, SegmentDistance(cx, cy, line[0], line[0]));
           }
-          for (std::size_t i = 1; i < line.size(); ++i) d = std::min(d, SegmentDistance(cx, cy, line[i - 1], line[i]));
+          for (std::size_t i = 1; i < line.size(); ++i)
+            d = std::min(d, SegmentDistance(cx, cy, line[i - 1], line[i]));
         }
         const float cover = std::clamp(half - d + 0.5f, 0.0f, 1.0f);
         float& dst = mask.a[static_cast<std::size_t>(yy) * mask.width + xx];
@@ -243,8 +246,8 @@ void DrawText(Mask& mask, std::string_view text, float x, float y, float unit, f
   }
 }
 
-void DrawTextCentred(Mask& mask, std::string_view text, float cx, float y, float unit, float thickness,
-                     float slant) {
+void DrawTextCentred(Mask& mask, std::string_view text, float cx, float y, float unit,
+                     float thickness, float slant) {
   DrawText(mask, text, cx - TextWidth(text, unit) * 0.5f, y, unit, thickness, slant);
 }
 

@@ -27,8 +27,8 @@ float TextWidth(std::string_view text, float unit);
 void DrawText(Mask& mask, std::string_view text, float x, float y, float unit, float thickness,
               float slant = 0.0f);
 // Same, horizontally centred on cx.
-void DrawTextCentred(Mask& mask, std::string_view text, float cx, float y, float unit, float thickness,
-                     float slant = 0.0f);
+void DrawTextCentred(Mask& mask, std::string_view text, float cx, float y, float unit,
+                     float thickness, float slant = 0.0f);
 
 // Box blur repeated three times (close to a Gaussian), radius in pixels.
 Mask Blur(const Mask& mask, int radius);

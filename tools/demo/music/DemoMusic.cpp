@@ -17,7 +17,8 @@ namespace {
 void WriteModule(const std::filesystem::path& path, const char* score) {
   const std::vector<uint8_t> bytes = music::WriteS3m(music::CompileScore(score));
   std::filesystem::create_directories(path.parent_path());
-  if (!machine::ReplaceWholeFile(path, bytes)) throw std::runtime_error("cannot write " + path.string());
+  if (!machine::ReplaceWholeFile(path, bytes))
+    throw std::runtime_error("cannot write " + path.string());
 }
 
 }  // namespace

@@ -17,8 +17,10 @@ void Put32(std::vector<uint8_t>& out, std::size_t at, uint32_t v) {
   Put16(out, at + 2, v >> 16);
 }
 
-void PutText(std::vector<uint8_t>& out, std::size_t at, const std::string& text, std::size_t field) {
-  for (std::size_t i = 0; i + 1 < field && i < text.size(); ++i) out[at + i] = static_cast<uint8_t>(text[i]);
+void PutText(std::vector<uint8_t>& out, std::size_t at, const std::string& text,
+             std::size_t field) {
+  for (std::size_t i = 0; i + 1 < field && i < text.size(); ++i)
+    out[at + i] = static_cast<uint8_t>(text[i]);
 }
 
 void AlignTo16(std::vector<uint8_t>& out) { out.resize((out.size() + 15) / 16 * 16, 0); }
@@ -55,7 +57,8 @@ std::vector<uint8_t> PackPattern(const Pattern& pattern, int channels) {
 }  // namespace
 
 std::vector<uint8_t> WriteS3m(const Module& module) {
-  if (module.channels < 1 || module.channels > kMaxChannels) throw std::invalid_argument("channel count");
+  if (module.channels < 1 || module.channels > kMaxChannels)
+    throw std::invalid_argument("channel count");
   std::vector<uint8_t> orders = module.orders;
   orders.push_back(255);
   if (orders.size() % 2 != 0) orders.push_back(255);
@@ -94,8 +97,10 @@ std::vector<uint8_t> WriteS3m(const Module& module) {
   const std::size_t patPointers = out.size();
   out.resize(out.size() + 2 * patNum, 0);
   for (int ch = 0; ch < 32; ++ch) {
-    out.push_back(ch < module.channels ? static_cast<uint8_t>(0x20 | (module.pan[static_cast<std::size_t>(ch)] & 0x0F))
-                                       : 0);
+    out.push_back(
+        ch < module.channels
+            ? static_cast<uint8_t>(0x20 | (module.pan[static_cast<std::size_t>(ch)] & 0x0F))
+            : 0);
   }
   AlignTo16(out);
 

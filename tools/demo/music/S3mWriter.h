@@ -22,7 +22,7 @@ struct Cell {
   uint8_t note = kNoNote;  // octave << 4 | semitone, or kNoteCut
   uint8_t instrument = 0;  // 1-based, 0 none
   uint8_t volume = kNoVolume;
-  uint8_t command = 0;     // EffectCode, 0 none
+  uint8_t command = 0;  // EffectCode, 0 none
   uint8_t info = 0;
 };
 
@@ -31,23 +31,23 @@ struct Pattern {
 };
 
 struct Sample {
-  std::string name;              // up to 27 characters
-  std::vector<int8_t> data;      // signed PCM, stored unsigned
+  std::string name;          // up to 27 characters
+  std::vector<int8_t> data;  // signed PCM, stored unsigned
   uint32_t loopStart = 0;
-  uint32_t loopEnd = 0;          // 0: no loop
+  uint32_t loopEnd = 0;  // 0: no loop
   uint8_t volume = 64;
-  uint32_t c2spd = 8363;         // playback rate of C-4
+  uint32_t c2spd = 8363;  // playback rate of C-4
 };
 
 struct Module {
-  std::string title;             // up to 27 characters
+  std::string title;  // up to 27 characters
   uint8_t globalVolume = 64;
   uint8_t initialSpeed = 6;
   uint8_t initialTempo = 125;
-  uint8_t masterVolume = 48;     // stereo flag added when written
+  uint8_t masterVolume = 48;  // stereo flag added when written
   int channels = 8;
   std::array<uint8_t, kMaxChannels> pan{};  // 0 (left) .. 15 (right)
-  std::vector<uint8_t> orders;   // pattern numbers, in play order
+  std::vector<uint8_t> orders;              // pattern numbers, in play order
   std::vector<Sample> samples;
   std::vector<Pattern> patterns;
 };

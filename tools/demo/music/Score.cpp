@@ -102,9 +102,9 @@ Chord ParseChord(const std::string& text, int line) {
   c.root = ParsePitchClass(text, used, line);
   const std::string quality = text.substr(used);
   static const std::map<std::string, std::vector<int>> kQualities = {
-      {"", {0, 4, 7}},           {"m", {0, 3, 7}},      {"7", {0, 4, 7, 10}}, {"m7", {0, 3, 7, 10}},
-      {"maj7", {0, 4, 7, 11}},   {"sus2", {0, 2, 7}},   {"sus4", {0, 5, 7}},  {"dim", {0, 3, 6}},
-      {"add9", {0, 4, 7, 14}},
+      {"", {0, 4, 7}},       {"m", {0, 3, 7}},        {"7", {0, 4, 7, 10}},
+      {"m7", {0, 3, 7, 10}}, {"maj7", {0, 4, 7, 11}}, {"sus2", {0, 2, 7}},
+      {"sus4", {0, 5, 7}},   {"dim", {0, 3, 6}},      {"add9", {0, 4, 7, 14}},
   };
   const auto it = kQualities.find(quality);
   if (it == kQualities.end()) Fail(line, "unknown chord: " + text);
@@ -123,7 +123,8 @@ std::pair<std::string, int> SplitDuration(const std::string& token, int line) {
 int ParseNote(const std::string& text, int line) {
   std::size_t used = 0;
   const int pc = ParsePitchClass(text, used, line);
-  if (used + 1 != text.size() || text[used] < '0' || text[used] > '7') Fail(line, "bad note: " + text);
+  if (used + 1 != text.size() || text[used] < '0' || text[used] > '7')
+    Fail(line, "bad note: " + text);
   const int octave = text[used] - '0';
   return octave * 12 + pc;
 }
@@ -204,7 +205,8 @@ class Compiler {
   }
 
   // Collects the lines up to the matching "end"; returns the index of "end".
-  static std::size_t Block(const std::vector<Line>& lines, std::size_t at, std::vector<Line>& body) {
+  static std::size_t Block(const std::vector<Line>& lines, std::size_t at,
+                           std::vector<Line>& body) {
     for (std::size_t k = at + 1; k < lines.size(); ++k) {
       if (lines[k].words[0] == "end") return k;
       body.push_back(lines[k]);
@@ -218,7 +220,9 @@ class Compiler {
     return it->second;
   }
 
-  int Channel(const std::string& word, int line) const { return ToInt(word, line, 0, module_.channels - 1); }
+  int Channel(const std::string& word, int line) const {
+    return ToInt(word, line, 0, module_.channels - 1);
+  }
 
   // The instrument, channel and volume that open a drum, hit or melody line.
   struct Voice {
@@ -234,7 +238,8 @@ class Compiler {
 
   void Put(Pattern& p, int row, int ch, uint8_t note, uint8_t inst, int volume, int line) {
     Cell& c = p.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(ch)];
-    if (c.note != kNoNote) Fail(line, "two notes on channel " + std::to_string(ch) + " row " + std::to_string(row));
+    if (c.note != kNoNote)
+      Fail(line, "two notes on channel " + std::to_string(ch) + " row " + std::to_string(row));
     c.note = note;
     c.instrument = inst;
     if (volume >= 0) c.volume = static_cast<uint8_t>(std::min(volume, 64));
@@ -311,7 +316,8 @@ class Compiler {
         Need(l, 5);
         const auto [inst, ch, vol] = VoiceOf(l);
         for (std::size_t k = 4; k < l.words.size(); ++k)
-          Put(p, ToInt(l.words[k], l.number, 0, kRowsPerPattern - 1), ch, NoteByte(48, l.number), inst, vol, l.number);
+          Put(p, ToInt(l.words[k], l.number, 0, kRowsPerPattern - 1), ch, NoteByte(48, l.number),
+              inst, vol, l.number);
       } else if (key == "pad") {
         Need(l, 4);
         Pad(p, chords, l);
@@ -328,9 +334,11 @@ class Compiler {
         Melody(p, l, tokens);
       } else if (key == "effect") {
         Need(l, 5);
-        if (l.words[3].size() != 1 || l.words[3][0] < 'A' || l.words[3][0] > 'Z') Fail(l.number, "bad effect");
-        PutEffect(p, ToInt(l.words[2], l.number, 0, kRowsPerPattern - 1), Channel(l.words[1], l.number), l.words[3][0],
-                  ToHex(l.words[4], l.number), l.number);
+        if (l.words[3].size() != 1 || l.words[3][0] < 'A' || l.words[3][0] > 'Z')
+          Fail(l.number, "bad effect");
+        PutEffect(p, ToInt(l.words[2], l.number, 0, kRowsPerPattern - 1),
+                  Channel(l.words[1], l.number), l.words[3][0], ToHex(l.words[4], l.number),
+                  l.number);
       } else {
         Fail(l.number, "unknown pattern statement: " + key);
       }
@@ -342,12 +350,14 @@ class Compiler {
     const uint8_t inst = Instrument(l.words[1], l.number);
     const int vol = ToInt(l.words[2], l.number, 0, 64);
     std::vector<int> channels;
-    for (std::size_t k = 3; k < l.words.size(); ++k) channels.push_back(Channel(l.words[k], l.number));
+    for (std::size_t k = 3; k < l.words.size(); ++k)
+      channels.push_back(Channel(l.words[k], l.number));
     for (const ChordSpan& span : chords) {
       // Chord tones inside G3..F#4, so the voices move by small steps.
       std::vector<int> tones;
       std::vector<int> intervals = span.chord.intervals;
-      if (intervals.size() > channels.size() && intervals.size() >= 4) intervals.erase(intervals.begin() + 2);
+      if (intervals.size() > channels.size() && intervals.size() >= 4)
+        intervals.erase(intervals.begin() + 2);
       for (int iv : intervals) {
         int pitch = 3 * 12 + (span.chord.root + iv) % 12;
         while (pitch < 3 * 12 + 7) pitch += 12;
@@ -422,7 +432,8 @@ class Compiler {
           Put(p, row + echo.delay, echo.channel, pitch, inst, echo.volume, l.number);
         }
         if (vibrato != 0 && rows >= 6) {
-          for (int k = 3; k < rows; ++k) PutEffect(p, row + k, ch, 'H', k == 3 ? vibrato : 0, l.number);
+          for (int k = 3; k < rows; ++k)
+            PutEffect(p, row + k, ch, 'H', k == 3 ? vibrato : 0, l.number);
         }
       }
       row += rows;

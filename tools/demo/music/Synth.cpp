@@ -11,8 +11,8 @@ namespace zp::demo::music {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr int kPeriod = 64;           // samples per cycle at C-4
-constexpr uint32_t kPitchedRate = 16744;  // 64 x 261.6 Hz
+constexpr int kPeriod = 64;                        // samples per cycle at C-4
+constexpr uint32_t kPitchedRate = 16744;           // 64 x 261.6 Hz
 constexpr uint32_t kNoiseRate = 2 * kPitchedRate;  // cymbals need the top octave
 
 // Noise from a 32-bit xorshift: the same sequence on every platform.
@@ -67,7 +67,8 @@ Sample Pitched(std::string name, int head, int loop, int harmonics,
                const std::function<void(double, std::vector<double>&, std::vector<double>&)>& shape,
                const std::function<double(double)>& envelope) {
   std::vector<double> wave;
-  std::vector<double> amp(static_cast<std::size_t>(harmonics)), phase(static_cast<std::size_t>(harmonics));
+  std::vector<double> amp(static_cast<std::size_t>(harmonics)),
+      phase(static_cast<std::size_t>(harmonics));
   const int cycles = head + loop;
   for (int c = 0; c < cycles; ++c) {
     for (int i = 0; i < kPeriod; ++i) {
@@ -213,7 +214,8 @@ Sample Rendered(std::string name, uint32_t rate, double seconds,
   Noise noise(seed);
   const int length = static_cast<int>(seconds * rate);
   std::vector<double> wave(static_cast<std::size_t>(length));
-  for (int i = 0; i < length; ++i) wave[static_cast<std::size_t>(i)] = render(static_cast<double>(i) / rate, noise);
+  for (int i = 0; i < length; ++i)
+    wave[static_cast<std::size_t>(i)] = render(static_cast<double>(i) / rate, noise);
   FadeTail(wave, rate / 50);
   Sample s;
   s.name = std::move(name);
@@ -280,7 +282,8 @@ Sample Crash() {
   return Rendered(
       "Crash", 22050, 0.85,
       [=](double t, Noise& n) mutable {
-        return (0.5 * n.Next() + 0.5 * hp(n.Next())) * std::exp(-t * 3.8) * std::min(1.0, t / 0.002);
+        return (0.5 * n.Next() + 0.5 * hp(n.Next())) * std::exp(-t * 3.8) *
+               std::min(1.0, t / 0.002);
       },
       13);
 }
