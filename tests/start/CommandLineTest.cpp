@@ -102,6 +102,18 @@ TEST(CommandLines, EveryProgramTakesEqualsValuesAndNamesAnUnknownOption) {
   EXPECT_EQ(err.rfind("zpissue: unknown command: frob\n", 0), 0u) << err;
   std::tie(code, err) = zpissue({"implode", "--dict=512", "a", "b"});
   EXPECT_EQ(err.rfind("zpissue: bad value for --dict: '512'", 0), 0u) << err;
+  // Counts out of range or not numbers are named with their range.
+  for (const auto& [args, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"build", "a", "b", "--level=0"}, "zpissue: bad value for --level: '0' (1 to 9)\n"},
+           {{"build", "a", "b", "--jobs", "x"}, "zpissue: bad value for --jobs: 'x' (1 to 1024)\n"},
+           {{"build", "a", "b", "--jobs=1025"},
+            "zpissue: bad value for --jobs: '1025' (1 to 1024)\n"},
+           {{"implode", "--level", "10", "a", "b"},
+            "zpissue: bad value for --level: '10' (1 to 9)\n"}}) {
+    std::tie(code, err) = zpissue(args);
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(err.rfind(message, 0), 0u) << err;
+  }
   std::tie(code, err) = zpissue({"web", "/nonexistent/issue", "out", "--page=/nonexistent/page"});
   EXPECT_EQ(code, 1);
   EXPECT_NE(err.find("no browser edition in /nonexistent/page"), std::string::npos) << err;

@@ -76,6 +76,18 @@ int Usage(std::ostream& err) {
 // command has (and returns true for each), the rest must be `count`
 // positional arguments. False, with the problem and the usage printed, for an
 // unknown option, a missing or bad value, or another count.
+// An option's value that must be a whole number from low to high; a bad one
+// fails the options with its name and the range.
+void ReadBounded(front::OptionReader& options, const std::string& name, const std::string& value,
+                 int low, int high, unsigned& out) {
+  const auto number = front::ParseBoundedInt(value, low, high);
+  if (number)
+    out = static_cast<unsigned>(*number);
+  else
+    options.Fail("bad value for " + name + ": '" + value + "' (" + std::to_string(low) + " to " +
+                 std::to_string(high) + ")");
+}
+
 bool ReadArguments(const std::vector<std::string>& args, std::size_t count,
                    std::vector<std::string>& positional, std::ostream& err,
                    const std::function<bool(front::OptionReader&)>& known = {}) {
@@ -163,18 +175,10 @@ int Build(const std::vector<std::string>& args, const fs::path& self, std::ostre
         if (options.Valued("--reader", value)) {
           reader = value;
         } else if (options.Valued("--level", value)) {
-          const auto level =
-              front::ParseBoundedInt(value, implode::kFastestLevel, implode::kSmallestLevel);
-          if (level)
-            settings.level = static_cast<unsigned>(*level);
-          else
-            options.Fail("bad value for --level: '" + value + "' (1 to 9)");
+          ReadBounded(options, "--level", value, implode::kFastestLevel, implode::kSmallestLevel,
+                      settings.level);
         } else if (options.Valued("--jobs", value)) {
-          const auto jobs = front::ParseBoundedInt(value, 1, 1024);
-          if (jobs)
-            settings.jobs = static_cast<unsigned>(*jobs);
-          else
-            options.Fail("bad value for --jobs: '" + value + "' (1 to 1024)");
+          ReadBounded(options, "--jobs", value, 1, 1024, settings.jobs);
         } else {
           return false;
         }
@@ -220,12 +224,8 @@ int Implode(const std::vector<std::string>& args, std::ostream& err) {
             options.Fail("bad value for --dict: '" + value + "' (1024, 2048 or 4096)");
           }
         } else if (options.Valued("--level", value)) {
-          const auto chosen =
-              front::ParseBoundedInt(value, implode::kFastestLevel, implode::kSmallestLevel);
-          if (chosen)
-            level = static_cast<unsigned>(*chosen);
-          else
-            options.Fail("bad value for --level: '" + value + "' (1 to 9)");
+          ReadBounded(options, "--level", value, implode::kFastestLevel, implode::kSmallestLevel,
+                      level);
         } else {
           return false;
         }
