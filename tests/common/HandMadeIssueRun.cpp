@@ -8,6 +8,7 @@
 #include "frame/Configuration.h"
 #include "frame/Program.h"
 #include "implode/Encoder.h"
+#include "machine/LittleEndian.h"
 #include "machine/OpenmptPlayer.h"
 #include "screen/BackgroundStore.h"
 #include "screen/Screen.h"
@@ -20,14 +21,8 @@ namespace zp::test {
 
 namespace {
 
-void Put16(std::vector<uint8_t>& f, std::size_t at, uint16_t v) {
-  f[at] = static_cast<uint8_t>(v);
-  f[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-void Put32(std::vector<uint8_t>& f, std::size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) f[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using machine::WriteLe16;
+using machine::WriteLe32;
 
 void PadToParagraph(std::vector<uint8_t>& f) { f.resize((f.size() + 15) / 16 * 16, 0); }
 
@@ -49,11 +44,11 @@ std::vector<uint8_t> MakeS3m(uint8_t globalVolume, uint8_t pitch, bool steady) {
   std::memcpy(f.data(), "zp test tune", 12);
   f[0x1C] = 0x1A;
   f[0x1D] = 16;
-  Put16(f, 0x20, 2);       // orders
-  Put16(f, 0x22, 1);       // instruments
-  Put16(f, 0x24, 1);       // patterns
-  Put16(f, 0x28, 0x1320);  // tracker version
-  Put16(f, 0x2A, 2);       // unsigned samples
+  WriteLe16(f, 0x20, 2);       // orders
+  WriteLe16(f, 0x22, 1);       // instruments
+  WriteLe16(f, 0x24, 1);       // patterns
+  WriteLe16(f, 0x28, 0x1320);  // tracker version
+  WriteLe16(f, 0x2A, 2);       // unsigned samples
   std::memcpy(&f[0x2C], "SCRM", 4);
   f[0x30] = globalVolume;
   f[0x31] = 6;
@@ -81,27 +76,27 @@ std::vector<uint8_t> MakeS3m(uint8_t globalVolume, uint8_t pitch, bool steady) {
     rows.push_back(0);
   }
   f.resize(pattern + 2, 0);
-  Put16(f, pattern, static_cast<uint16_t>(rows.size() + 2));
+  WriteLe16(f, pattern, static_cast<uint16_t>(rows.size() + 2));
   f.insert(f.end(), rows.begin(), rows.end());
   PadToParagraph(f);
   const std::size_t sample = f.size();
   constexpr uint32_t kSampleLength = 512;
   for (uint32_t i = 0; i < kSampleLength; ++i) f.push_back((i % 32) < 16 ? 0xC0 : 0x40);
 
-  Put16(f, pointers, static_cast<uint16_t>(instrument / 16));
-  Put16(f, pointers + 2, static_cast<uint16_t>(pattern / 16));
+  WriteLe16(f, pointers, static_cast<uint16_t>(instrument / 16));
+  WriteLe16(f, pointers + 2, static_cast<uint16_t>(pattern / 16));
   const std::size_t in = instrument;
   f[in] = 1;  // sample instrument
   std::memcpy(&f[in + 1], "SQUARE.SMP", 10);
   const uint32_t samplePara = static_cast<uint32_t>(sample / 16);
   f[in + 0x0D] = static_cast<uint8_t>(samplePara >> 16);
-  Put16(f, in + 0x0E, static_cast<uint16_t>(samplePara));
-  Put32(f, in + 0x10, kSampleLength);
-  Put32(f, in + 0x14, 0);
-  Put32(f, in + 0x18, kSampleLength);
+  WriteLe16(f, in + 0x0E, static_cast<uint16_t>(samplePara));
+  WriteLe32(f, in + 0x10, kSampleLength);
+  WriteLe32(f, in + 0x14, 0);
+  WriteLe32(f, in + 0x18, kSampleLength);
   f[in + 0x1C] = 64;
   f[in + 0x1F] = 1;  // looped
-  Put32(f, in + 0x20, 8363);
+  WriteLe32(f, in + 0x20, 8363);
   std::memcpy(&f[in + 0x30], "square", 6);
   std::memcpy(&f[in + 0x4C], "SCRS", 4);
   return f;
@@ -109,11 +104,11 @@ std::vector<uint8_t> MakeS3m(uint8_t globalVolume, uint8_t pitch, bool steady) {
 
 std::vector<uint8_t> MakeCel(uint16_t w, uint16_t h, const std::vector<uint8_t>& pixels) {
   std::vector<uint8_t> f(800, 0);
-  Put16(f, 0, 0x9119);
-  Put16(f, 2, w);
-  Put16(f, 4, h);
+  WriteLe16(f, 0, 0x9119);
+  WriteLe16(f, 2, w);
+  WriteLe16(f, 4, h);
   f[10] = 8;
-  Put32(f, 12, uint32_t{w} * h);
+  WriteLe32(f, 12, uint32_t{w} * h);
   f.insert(f.end(), pixels.begin(), pixels.end());
   return f;
 }
@@ -139,12 +134,12 @@ std::vector<uint8_t> MakePcx(uint16_t width, uint16_t height, const std::vector<
   f[1] = 5;
   f[2] = 1;
   f[3] = 8;
-  Put16(f, 8, static_cast<uint16_t>(width - 1));
-  Put16(f, 10, ymax);
-  Put16(f, 12, width);
-  Put16(f, 14, verticalResolution);
+  WriteLe16(f, 8, static_cast<uint16_t>(width - 1));
+  WriteLe16(f, 10, ymax);
+  WriteLe16(f, 12, width);
+  WriteLe16(f, 14, verticalResolution);
   f[65] = 1;
-  Put16(f, 66, width);
+  WriteLe16(f, 66, width);
   f[68] = 1;
   (void)height;
   const std::vector<uint8_t> body = PcxEncode(pixels);

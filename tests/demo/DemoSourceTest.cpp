@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/LittleEndian.h"
 #include "tests/common/TempDir.h"
 #include "tools/demo/DemoIssue.h"
 #include "ui/ScreenLayout.h"
@@ -316,9 +317,8 @@ TEST_F(DemoSource, EveryParagraphAppearsOnce) {
 bool CelSize(const fs::path& p, int& w, int& h) {
   std::string s = ReadAll(p);
   if (s.size() < 800) return false;
-  auto u16 = [&](size_t o) {
-    return static_cast<unsigned char>(s[o]) | static_cast<unsigned char>(s[o + 1]) << 8;
-  };
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+  auto u16 = [&](size_t o) { return zp::machine::ReadLe16(bytes, o); };
   if (u16(0) != 0x9119) return false;
   w = u16(2);
   h = u16(4);

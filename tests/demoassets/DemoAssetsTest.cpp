@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/LittleEndian.h"
 #include "tests/common/TempDir.h"
 #include "tools/demo/DemoAssets.h"
 #include "tools/demo/art/InlinePictures.h"
@@ -28,10 +29,8 @@ Bytes ReadAll(const fs::path& path) {
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-unsigned Le16(const Bytes& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
-uint32_t Le32(const Bytes& b, std::size_t at) {
-  return Le16(b, at) | static_cast<uint32_t>(Le16(b, at + 2)) << 16;
-}
+unsigned Le16(const Bytes& b, std::size_t at) { return zp::machine::ReadLe16(b, at); }
+uint32_t Le32(const Bytes& b, std::size_t at) { return zp::machine::ReadLe32(b, at); }
 uint32_t Be32(const Bytes& b, std::size_t at) {
   return static_cast<uint32_t>(b[at]) << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3];
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "machine/LittleEndian.h"
+
 namespace zp::implode::fixtures {
 namespace {
 
@@ -23,8 +25,8 @@ class Rng {
 };
 
 void Put16(std::vector<uint8_t>& v, unsigned x) {
-  v.push_back(static_cast<uint8_t>(x));
-  v.push_back(static_cast<uint8_t>(x >> 8u));
+  v.resize(v.size() + 2);
+  machine::WriteLe16(v, v.size() - 2, static_cast<uint16_t>(x));
 }
 
 }  // namespace

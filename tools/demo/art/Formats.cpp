@@ -2,18 +2,19 @@
 
 #include <string_view>
 
+#include "machine/LittleEndian.h"
+
 namespace zp::demo::art {
 
 namespace {
 
 void PutLe16(std::vector<uint8_t>& out, std::size_t at, unsigned v) {
-  out[at] = static_cast<uint8_t>(v & 0xFF);
-  out[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+  machine::WriteLe16(out, at, static_cast<uint16_t>(v));
 }
 
 void AppendLe16(std::vector<uint8_t>& out, unsigned v) {
-  out.push_back(static_cast<uint8_t>(v & 0xFF));
-  out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+  out.resize(out.size() + 2);
+  machine::WriteLe16(out, out.size() - 2, static_cast<uint16_t>(v));
 }
 
 void AppendBe16(std::vector<uint8_t>& out, unsigned v) {

@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "machine/LittleEndian.h"
+
 namespace zp::demo::music {
 
 namespace {
 
+// The low 16 bits of v.
 void Put16(std::vector<uint8_t>& out, std::size_t at, uint32_t v) {
-  out[at] = static_cast<uint8_t>(v & 0xFF);
-  out[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+  machine::WriteLe16(out, at, static_cast<uint16_t>(v));
 }
 
 void Put32(std::vector<uint8_t>& out, std::size_t at, uint32_t v) {
-  Put16(out, at, v & 0xFFFF);
-  Put16(out, at + 2, v >> 16);
+  machine::WriteLe32(out, at, v);
 }
 
 void PutText(std::vector<uint8_t>& out, std::size_t at, const std::string& text,
