@@ -56,13 +56,6 @@ foreach(name index.html zp51.css zp51-page.js zp51-view.js zp51-input.js zp51-mu
     DEPENDS ${CMAKE_SOURCE_DIR}/front/web/page/${name} VERBATIM)
   list(APPEND web_files ${ZP51_WEB_DIR}/${name})
 endforeach()
-# The reader's key codes and file names for the page's scripts, from the
-# reader's own headers.
-add_custom_command(OUTPUT ${ZP51_WEB_DIR}/zp51-facts.js
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZP51_WEB_DIR}
-  COMMAND zp51-pagefacts ${ZP51_WEB_DIR}/zp51-facts.js
-  DEPENDS zp51-pagefacts VERBATIM)
-list(APPEND web_files ${ZP51_WEB_DIR}/zp51-facts.js)
 foreach(name chiptune3.js chiptune3.worklet.js libopenmpt.worklet.js LICENSE)
   add_custom_command(OUTPUT ${ZP51_WEB_DIR}/chiptune3/${name}
     COMMAND ${CMAKE_COMMAND} -E copy ${chiptune}/${name} ${ZP51_WEB_DIR}/chiptune3/${name}
@@ -95,6 +88,23 @@ if(TARGET zp51-icon)
     list(APPEND web_files ${ZP51_WEB_DIR}/zp51-icon-${size}.png)
   endforeach()
 endif()
+# The reader's key codes, file names and screen places for the page's
+# scripts, from the reader's own headers, and the files the offline copy
+# keeps: every file above but the service worker itself and chiptune3's own
+# player, which the page does not use, with the program the wasm build
+# makes; the service worker adds the issue's program file.
+set(offline_files zp51-facts.js zp51.js zp51.wasm)
+foreach(file ${web_files})
+  file(RELATIVE_PATH name ${ZP51_WEB_DIR} ${file})
+  if(NOT name MATCHES "^(zp51-sw\\.js|chiptune3/chiptune3(\\.worklet)?\\.js)$")
+    list(APPEND offline_files ${name})
+  endif()
+endforeach()
+add_custom_command(OUTPUT ${ZP51_WEB_DIR}/zp51-facts.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZP51_WEB_DIR}
+  COMMAND zp51-pagefacts ${ZP51_WEB_DIR}/zp51-facts.js ${offline_files}
+  DEPENDS zp51-pagefacts VERBATIM)
+list(APPEND web_files ${ZP51_WEB_DIR}/zp51-facts.js)
 add_custom_target(zp51_web_page ALL DEPENDS ${web_files})
 add_dependencies(zp51_web_page zp51_wasm)
 

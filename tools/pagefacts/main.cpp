@@ -1,11 +1,14 @@
-// zp51-pagefacts OUT.js: the reader's key codes (machine/BiosKeys.h), the
-// name of its program file (base/FileNames.h) and the places on its screen the
-// page reads or clicks (ui/ScreenLayout.h) as the browser page's script
+// zp51-pagefacts OUT.js [FILE...]: the reader's key codes (machine/BiosKeys.h),
+// the name of its program file (base/FileNames.h), the places on its screen the
+// page reads or clicks (ui/ScreenLayout.h) and the page's files the offline
+// copy keeps (FILE..., from the build's list) as the browser page's script
 // zp51-facts.js, so the page spells none of them itself. The script sets
 // globalThis.zp51Facts and has no import or export: the page's modules import
 // it, and the service worker loads it with importScripts.
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/FileNames.h"
 #include "machine/BiosKeys.h"
@@ -43,7 +46,19 @@ std::string LayoutFacts() {
   return text;
 }
 
-std::string FactsScript() {
+// A page file's name as the build gives it: a relative path of plain
+// characters, written into the script between single quotes.
+bool PlainFileName(std::string_view name) {
+  if (name.empty() || name.front() == '/') return false;
+  for (const char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '.' || c == '-' || c == '_' || c == '/';
+    if (!plain) return false;
+  }
+  return name.find("..") == std::string_view::npos;
+}
+
+std::string FactsScript(const std::vector<std::string_view>& offlineFiles) {
   std::string text =
       "// The reader's key codes, file names and screen places for the page's\n"
       "// scripts, written by zp51-pagefacts from machine/BiosKeys.h,\n"
@@ -62,6 +77,10 @@ std::string FactsScript() {
   text += LayoutFacts();
   text += "  // The reader with the issue's archive at its end.\n";
   text += "  programFileName: '" + std::string(zp::kProgramFileName) + "',\n";
+  text += "  // The page's files the offline copy keeps, beside the issue's program file.\n";
+  text += "  offlineFiles: Object.freeze([\n";
+  for (const std::string_view name : offlineFiles) text += "    '" + std::string(name) + "',\n";
+  text += "  ]),\n";
   text += "})\n";
   return text;
 }
@@ -69,11 +88,19 @@ std::string FactsScript() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: zp51-pagefacts OUT.js\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: zp51-pagefacts OUT.js [FILE...]\n");
     return 2;
   }
-  const std::string text = FactsScript();
+  std::vector<std::string_view> offlineFiles;
+  for (int i = 2; i < argc; ++i) {
+    if (!PlainFileName(argv[i])) {
+      std::fprintf(stderr, "zp51-pagefacts: not a plain file name: %s\n", argv[i]);
+      return 2;
+    }
+    offlineFiles.emplace_back(argv[i]);
+  }
+  const std::string text = FactsScript(offlineFiles);
   if (!zp::machine::ReplaceWholeFile(
           argv[1], std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) {
     std::fprintf(stderr, "zp51-pagefacts: cannot write %s\n", argv[1]);

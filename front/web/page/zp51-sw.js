@@ -5,14 +5,9 @@
 // visit checks the files again: when they differ, the new set is stored
 // whole, replaces the old, and the page is told "new version: reload".
 importScripts('zp51-facts.js')
+// The page's files (the build's list, zp51-facts.js) and the issue's program.
 const kFiles = [
-  'index.html', 'zp51.css', 'zp51-page.js', 'zp51-view.js', 'zp51-input.js', 'zp51-music.js',
-  'zp51-text.js', 'zp51-overlays.js', 'zp51-storage.js', 'zp51-facts.js', 'zp51-worklet.js',
-  'zp51.js', 'zp51.wasm',
-  encodeURIComponent(globalThis.zp51Facts.programFileName), 'zp51.webmanifest',
-  'zp51-icon-48.png', 'zp51-icon-192.png', 'zp51-icon-512.png',
-  'chiptune3/libopenmpt.worklet.js', 'chiptune3/LICENSE', 'chiptune3/LICENSE-libopenmpt.txt',
-  'LICENSE.txt', 'THIRD-PARTY.md',
+  ...globalThis.zp51Facts.offlineFiles, encodeURIComponent(globalThis.zp51Facts.programFileName),
 ]
 const kPrefix = `zp51|${new URL('./', self.location).pathname}|`
 const kComplete = '__zp51-complete'
