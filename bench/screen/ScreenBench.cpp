@@ -1,7 +1,6 @@
 // Screen costs against a plain copy of one screenful (307,200 bytes):
 // the background reset and a contents-page-like draw.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -10,34 +9,33 @@
 #include <string>
 #include <vector>
 
+#include "base/FileNames.h"
 #include "base/Run.h"
 #include "screen/BackgroundStore.h"
 #include "screen/Screen.h"
 #include "screen/Text.h"
 #include "screen/Video.h"
+#include "tests/common/TempDir.h"
 #include "ui/ScreenLayout.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr uint32_t kBody = 307200;
 
 // A run on VESA in 640x480 with the background store filled from a small
 // program file in a temporary folder.
 struct Bench {
   Bench() {
-    dir = fs::temp_directory_path() / ("zp51-screen-bench-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
     std::vector<uint8_t> file(824, 0x22);  // the picture's headers
     for (uint32_t k = 0; k < kBody; ++k) file.push_back(uint8_t(k * 7 + (k >> 9)));
-    std::ofstream(dir / "ZP#51.EXE", std::ios::binary)
+    std::ofstream(dir.Path() / zp::kProgramFileName, std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     tables.offsets.archiveStartFromEnd = -int32_t(file.size());
     tables.offsets.backgroundPicture = 0;
 
     zp::machine::MachineConfig config;
     config.echoStdout = false;
-    config.directory = dir;
+    config.directory = dir.Path();
     machine = std::make_unique<zp::machine::Machine>(config);
     run = std::make_unique<zp::Run>(*machine, tables);
     run->hooks.exitProgram = [](zp::Run&) { std::abort(); };
@@ -46,9 +44,8 @@ struct Bench {
     run->screen.modeWords = zp::ChipsetModeTable[1];
     zp::SetVideoMode(*run, 0);
   }
-  ~Bench() { fs::remove_all(dir); }
 
-  fs::path dir;
+  zp::test::TempDir dir;
   zp::IssueTables tables;
   std::unique_ptr<zp::machine::Machine> machine;
   std::unique_ptr<zp::Run> run;
