@@ -103,7 +103,7 @@ endforeach()
 add_custom_command(OUTPUT ${ZP51_WEB_DIR}/zp51-facts.js
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ZP51_WEB_DIR}
   COMMAND zp51-pagefacts ${ZP51_WEB_DIR}/zp51-facts.js ${offline_files}
-  DEPENDS zp51-pagefacts VERBATIM)
+  DEPENDS zp51-pagefacts ${CMAKE_CURRENT_LIST_FILE} VERBATIM)
 list(APPEND web_files ${ZP51_WEB_DIR}/zp51-facts.js)
 add_custom_target(zp51_web_page ALL DEPENDS ${web_files})
 add_dependencies(zp51_web_page zp51_wasm)
